@@ -14,6 +14,9 @@ class World;
 class GameObject;
 class Component;
 
+// Reports use of a destroyed object through a handle: a bug in our code.
+[[noreturn]] void handleFault();
+
 // The table behind handles. One per world for objects and one for components.
 class SlotTable {
  public:
@@ -67,7 +70,7 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: reads naturally as `ref = nullptr`
-  Ref(T* p);              // NOLINT: implicit from a live pointer, defined in world.h
+  Ref(T* p);              // NOLINT: implicit from a live pointer; see game_object.h
   Ref(T& p) : Ref(&p) {}  // NOLINT
 
   // The referent, or nullptr once it has been destroyed.
