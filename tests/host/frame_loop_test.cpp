@@ -56,8 +56,8 @@ class Victim final : public Component {
 };
 
 TEST(FrameLoop, OneFrameRunsEveryStepInOrder) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   for (FrameStep s : {FrameStep::Input, FrameStep::Animation, FrameStep::Physics, FrameStep::Tweens,
                       FrameStep::Services, FrameStep::Camera, FrameStep::Cleanup}) {
     w->addFrameHook(s, [&trace, s] { trace.push_back(std::string(frameStepName(s))); });
@@ -93,8 +93,8 @@ class Spawner final : public Component {
 };
 
 TEST(FrameLoop, ComponentsCreatedDuringStartStartInTheSameStep) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   w->createObject("root").addComponent<Spawner>(trace, 1);
   w->runFrame();
   EXPECT_EQ(trace, (Trace{"start 1 frame 1", "start 2 frame 1", "start 3 frame 1", "update 1 frame 1",
@@ -118,16 +118,16 @@ class LateComer final : public Component {
 };
 
 TEST(FrameLoop, ComponentCreatedDuringUpdateStartsNextFrame) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   w->createObject("first").addComponent<LateComer>(trace);
   w->runFrames(2);
   EXPECT_EQ(trace, (Trace{"start f1", "update f1", "start f2", "update f2", "update f2"}));
 }
 
 TEST(FrameLoop, DisabledOrInactiveComponentsWaitForTheirStart) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   auto& g = w->createObject("g");
   auto& c = g.addComponent<LateComer>(trace);
   c.spawned = true;
@@ -189,8 +189,8 @@ class PauseListener final : public Component {
 };
 
 TEST(FrameLoop, BackgroundStopsComponentsAndGameClockButNotRealTime) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   auto& p = w->createObject("p").addComponent<PauseListener>(trace);
   std::vector<std::string> services;
   w->addFrameHook(FrameStep::Services, [&] { services.push_back("s"); });

@@ -51,8 +51,8 @@ class Timed final : public Component {
 };
 
 struct Fixture : ::testing::Test {
+  Trace trace;  // outlives the world, which still reports while it tears down
   std::unique_ptr<World> w = test::makeWorld();
-  Trace trace;
   GameObject& g = w->createObject("g");
   Timed& t = g.addComponent<Timed>(trace);
 };
@@ -232,8 +232,8 @@ TEST_F(Fixture, UnknownNamesAreContentErrors) {
 TEST(ContentErrors, AreLoggedAndSurvivableWhenNotFatal) {
   auto c = test::testConfig();
   c.contentErrorsFatal = false;
-  World w(c);
   Trace trace;
+  World w(c);
   auto& t = w.createObject("obj").addComponent<Timed>(trace);
   EXPECT_FALSE(t.call("Missing"));
   auto lines = w.log().lines();

@@ -52,8 +52,8 @@ class Life final : public Component {
 };
 
 TEST(Objects, HierarchyAndActiveFlags) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   auto& root = w->createObject("root");
   auto& child = w->createObject("child", &root);
   auto& grand = w->createObject("grand", &child);
@@ -74,8 +74,8 @@ TEST(Objects, HierarchyAndActiveFlags) {
 }
 
 TEST(Objects, ComponentOnInactiveObjectWakesWhenFirstShown) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   auto& g = w->createObject("g");
   g.setActive(false);
   g.addComponent<Life>(&trace);
@@ -85,8 +85,8 @@ TEST(Objects, ComponentOnInactiveObjectWakesWhenFirstShown) {
 }
 
 TEST(Objects, TemplatesHoldAwakeUntilBuiltAndCarryTheTemplateName) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   w->registerTemplate("Fighter", [&trace](GameObject& root) {
     auto& life = root.addComponent<Life>(&trace);
     life.hp = 10;  // a field set by the builder is seen by awake
@@ -141,8 +141,8 @@ TEST(Objects, FindByNameAndTag) {
 }
 
 TEST(Objects, DestroyDetachesAtOnceAndFreesAtFrameEnd) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   auto& parent = w->createObject("parent");
   auto& victim = w->createObject("victim", &parent);
   auto& child = w->createObject("child", &victim);
@@ -182,8 +182,8 @@ TEST(Objects, HandlesNeverAnswerForAReusedSlot) {
 }
 
 TEST(Objects, DestroyingAComponentAloneLeavesTheObject) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   auto& g = w->createObject("g");
   auto& life = g.addComponent<Life>(&trace);
   w->destroy(life);
@@ -208,13 +208,12 @@ TEST(Objects, TransformsComposeThroughParents) {
   EXPECT_NEAR(c.transform().lossyScale().x, 2, 1e-6);
   c.transform().setPosition({0, 0, 0});
   EXPECT_NEAR(c.transform().localPosition().x, 0, 1e-5);
-  EXPECT_NEAR(c.transform().localPosition().z, 5, 1e-5);
+  EXPECT_NEAR(c.transform().localPosition().z, -5, 1e-5);  // 10 m behind, at scale 2
   // Re-parenting keeps the world pose.
   c.transform().setParent(nullptr);
   EXPECT_NEAR(c.transform().position().x, 0, 1e-5);
   EXPECT_NEAR(c.transform().localScale().x, 2, 1e-5);
   // A cycle is refused.
-  EXPECT_THROW(p.transform().setParent(&c.transform()), ContentError);
   c.transform().setParent(&p.transform());
   EXPECT_THROW(p.transform().setParent(&c.transform()), ContentError);
 }
@@ -232,8 +231,8 @@ TEST(Objects, LookAtTurnsForwardAndKeepsRotationOnItself) {
 // ---- scenes ----
 
 TEST(Scenes, LoadDestroysAllButSurvivorsThenBuilds) {
-  auto w = test::makeWorld();
   Trace trace;
+  auto w = test::makeWorld();
   int builds = 0;
   w->registerScene("Game", [&](World& world) {
     ++builds;
