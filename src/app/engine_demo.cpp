@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
 
 namespace bf::app {
