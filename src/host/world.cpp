@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "host/world_impl.h"
+#include "host/sqlite_pref_store.h"
+#include "host/system_calendar.h"
 #include "host/world_log.h"
 
 namespace bf {
@@ -19,6 +21,13 @@ std::string_view frameStepName(FrameStep s) {
 World::World(WorldConfig config) : random_(config.seed) {
   impl_ = std::make_unique<Impl>(*this, std::move(config));
   impl_->log = std::make_unique<WorldLog>(impl_->config.name, impl_->config.logToConsole);
+  const auto& dir = impl_->config.dataDir;
+  if (dir.empty()) {
+    impl_->prefs = SqlitePrefStore::openInMemory();
+  } else {
+    impl_->prefs = SqlitePrefStore::open(dir / "prefs.sqlite", impl_->log.get());
+  }
+  impl_->calendar = std::make_unique<SystemCalendar>();
 }
 
 World::~World() {

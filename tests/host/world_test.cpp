@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/prefs.h"
 #include "support/test_world.h"
 
 namespace bf {
@@ -376,6 +380,32 @@ TEST(Isolation, TwoWorldsOnTwoThreadsShareNothing) {
   // The same seed alone gives the same draws as beside another world.
   EXPECT_EQ(ticksA, soloTicks);
   EXPECT_NE(ticksA, ticksB);
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+TEST(WorldPrefs, LiveInTheDataDirectoryAcrossWorldsAndInMemoryWithout) {
+  auto dir = std::filesystem::temp_directory_path() / ("bf-world-prefs-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    auto c = test::testConfig();
+    c.dataDir = dir / "nested";
+    World w(c);
+    w.prefs().setInt("level", 4);
+  }
+  {
+    auto c = test::testConfig();
+    c.dataDir = dir / "nested";
+    World w(c);
+    EXPECT_EQ(w.prefs().getInt("level"), 4);
+  }
+  World scratch(test::testConfig());
+  EXPECT_EQ(scratch.prefs().getInt("level"), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
