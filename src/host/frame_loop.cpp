@@ -50,13 +50,17 @@ void lateUpdateStep(World::Impl& w) {
 
 void freeDestroyed(World::Impl& w) {
   // onDisable / onDestroy may destroy more: repeat until quiet.
+  std::vector<GameObject*> ownersOfLoneComponents;
   while (!w.destroyedObjects.empty() || !w.destroyedComponents.empty()) {
     auto objects = std::move(w.destroyedObjects);
     auto comps = std::move(w.destroyedComponents);
     w.destroyedObjects.clear();
     w.destroyedComponents.clear();
     for (GameObject* g : objects) WorldInternals::tearDown(*g);
-    for (Component* c : comps) WorldInternals::tearDown(*c);
+    for (Component* c : comps) {
+      WorldInternals::tearDown(*c);
+      ownersOfLoneComponents.push_back(&c->gameObject());
+    }
   }
   if (!w.anythingDestroyed) return;
   w.anythingDestroyed = false;
@@ -66,11 +70,11 @@ void freeDestroyed(World::Impl& w) {
   std::erase_if(w.lateUpdaters, dead);
   std::erase_if(w.notStarted, dead);
   std::erase_if(w.awaitingAwake, dead);
-  // Components destroyed on their own leave their (live) object's list here.
-  for (auto& o : w.objects) {
+  // A component destroyed on its own leaves its (live) object's list here.
+  for (GameObject* o : ownersOfLoneComponents) {
     if (o->isDestroyed()) continue;
-    auto& list = WorldInternals::componentList(*o);
-    std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->isDestroyed(); });
+    std::erase_if(WorldInternals::componentList(*o),
+                  [](const std::unique_ptr<Component>& c) { return c->isDestroyed(); });
   }
   std::erase_if(w.objects, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });
 }
