@@ -18,6 +18,12 @@
 
 namespace bf {
 
+namespace {
+// Frames of 1/60 s never sum to a round second exactly: a step within this of
+// its end has reached it.
+constexpr double kSlack = 1e-9;
+}  // namespace
+
 struct TweenNode {
   enum class Kind { AnchorX, Size, LocalY, Value, Call, Sequence };
   struct Step {
@@ -128,24 +134,24 @@ struct Tweens::Impl {
   bool play(TweenId id, double t) {
     TweenNode* n = find(id);
     if (!n) return true;
-    if (t < 0) return false;
+    if (t + kSlack < 0) return false;
     if (!n->begun) begin(*n);
     if (n->kind == TweenNode::Kind::Sequence) {
       const std::vector<TweenNode::Step> steps = n->steps;
       for (const auto& s : steps) {
         TweenNode* c = find(s.id);
-        if (!c || c->done || t < s.start) continue;
-        if (play(s.id, std::min(t - s.start, c->duration))) finishStep(s.id);
+        if (!c || c->done || t + kSlack < s.start) continue;
+        if (play(s.id, std::max(0.0, std::min(t - s.start, c->duration)))) finishStep(s.id);
         if (!find(id)) return true;  // killed by a step's callback
       }
       n = find(id);
-      return !n || t >= n->duration;
+      return !n || t + kSlack >= n->duration;
     }
-    const float p = n->duration > 0 ? static_cast<float>(std::min(t / n->duration, 1.0)) : 1.0f;
-    if (n->kind == TweenNode::Kind::Call && p < 1) return false;
+    const bool atEnd = t + kSlack >= n->duration;
+    const float p = atEnd ? 1.0f : static_cast<float>(t / n->duration);
+    if (n->kind == TweenNode::Kind::Call && !atEnd) return false;
     put(*n, p);
-    n = find(id);
-    return !n || t >= n->duration;
+    return atEnd || !find(id);
   }
 
   void finishStep(TweenId id) {
