@@ -1,0 +1,41 @@
+#include "platform/particle_system.h"
+
+#include "platform/game_object.h"
+#include "platform/world.h"
+
+namespace bf {
+
+ParticleLog& ParticleLog::of(World& world) {
+  if (auto* l = world.service<ParticleLog>()) return *l;
+  auto owned = std::make_unique<ParticleLog>();
+  auto& l = *owned;
+  world.setService(std::move(owned));
+  return l;
+}
+
+void ParticleSystem::play() {
+  running_ = true;
+  startedAt_ = time().gameTime;
+  ++plays_;
+  ParticleLog::of(world()).events.push_back({gameObject().name(), true, time().gameTime});
+}
+
+void ParticleSystem::stop() {
+  if (!isPlaying()) return;
+  running_ = false;
+  ParticleLog::of(world()).events.push_back({gameObject().name(), false, time().gameTime});
+}
+
+bool ParticleSystem::isPlaying() const {
+  if (!running_ || !isActiveAndEnabled()) return false;
+  return loop || time().gameTime - startedAt_ < duration;
+}
+
+void ParticleSystem::onEnable() {
+  if (playOnAwake) play();
+}
+
+// A hidden effect is cut off; showing it again replays it.
+void ParticleSystem::onDisable() { running_ = false; }
+
+}  // namespace bf

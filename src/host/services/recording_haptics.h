@@ -1,0 +1,18 @@
+#pragma once
+// Haptics that only remember what was asked, in order: headless runs and tests.
+#include <vector>
+
+#include "platform/haptics.h"
+
+namespace bf {
+
+class RecordingHaptics final : public Haptics {
+ public:
+  void impact(HapticImpact strength) override { impacts_.push_back(strength); }
+  const std::vector<HapticImpact>& impacts() const { return impacts_; }
+
+ private:
+  std::vector<HapticImpact> impacts_;
+};
+
+}  // namespace bf

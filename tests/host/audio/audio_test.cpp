@@ -1,0 +1,103 @@
+#include "platform/audio.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio_device.h"
+#include "support/test_world.h"
+
+namespace bf {
+namespace {
+
+struct Fixture {
+  std::unique_ptr<World> w = test::makeWorld();
+  Audio& audio = Audio::of(*w);
+  const AudioClip& click = audio.addClip("Click", 0.2);
+  const AudioClip& music = audio.addClip("somemp1", 2.0);
+  AudioSource& sfx = w->createObject("SFX").addComponent<AudioSource>();
+  AudioSource& bg = w->createObject("Bg").addComponent<AudioSource>();
+};
+
+// A device that writes what it was told.
+class FakeDevice final : public AudioDevice {
+ public:
+  std::vector<std::string> calls;
+  void playOnce(std::uint64_t, const AudioClip& c, float v) override {
+    calls.push_back("once " + c.name + " " + std::to_string(v).substr(0, 4));
+  }
+  void playMain(std::uint64_t, const AudioClip& c, float, bool loop) override {
+    calls.push_back("main " + c.name + (loop ? " loop" : ""));
+  }
+  void pauseMain(std::uint64_t) override { calls.push_back("pause"); }
+  void resumeMain(std::uint64_t) override { calls.push_back("resume"); }
+  void stopMain(std::uint64_t) override { calls.push_back("stop"); }
+  void setMuted(std::uint64_t, bool m) override { calls.push_back(m ? "mute" : "unmute"); }
+};
+
+TEST(Audio, OneShotsAreRecordedInOrderWithSourceAndVolume) {
+  Fixture f;
+  f.sfx.volume = 0.5f;
+  f.sfx.playOneShot(f.click, 0.8f);
+  f.sfx.setMute(true);
+  f.sfx.playOneShot(*f.audio.clip("somemp1"));  // muted: started all the same, silent
+  const auto& r = f.audio.record();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].clip, "Click");
+  EXPECT_EQ(r[0].source, "SFX");
+  EXPECT_FLOAT_EQ(r[0].volume, 0.4f);
+  EXPECT_FALSE(r[0].muted);
+  EXPECT_EQ(r[1].clip, "somemp1");
+  EXPECT_TRUE(r[1].muted);
+  EXPECT_FALSE(f.sfx.isPlaying()) << "one-shots do not make the main clip play";
+}
+
+TEST(Audio, UnknownClipIsAContentError) {
+  Fixture f;
+  EXPECT_THROW(f.audio.clip("SpinWheel"), ContentError);
+  EXPECT_TRUE(f.audio.hasClip("Click"));
+}
+
+TEST(Audio, MainClipPlaysEndsPausesAndResumes) {
+  Fixture f;
+  f.bg.clip = &f.music;
+  f.bg.play();
+  EXPECT_TRUE(f.bg.isPlaying());
+  f.w->runFor(1.0);
+  f.bg.pause();
+  EXPECT_FALSE(f.bg.isPlaying());
+  f.w->runFor(5.0);  // paused: the clip does not run out meanwhile
+  f.bg.play();
+  EXPECT_TRUE(f.bg.isPlaying());
+  f.w->runFor(0.9);
+  EXPECT_TRUE(f.bg.isPlaying());
+  f.w->runFor(0.2);
+  EXPECT_FALSE(f.bg.isPlaying()) << "a clip that is not looping ends after its length";
+
+  f.bg.loop = true;
+  f.bg.play();
+  f.w->setTimeScale(0);  // sound runs on real time
+  f.w->runFor(10);
+  EXPECT_TRUE(f.bg.isPlaying());
+  f.bg.gameObject().setActive(false);
+  EXPECT_FALSE(f.bg.isPlaying()) << "hiding a source stops it";
+}
+
+TEST(Audio, DeviceHearsWhatIsRecorded) {
+  Fixture f;
+  FakeDevice device;
+  f.audio.setDevice(&device);
+  f.bg.clip = &f.music;
+  f.bg.loop = true;
+  f.bg.play();
+  f.bg.pause();
+  f.bg.pause();  // not playing: nothing to pause
+  f.bg.play();
+  f.sfx.setMute(true);
+  f.sfx.playOneShot(f.click, 0.5f);
+  f.audio.setDevice(nullptr);
+  f.bg.stop();
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"main somemp1 loop", "pause", "resume", "mute", "once Click 0.50"}));
+  EXPECT_EQ(f.audio.record().size(), 5u);
+}
+
+}  // namespace
+}  // namespace bf
