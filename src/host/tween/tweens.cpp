@@ -318,10 +318,6 @@ Tweens& Tweens::of(World& world) {
   Tweens& t = *owned;
   world.setService(std::move(owned));
   world.addFrameHook(FrameStep::Tweens, [&t] { t.impl().advance(true, true); });
-  // The tween step does not run in the background; real time goes on there.
-  world.addFrameHook(FrameStep::Services, [&t, &world] {
-    if (world.inBackground()) t.impl().advance(false, true);
-  });
   return t;
 }
 

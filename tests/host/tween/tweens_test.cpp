@@ -132,15 +132,20 @@ TEST(TweenClock, GameClockStopsAtTimeScaleZeroRealTimeGoesOn) {
   f.w->runFor(0.5);
   EXPECT_EQ(f.rect.anchoredPosition().x, 0);
   EXPECT_NEAR(rect2.anchoredPosition().x, 30, 1e-3);
-  // Real time goes on in the background too (the tween step itself is skipped there).
+  // In the background (a full-screen ad) nothing of the game runs, tweens included;
+  // they carry on from where they were when the app comes back.
   f.w->setInBackground(true);
   f.w->runFor(0.7);
-  EXPECT_FLOAT_EQ(rect2.anchoredPosition().x, 60);
-  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(rect2.anchoredPosition().x, 30, 1e-3);
+  EXPECT_EQ(calls, 0);
   f.w->setInBackground(false);
   f.w->setTimeScale(2);
   f.w->runFor(0.25);
   EXPECT_NEAR(f.rect.anchoredPosition().x, 30, 1e-3) << "scaled time";
+  EXPECT_NEAR(rect2.anchoredPosition().x, 45, 1e-3);
+  f.w->runFor(0.4);
+  EXPECT_FLOAT_EQ(rect2.anchoredPosition().x, 60);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(TweenClock, ADelayedCallOnTheGameClockWaits) {
