@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/animation/animation_system.h"
 #include "platform/animation.h"
 #include "support/test_world.h"
@@ -23,7 +25,7 @@ class Fighter final : public Component {
   void ActiveHitBoxAttack() { note("ActiveHitBoxAttack"); }
   void DisableHitBoxAttack() {
     note("DisableHitBoxAttack");
-    if (hideOnHitBoxOff) gameObject().setActive(false);
+    if (onHitBoxOff) onHitBoxOff(*this);
   }
   void Breathe() { note("Breathe"); }
   void Step(int foot) { note("Step" + std::to_string(foot)); }
@@ -34,7 +36,7 @@ class Fighter final : public Component {
   }
   Trace& trace;
   std::vector<std::uint64_t> frames;
-  bool hideOnHitBoxOff = false;
+  std::function<void(Fighter&)> onHitBoxOff;
 };
 
 // A second receiver on the same object: every component with the operation hears it.
@@ -213,16 +215,36 @@ TEST(Animator, PlayingTheCurrentStateDoesNotRestartIt) {
   EXPECT_EQ(r.anim.pose().timeInState, 0.0);
 }
 
-TEST(Animator, EventThatHidesTheObjectEndsTheFramesEvents) {
-  Rig r;
-  r.fighter.hideOnHitBoxOff = true;
-  r.anim.play("Attack");
-  r.world->setTimeScale(12);
-  r.world->runFrame(0.1);
-  // The exit to Idle and its "Breathe" would follow in this frame had the object stayed shown.
-  EXPECT_EQ(r.trace, (Trace{"ActiveHitBoxAttack", "DisableHitBoxAttack"}));
-  r.world->runFrames(10);
-  EXPECT_EQ(r.trace.size(), 2u);
+TEST(Animator, EventThatChangesTheAnimatorEndsTheFramesEvents) {
+  struct Case {
+    const char* name;
+    std::function<void(Fighter&)> onHitBoxOff;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"hides the object", [](Fighter& f) { f.gameObject().setActive(false); }, "Attack"},
+      {"destroys the object", [](Fighter& f) { f.world().destroy(f.gameObject()); }, nullptr},
+      {"plays another state", [](Fighter& f) { f.getComponent<Animator>()->play("victory_2"); }, "victory_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.fighter.onHitBoxOff = c.onHitBoxOff;
+    r.anim.play("Attack");
+    Ref<Animator> anim(r.anim);
+    r.world->setTimeScale(12);
+    r.world->runFrame(0.1);
+    // The exit to Idle and its "Breathe" would follow in this frame otherwise.
+    EXPECT_EQ(r.trace, (Trace{"ActiveHitBoxAttack", "DisableHitBoxAttack"}));
+    if (c.state) {
+      ASSERT_TRUE(anim);
+      EXPECT_EQ(anim->currentState(), c.state);
+    } else {
+      EXPECT_FALSE(anim);
+      r.world->runFrames(3);  // and the system forgets it
+      EXPECT_TRUE(AnimationSystem::of(*r.world).animators().empty());
+    }
+  }
 }
 
 TEST(Animator, ShowingAgainRestartsFromTheDefaultState) {

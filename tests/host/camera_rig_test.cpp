@@ -73,6 +73,32 @@ TEST(CameraRig, FirstCameraCutsInAndCreatesTheOutput) {
   EXPECT_EQ(s.shown().aspect, 0.5f) << "the screen's aspect is not the rig's to change";
 }
 
+TEST(CameraRig, CutsInsteadOfBlendingAfterASceneLoadOrAFrameWithNoCamera) {
+  Cams s;
+  s.world->registerScene("GameScene", [](World& w) {
+    GameObject& g = w.createObject("Cinemachinecam00");
+    g.transform().setPosition({7, 0, 0});
+    g.addComponent<VirtualCamera>();
+  });
+  s.add("Old", 10, {0, 0, 0});
+  s.world->runFrame();
+  s.world->loadScene("GameScene");
+  s.world->runFrame();  // the load happens at the end of this frame
+  s.world->runFrame();
+  EXPECT_FALSE(s.rig().blending());
+  EXPECT_EQ(s.shown().position, Vec3(7, 0, 0));
+
+  GameObject* cam = s.world->find("Cinemachinecam00");
+  cam->setActive(false);
+  s.world->runFrame();
+  EXPECT_EQ(s.rig().activeCamera(), nullptr);
+  EXPECT_EQ(s.shown().position, Vec3(7, 0, 0)) << "with no camera the view stays";
+  s.add("Next", 10, {-3, 0, 0});
+  s.world->runFrame();
+  EXPECT_FALSE(s.rig().blending());
+  EXPECT_EQ(s.shown().position, Vec3(-3, 0, 0));
+}
+
 TEST(CameraRig, HidingTheActiveCameraBlendsToTheNextWithEaseInOut) {
   Cams s;
   s.add("Play", 10, {0, 0, 0}, 40);
