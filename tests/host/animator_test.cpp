@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "host/animation/animation_json.h"
 #include "host/animation/animation_system.h"
 #include "platform/animation.h"
 #include "support/test_world.h"
@@ -338,6 +339,12 @@ TEST(Animator, RecordingListsStatesAndFiredEvents) {
   EXPECT_EQ(snap[1].object, "Pet");
   EXPECT_EQ(snap[1].state, "Idle");
   EXPECT_EQ(snap[1].speed, 0.5f);
+
+  const auto json = animationJson(system);
+  EXPECT_EQ(json["animators"][0]["state"], "Attack");
+  EXPECT_EQ(json["animators"][1]["object"], "Pet");
+  EXPECT_EQ(json["events"][0]["operation"], "ActiveHitBoxAttack");
+  EXPECT_EQ(json["events"][0]["frame"], 12);
 }
 
 }  // namespace

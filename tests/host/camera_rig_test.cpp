@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/camera/camera_json.h"
 #include "host/camera/camera_rig.h"
 #include "platform/camera.h"
 #include "support/test_world.h"
@@ -121,6 +122,10 @@ TEST(CameraRig, HidingTheActiveCameraBlendsToTheNextWithEaseInOut) {
     EXPECT_NEAR(s.rig().blendProgress(), c.progress, 1e-6);
     EXPECT_NEAR(s.shown().position.x, c.x, 1e-4f);
   }
+  const auto json = cameraJson(s.rig());
+  EXPECT_EQ(json["active"], "Play");
+  EXPECT_EQ(json["blending"], true);
+  EXPECT_NEAR(json["blendProgress"].get<double>(), 0.75, 1e-6);
   EXPECT_NEAR(s.shown().verticalFovDegrees, 80 - 40 * 0.84375f, 1e-3f);
 
   s.world->setTimeScale(0);  // a paused game holds the blend
