@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "host/camera/camera_json.h"
 #include "host/camera/camera_rig.h"
 #include "platform/camera.h"
@@ -211,6 +213,17 @@ TEST(CameraNoise, GainZeroIsStillAndAboveZeroShakesDeterministically) {
   EXPECT_LE(largest, 2 * math::magnitude(Vec3(0.1f, 0.1f, 0.05f)) + 1e-5f) << "bounded by gain times the profile";
   EXPECT_EQ(a, shake(1, 2, 120)) << "same seed, same shake";
   EXPECT_NE(a, shake(2, 2, 120));
+}
+
+TEST(CameraNoise, WorldsOnTwoThreadsShakeAsEachWouldAlone) {
+  const auto alone = shake(7, 1, 200);
+  std::vector<Vec3> a, b;
+  std::thread ta([&] { a = shake(7, 1, 200); });
+  std::thread tb([&] { b = shake(7, 1, 200); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, alone);
+  EXPECT_EQ(b, alone);
 }
 
 TEST(CameraNoise, GainSetBackToZeroStopsTheShakeAtOnce) {
