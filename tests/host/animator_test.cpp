@@ -248,6 +248,28 @@ TEST(Animator, EventThatChangesTheAnimatorEndsTheFramesEvents) {
   }
 }
 
+TEST(Animator, AnimatorWokenByAnEventStartsMovingNextFrame) {
+  auto w = test::makeWorld();
+  Trace trace;
+  GameObject& banner = w->createObject("Great");  // made first, so earlier in creation order
+  banner.setActive(false);
+  Animator& bannerAnim = banner.addComponent<Animator>(fighterController());
+  GameObject& player = w->createObject("Player");
+  Fighter& f = player.addComponent<Fighter>(trace);
+  Animator& anim = player.addComponent<Animator>(fighterController());
+  Animator& later = w->createObject("Pet").addComponent<Animator>(fighterController());
+  f.onHitBoxOff = [&](Fighter&) { banner.setActive(true); };
+  anim.play("Attack");
+  w->runFrames(19);  // the hit box goes off in the 19th frame and shows the banner
+  ASSERT_EQ(trace.back(), "DisableHitBoxAttack");
+  EXPECT_EQ(bannerAnim.pose().timeInState, 0.0);
+  EXPECT_NEAR(later.pose().timeInState, 19.0 / 60, 1e-9) << "the others neither skip nor repeat a frame";
+  w->runFrame();
+  EXPECT_NEAR(bannerAnim.pose().timeInState, 1.0 / 60, 1e-9);
+  ASSERT_EQ(AnimationSystem::of(*w).animators().size(), 3u);
+  EXPECT_EQ(AnimationSystem::of(*w).animators()[0], &bannerAnim) << "kept in creation order";
+}
+
 TEST(Animator, ShowingAgainRestartsFromTheDefaultState) {
   Rig r;
   r.anim.play("victory_2");

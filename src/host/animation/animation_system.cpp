@@ -17,6 +17,12 @@ AnimationSystem& AnimationSystem::of(World& world) {
 }
 
 void AnimationSystem::add(Animator& animator) {
+  // One woken by an event in the step joins after it, so that the step's walk
+  // neither skips nor repeats one.
+  if (stepping_) {
+    pending_.push_back(Ref<Animator>(animator));
+    return;
+  }
   // Awake order can differ from creation order (an animator on a hidden object
   // wakes when shown); the step walks in creation order.
   const std::uint64_t order = animator.creationOrder();
@@ -27,10 +33,19 @@ void AnimationSystem::add(Animator& animator) {
 
 void AnimationSystem::step() {
   const double dt = world_.time().deltaTime;
-  // Animators made by an event in this step start moving next frame.
-  const std::size_t n = entries_.size();
+  // Animators made or woken by an event in this step start moving next frame.
   bool dead = false;
-  for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
+  stepping_ = true;
+  struct Joiner {  // also when a fatal content error leaves the step
+    AnimationSystem& s;
+    ~Joiner() {
+      s.stepping_ = false;
+      for (const Ref<Animator>& p : s.pending_)
+        if (Animator* a = p.get()) s.add(*a);
+      s.pending_.clear();
+    }
+  } joiner{*this};
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
     Animator* a = entries_[i].animator.get();
     if (!a) {
       dead = true;

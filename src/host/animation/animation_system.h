@@ -57,8 +57,10 @@ class AnimationSystem {
   };
   World& world_;
   std::vector<Entry> entries_;
+  std::vector<Ref<Animator>> pending_;
   std::vector<AnimationEventRecord> events_;
   bool recording_ = false;
+  bool stepping_ = false;
 };
 
 }  // namespace bf
