@@ -29,7 +29,7 @@ TEST(CameraRig, HighestPriorityShownCameraIsActive) {
   Cams s;
   s.rig().setBlendSeconds(0);
   VirtualCamera& play = s.add("PlayCam", 10, {0, 0, 0});
-  VirtualCamera& start = s.add("Cinemachinecam00", 20, {10, 0, 0});
+  VirtualCamera& start = s.add("StartCam", 20, {10, 0, 0});
   s.world->runFrame();
   EXPECT_EQ(s.rig().activeCamera(), &start);
   EXPECT_EQ(s.shown().position, Vec3(10, 0, 0));
@@ -79,7 +79,7 @@ TEST(CameraRig, FirstCameraCutsInAndCreatesTheOutput) {
 TEST(CameraRig, CutsInsteadOfBlendingAfterASceneLoadOrAFrameWithNoCamera) {
   Cams s;
   s.world->registerScene("GameScene", [](World& w) {
-    GameObject& g = w.createObject("Cinemachinecam00");
+    GameObject& g = w.createObject("StartCam");
     g.transform().setPosition({7, 0, 0});
     g.addComponent<VirtualCamera>();
   });
@@ -91,7 +91,7 @@ TEST(CameraRig, CutsInsteadOfBlendingAfterASceneLoadOrAFrameWithNoCamera) {
   EXPECT_FALSE(s.rig().blending());
   EXPECT_EQ(s.shown().position, Vec3(7, 0, 0));
 
-  GameObject* cam = s.world->find("Cinemachinecam00");
+  GameObject* cam = s.world->find("StartCam");
   cam->setActive(false);
   s.world->runFrame();
   EXPECT_EQ(s.rig().activeCamera(), nullptr);
