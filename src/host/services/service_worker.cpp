@@ -42,7 +42,7 @@ std::size_t ServiceWorker::queued() const {
 }
 
 std::deque<ServiceWorker::Entry>::iterator ServiceWorker::firstDue() {
-  if (!anyRelease_) return jobs_.end();
+  if (!open_) return jobs_.end();
   // Fixed frames of 1/60 s do not sum exactly: a due time a hair ahead counts.
   constexpr double kSlack = 1e-9;
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
@@ -53,11 +53,14 @@ std::deque<ServiceWorker::Entry>::iterator ServiceWorker::firstDue() {
 void ServiceWorker::release(const ServiceStamp& now) {
   assert(!onWorkerThread() && "a service worker released from itself");
   std::unique_lock lock(mutex_);
-  anyRelease_ = true;
+  open_ = true;
   released_ = now;
   wake_.notify_all();
-  if (mode_ == ServiceThreading::Lockstep)
-    idle_.wait(lock, [&] { return !running_ && firstDue() == jobs_.end(); });
+  if (mode_ != ServiceThreading::Lockstep) return;
+  idle_.wait(lock, [&] { return !running_ && firstDue() == jobs_.end(); });
+  // Closed until the next release: a job the main thread posts from here on,
+  // even one already due, must not run beside it.
+  open_ = false;
 }
 
 void ServiceWorker::run(std::stop_token stop) {

@@ -71,7 +71,7 @@ class ServiceWorker {
   std::condition_variable_any wake_;
   std::condition_variable idle_;
   std::deque<Entry> jobs_;
-  bool anyRelease_ = false;
+  bool open_ = false;  // jobs due by released_ may run
   ServiceStamp released_;
   bool running_ = false;
   ServiceStamp current_;
