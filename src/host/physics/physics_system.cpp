@@ -499,7 +499,6 @@ void PhysicsSystem::syncCollidersBeforeStep() {
 }
 
 void PhysicsSystem::syncBodiesBeforeStep(float dt) {
-  (void)dt;
   for (BodyRec& b : bodies_) {
     if (!b.rb) continue;
     RigidBody& rb = *b.rb;
@@ -567,7 +566,8 @@ void PhysicsSystem::syncBodiesBeforeStep(float dt) {
         b.written = true;
       }
       body.setLinearVelocity(toBt(rb.velocity_));
-      b.pushedVelocity = rb.velocity_;
+      // What the body would move by this step: a body at rest on the ground presses on it too.
+      b.pushedVelocity = rb.velocity_ + (rb.force_ / rb.mass_ + (rb.useGravity_ ? gravity_ : Vec3(0))) * dt;
       body.setAngularFactor(rb.freezeRotation_ ? 0.0f : 1.0f);
       body.setAngularVelocity(rb.freezeRotation_ ? btVector3(0, 0, 0) : toBt(rb.angularVelocity_));
       body.setGravity(rb.useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0));
@@ -674,6 +674,7 @@ void PhysicsSystem::deliver() {
     TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
     bool any = false;
     auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
       auto& list = WorldInternals::componentList(self->gameObject());
       for (std::size_t i = 0; i < list.size(); ++i) {
         // Re-checked before every call: a callback may disable, hide or destroy either side.
@@ -721,6 +722,7 @@ void PhysicsSystem::deliver2D() {
     TriggerContact2D record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
     bool any = false;
     auto tell = [&](const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+      if (!live(self) || !live(other)) return;
       auto& list = WorldInternals::componentList(self->gameObject());
       for (std::size_t i = 0; i < list.size(); ++i) {
         if (!live(self) || !live(other)) return;
