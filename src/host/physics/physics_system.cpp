@@ -12,8 +12,10 @@ namespace {
 constexpr int kStaticObject = 1;
 constexpr int kBodyObject = 2;
 // Slack around a collider's bounds in the trigger broadphase: the tree is
-// touched only when a collider leaves its box, not on every small move.
+// touched only when a collider leaves its box, not on every small move. Big
+// shapes (sights) get more, since each tree update of theirs meets many leaves.
 constexpr float kProxySlack = 0.25f;
+constexpr float kProxySlackPerExtent = 0.15f;
 // A contact point this near counts as touching for blockedByLayers.
 constexpr float kTouching = 0.005f;
 constexpr float kMinDim = 1e-4f;
@@ -30,6 +32,12 @@ int slotOf(const btBroadphaseProxy* p) {
 
 bool contains(const Aabb& outer, const Aabb& inner) {
   return glm::all(glm::lessThanEqual(outer.min, inner.min)) && glm::all(glm::greaterThanEqual(outer.max, inner.max));
+}
+
+Aabb withSlack(const Aabb& tight) {
+  Vec3 half = (tight.max - tight.min) * 0.5f;
+  float slack = std::max(kProxySlack, kProxySlackPerExtent * std::max({half.x, half.y, half.z}));
+  return {tight.min - Vec3(slack), tight.max + Vec3(slack)};
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
@@ -178,10 +186,8 @@ void PhysicsSystem::filterChanged(Collider& c) {
 }
 
 void PhysicsSystem::createTriggerProxy(ColliderRec& r, int slot) {
-  Aabb box = boundsOf(worldShapeOf(*r.collider));
-  box.min -= Vec3(kProxySlack);
-  box.max += Vec3(kProxySlack);
-  r.proxyBox = box;
+  r.proxyBox = withSlack(boundsOf(worldShapeOf(*r.collider)));
+  const Aabb& box = r.proxyBox;
   r.triggerProxy = triggerBroadphase_->createProxy(toBt(box.min), toBt(box.max), SPHERE_SHAPE_PROXYTYPE,
                                                    slotPointer(slot), 1, -1, dispatcher_.get());
 }
@@ -622,7 +628,7 @@ void PhysicsSystem::collectBlocking() {
 void PhysicsSystem::updateTriggerProxy(ColliderRec& r) {
   Aabb tight = boundsOf(r.shape);
   if (contains(r.proxyBox, tight)) return;
-  r.proxyBox = {tight.min - Vec3(kProxySlack), tight.max + Vec3(kProxySlack)};
+  r.proxyBox = withSlack(tight);
   triggerBroadphase_->setAabb(r.triggerProxy, toBt(r.proxyBox.min), toBt(r.proxyBox.max), dispatcher_.get());
 }
 
@@ -633,7 +639,9 @@ void PhysicsSystem::findOverlaps() {
       const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
       if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
     }
-    updateTriggerProxy(r);
+    // A collider taking no part may keep a stale box: its pairs are skipped,
+    // and the box is brought up to date before it takes part again.
+    if (r.eligible) updateTriggerProxy(r);
   }
   triggerBroadphase_->calculateOverlappingPairs(dispatcher_.get());
 
