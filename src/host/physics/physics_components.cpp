@@ -1,0 +1,129 @@
+// The platform's collider and rigid-body components, on the host's PhysicsSystem.
+#include <cmath>
+#include <string>
+
+#include "host/physics/physics_system.h"
+#include "platform/math.h"
+
+namespace bf {
+
+// ---- Collider ----
+
+void Collider::awake() {
+  system_ = &PhysicsSystem::of(world());
+  system_->add(*this);
+}
+
+void Collider::onEnable() {
+  if (system_) epoch_ = system_->nextEpoch();
+}
+
+void Collider::onDestroy() {
+  if (system_) system_->remove(*this);
+}
+
+void Collider::setTrigger(bool on) {
+  if (trigger_ == on) return;
+  trigger_ = on;
+  if (system_) system_->filterChanged(*this);
+}
+
+void Collider::setLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount) {
+    world().contentError("collider on '" + gameObject().name() + "': layer " + std::to_string(layer) +
+                         " is outside 0.." + std::to_string(kLayerCount - 1));
+    return;
+  }
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (system_) system_->filterChanged(*this);
+}
+
+void Collider::setDetectMask(std::uint32_t mask) {
+  if (mask_ == mask) return;
+  mask_ = mask;
+  if (system_) system_->filterChanged(*this);
+}
+
+RigidBody* Collider::attachedRigidBody() const {
+  for (const GameObject* g = &gameObject(); g; g = g->parent())
+    if (RigidBody* rb = g->getComponent<RigidBody>()) return rb;
+  return nullptr;
+}
+
+std::span<Collider* const> Collider::overlaps() const {
+  return system_ ? system_->overlapsOf(*this) : std::span<Collider* const>{};
+}
+
+// ---- RigidBody ----
+
+void RigidBody::awake() {
+  system_ = &PhysicsSystem::of(world());
+  system_->add(*this);
+}
+
+void RigidBody::onDestroy() {
+  if (system_) system_->remove(*this);
+}
+
+void RigidBody::setKinematic(bool on) {
+  kinematic_ = on;
+  if (on) force_ = Vec3(0);
+}
+
+void RigidBody::setMass(float m) {
+  if (!(m > 0) || !std::isfinite(m)) {
+    world().contentError("rigid body on '" + gameObject().name() + "': mass " + std::to_string(m) +
+                         " must be above 0");
+    return;
+  }
+  mass_ = m;
+}
+
+void RigidBody::addForce(Vec3 force, ForceMode mode) {
+  if (kinematic_) return;
+  switch (mode) {
+    case ForceMode::Force: force_ += force; break;
+    case ForceMode::Acceleration: force_ += force * mass_; break;
+    case ForceMode::Impulse: velocity_ += force / mass_; break;
+    case ForceMode::VelocityChange: velocity_ += force; break;
+  }
+}
+
+void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
+  Vec3 pos = transform().position();
+  float dist = glm::length(pos - center);
+  if (radius > 0 && dist > radius) return;
+  float falloff = radius > 0 ? 1.0f - dist / radius : 1.0f;
+  Vec3 from = center - Vec3(0, upwardsModifier, 0);
+  addForce(math::normalize(pos - from) * (force * falloff), mode);
+}
+
+// ---- Collider2D ----
+
+void Collider2D::awake() {
+  system_ = &PhysicsSystem::of(world());
+  system_->add(*this);
+}
+
+void Collider2D::onEnable() {
+  if (system_) epoch_ = system_->nextEpoch();
+}
+
+void Collider2D::onDestroy() {
+  if (system_) system_->remove(*this);
+}
+
+// ---- world settings and records ----
+
+namespace physics {
+void setGravity(World& world, Vec3 g) { PhysicsSystem::of(world).setGravity(g); }
+Vec3 gravity(World& world) { return PhysicsSystem::of(world).gravity(); }
+const std::vector<TriggerContact>& lastContacts(World& world) { return PhysicsSystem::of(world).lastContacts(); }
+const std::vector<TriggerContact2D>& lastContacts2D(World& world) {
+  return PhysicsSystem::of(world).lastContacts2D();
+}
+const PhysicsStepTimes& lastStepTimes(World& world) { return PhysicsSystem::of(world).lastStepTimes(); }
+}  // namespace physics
+
+}  // namespace bf

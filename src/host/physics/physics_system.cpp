@@ -1,0 +1,796 @@
+#include "host/physics/physics_system.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+#include "host/world_impl.h"
+
+namespace bf {
+namespace {
+
+constexpr int kStaticObject = 1;
+constexpr int kBodyObject = 2;
+// Slack around a collider's bounds in the trigger broadphase: the tree is
+// touched only when a collider leaves its box, not on every small move. Big
+// shapes (sights) get more, since each tree update of theirs meets many leaves.
+constexpr float kProxySlack = 0.25f;
+constexpr float kProxySlackPerExtent = 0.15f;
+// A contact point this near counts as touching for blockedByLayers.
+constexpr float kTouching = 0.005f;
+constexpr float kMinDim = 1e-4f;
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat toGlm(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+void* slotPointer(int slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot) + 1); }
+int slotOf(const btBroadphaseProxy* p) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(p->m_clientObject) - 1);
+}
+
+bool contains(const Aabb& outer, const Aabb& inner) {
+  return glm::all(glm::lessThanEqual(outer.min, inner.min)) && glm::all(glm::greaterThanEqual(outer.max, inner.max));
+}
+
+Aabb withSlack(const Aabb& tight) {
+  Vec3 half = (tight.max - tight.min) * 0.5f;
+  float slack = std::max(kProxySlack, kProxySlackPerExtent * std::max({half.x, half.y, half.z}));
+  return {tight.min - Vec3(slack), tight.max + Vec3(slack)};
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+template <class PairT>
+void diffSorted(const std::vector<PairT>& now, const std::vector<PairT>& before, std::vector<PairT>& entered) {
+  entered.clear();
+  std::size_t j = 0;
+  for (const PairT& p : now) {
+    while (j < before.size() && before[j] < p) ++j;
+    if (j < before.size() && before[j].sameKey(p)) continue;
+    entered.push_back(p);
+  }
+}
+
+}  // namespace
+
+PhysicsSystem& PhysicsSystem::of(World& world) {
+  if (auto* s = world.service<PhysicsSystem>()) return *s;
+  auto owned = std::make_unique<PhysicsSystem>(world);
+  PhysicsSystem* s = owned.get();
+  world.setService<PhysicsSystem>(std::move(owned));
+  world.addFrameHook(FrameStep::Physics, [s, &world] { s->step(world.time().deltaTime); });
+  return *s;
+}
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
+  btDefaultCollisionConstructionInfo info;
+  // Pools big enough for a crowded arena, so that contacts never fall back to the heap.
+  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        config_.get());
+  dynamics_->setGravity(btVector3(0, 0, 0));  // per body: each says whether it falls
+  solidFilter_.sys = this;
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&solidFilter_);
+  triggerBroadphase_ = std::make_unique<btDbvtBroadphase>();
+  triggerFilter_.sys = this;
+  triggerBroadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&triggerFilter_);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  // The Bullet world must not outlive, nor touch, objects freed before it.
+  for (BodyRec& b : bodies_)
+    if (b.rb) dynamics_->removeRigidBody(b.body.get());
+  for (ColliderRec& r : colliders_) {
+    if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
+    if (r.collider) destroyTriggerProxy(r);
+    if (r.collider) r.collider->system_ = nullptr;
+  }
+  for (BodyRec& b : bodies_)
+    if (b.rb) b.rb->system_ = nullptr;
+  for (Collider2D* c : rects_)
+    if (c) c->system_ = nullptr;
+}
+
+// ---- filters ----
+
+bool PhysicsSystem::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ColliderRec& a = sys->colliders_[static_cast<std::size_t>(slotOf(p0))];
+  const ColliderRec& b = sys->colliders_[static_cast<std::size_t>(slotOf(p1))];
+  if (!a.collider || !b.collider) return false;
+  if (!a.collider->trigger_ && !b.collider->trigger_) return false;
+  return layersMeet(a.collider->layer_, a.collider->mask_, b.collider->layer_, b.collider->mask_);
+}
+
+bool PhysicsSystem::SolidFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  auto side = [this](btBroadphaseProxy* p, int& layer, std::uint32_t& mask) {
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    auto slot = static_cast<std::size_t>(o->getUserIndex());
+    if (o->getUserIndex2() == kStaticObject) {
+      const ColliderRec& r = sys->colliders_[slot];
+      if (!r.collider || !r.staticLive) return false;
+      layer = r.collider->layer_;
+      mask = r.collider->mask_;
+      return true;
+    }
+    const BodyRec& b = sys->bodies_[slot];
+    if (!b.rb || !b.live) return false;
+    layer = b.layer;
+    mask = b.mask;
+    return true;
+  };
+  int la = 0, lb = 0;
+  std::uint32_t ma = 0, mb = 0;
+  if (!side(p0, la, ma) || !side(p1, lb, mb)) return false;
+  return layersMeet(la, ma, lb, mb);
+}
+
+// ---- registration ----
+
+void PhysicsSystem::add(Collider& c) {
+  assert(c.slot_ < 0 && "collider registered twice");
+  int slot;
+  if (!freeColliders_.empty()) {
+    slot = freeColliders_.back();
+    freeColliders_.pop_back();
+  } else {
+    slot = static_cast<int>(colliders_.size());
+    colliders_.emplace_back();
+  }
+  ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
+  r = ColliderRec{};
+  r.collider = &c;
+  c.slot_ = slot;
+  createTriggerProxy(r, slot);
+}
+
+void PhysicsSystem::remove(Collider& c) {
+  if (c.slot_ < 0) return;
+  auto slot = static_cast<std::size_t>(c.slot_);
+  ColliderRec& r = colliders_[slot];
+  if (r.body >= 0) {
+    BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
+    std::erase(b.children, c.slot_);
+    std::erase(b.wanted, c.slot_);
+    r.body = -1;
+    rebuildCompound(b);  // the compound must let go of this collider's shape now
+  }
+  if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
+  destroyTriggerProxy(r);
+  std::erase_if(pairs_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+  adjacencyDirty_ = true;
+  r = ColliderRec{};
+  freeColliders_.push_back(c.slot_);
+  c.slot_ = -1;
+  c.system_ = nullptr;
+}
+
+void PhysicsSystem::filterChanged(Collider& c) {
+  if (c.slot_ < 0) return;
+  ColliderRec& r = colliders_[static_cast<std::size_t>(c.slot_)];
+  // Pairs were admitted under the old rules: start the collider's pairs afresh.
+  destroyTriggerProxy(r);
+  createTriggerProxy(r, c.slot_);
+  if (r.staticInWorld && r.staticLive) {
+    setStaticLive(r, false);
+    setStaticLive(r, true);
+  }
+}
+
+void PhysicsSystem::createTriggerProxy(ColliderRec& r, int slot) {
+  r.proxyBox = withSlack(boundsOf(worldShapeOf(*r.collider)));
+  const Aabb& box = r.proxyBox;
+  r.triggerProxy = triggerBroadphase_->createProxy(toBt(box.min), toBt(box.max), SPHERE_SHAPE_PROXYTYPE,
+                                                   slotPointer(slot), 1, -1, dispatcher_.get());
+}
+
+void PhysicsSystem::destroyTriggerProxy(ColliderRec& r) {
+  if (!r.triggerProxy) return;
+  triggerBroadphase_->destroyProxy(r.triggerProxy, dispatcher_.get());
+  r.triggerProxy = nullptr;
+}
+
+void PhysicsSystem::add(RigidBody& rb) {
+  assert(rb.slot_ < 0 && "rigid body registered twice");
+  int slot;
+  if (!freeBodies_.empty()) {
+    slot = freeBodies_.back();
+    freeBodies_.pop_back();
+  } else {
+    slot = static_cast<int>(bodies_.size());
+    bodies_.emplace_back();
+  }
+  BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
+  b = BodyRec{};
+  b.rb = &rb;
+  b.compound = std::make_unique<btCompoundShape>(false, 2);
+  b.placeholder = std::make_unique<btSphereShape>(0.01f);
+  b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+  btTransform pose(toBt(rb.transform().rotation()), toBt(rb.transform().position()));
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get(), btVector3(1, 1, 1));
+  info.m_startWorldTransform = pose;
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserIndex(slot);
+  b.body->setUserIndex2(kBodyObject);
+  b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  rb.slot_ = slot;
+  applyMassProps(b);
+  dynamics_->addRigidBody(b.body.get());
+}
+
+void PhysicsSystem::remove(RigidBody& rb) {
+  if (rb.slot_ < 0) return;
+  BodyRec& b = bodies_[static_cast<std::size_t>(rb.slot_)];
+  for (int k : b.children) colliders_[static_cast<std::size_t>(k)].body = -1;
+  dynamics_->removeRigidBody(b.body.get());
+  for (ColliderRec& r : colliders_)
+    if (r.anyBody == rb.slot_) r.anyBody = -1;
+  freeBodies_.push_back(rb.slot_);
+  b = BodyRec{};
+  rb.slot_ = -1;
+  rb.system_ = nullptr;
+}
+
+void PhysicsSystem::add(Collider2D& c) {
+  int slot;
+  if (!freeRects_.empty()) {
+    slot = freeRects_.back();
+    freeRects_.pop_back();
+    rects_[static_cast<std::size_t>(slot)] = &c;
+  } else {
+    slot = static_cast<int>(rects_.size());
+    rects_.push_back(&c);
+  }
+  c.slot_ = slot;
+}
+
+void PhysicsSystem::remove(Collider2D& c) {
+  if (c.slot_ < 0) return;
+  rects_[static_cast<std::size_t>(c.slot_)] = nullptr;
+  freeRects_.push_back(c.slot_);
+  std::erase_if(pairs2D_, [&c](const Pair2D& p) { return p.a == &c || p.b == &c; });
+  c.slot_ = -1;
+  c.system_ = nullptr;
+}
+
+// ---- shapes ----
+
+int PhysicsSystem::findBodySlot(const Collider& c) const {
+  for (const GameObject* g = &c.gameObject(); g; g = g->parent())
+    if (const RigidBody* rb = g->getComponent<RigidBody>())
+      if (rb->slot_ >= 0 && rb->system_ == this) return rb->slot_;
+  return -1;
+}
+
+WorldShape PhysicsSystem::worldShapeOf(const Collider& c, Quat* rotationOut) const {
+  const Transform& t = c.gameObject().transform();
+  Vec3 p = t.position();
+  Quat q = t.rotation();
+  Vec3 s = glm::abs(t.lossyScale());
+  if (rotationOut) *rotationOut = q;
+  glm::mat3 axes = glm::mat3_cast(q);
+  WorldShape w;
+  w.center = p + q * (s * c.center_);
+  switch (c.shape_) {
+    case Collider::Shape::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      w.kind = WorldShape::Kind::Box;
+      w.axes = axes;
+      w.halfExtents = s * glm::abs(box.size()) * 0.5f;
+      break;
+    }
+    case Collider::Shape::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      w.kind = WorldShape::Kind::Sphere;
+      w.radius = std::abs(sphere.radius()) * std::max({s.x, s.y, s.z});
+      break;
+    }
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      int k = std::clamp(cap.axis(), 0, 2);
+      w.kind = WorldShape::Kind::Capsule;
+      w.radius = std::abs(cap.radius()) * std::max(s[(k + 1) % 3], s[(k + 2) % 3]);
+      float half = std::max(0.0f, std::abs(cap.height()) * s[k] * 0.5f - w.radius);
+      Vec3 dir = axes[k];
+      w.segA = w.center - dir * half;
+      w.segB = w.center + dir * half;
+      break;
+    }
+  }
+  return w;
+}
+
+void PhysicsSystem::updateSolidShape(ColliderRec& r) {
+  const WorldShape& w = r.shape;
+  Vec3 dims{0};
+  int axis = 1;
+  switch (w.kind) {
+    case WorldShape::Kind::Box:
+      dims = glm::max(w.halfExtents, Vec3(kMinDim));
+      break;
+    case WorldShape::Kind::Sphere:
+      dims = {std::max(w.radius, kMinDim), 0, 0};
+      break;
+    case WorldShape::Kind::Capsule:
+      axis = std::clamp(static_cast<const CapsuleCollider*>(r.collider)->axis(), 0, 2);
+      dims = {std::max(w.radius, kMinDim), std::max(glm::length(w.segB - w.segA) * 0.5f, kMinDim), 0};
+      break;
+  }
+  if (r.solidShape && dims == r.solidDims && axis == r.solidAxis) return;
+  bool fresh = !r.solidShape || axis != r.solidAxis;
+  if (fresh && r.body >= 0) {
+    // The compound still points at the old shape: let the body rebuild without it.
+    BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
+    int self = r.collider->slot_;
+    std::erase(b.children, self);
+    r.body = -1;
+    rebuildCompound(b);
+  }
+  if (fresh && r.staticInWorld) {
+    dynamics_->removeCollisionObject(r.staticObject.get());
+    r.staticInWorld = false;
+  }
+  switch (w.kind) {
+    case WorldShape::Kind::Box: {
+      if (fresh) r.solidShape = std::make_unique<btBoxShape>(btVector3(1, 1, 1));
+      auto* box = static_cast<btBoxShape*>(r.solidShape.get());
+      box->setLocalScaling(toBt(dims));
+      // The margin lies inside the box; thin boxes need a thinner one.
+      float minHalf = std::min({dims.x, dims.y, dims.z});
+      box->setMargin(std::min(0.04f, minHalf * 0.5f));
+      break;
+    }
+    case WorldShape::Kind::Sphere:
+      if (fresh) r.solidShape = std::make_unique<btSphereShape>(1.0f);
+      static_cast<btSphereShape*>(r.solidShape.get())->setUnscaledRadius(dims.x);
+      break;
+    case WorldShape::Kind::Capsule: {
+      if (fresh) {
+        if (axis == 0) r.solidShape = std::make_unique<btCapsuleShapeX>(1.0f, 2.0f);
+        else if (axis == 2) r.solidShape = std::make_unique<btCapsuleShapeZ>(1.0f, 2.0f);
+        else r.solidShape = std::make_unique<btCapsuleShape>(1.0f, 2.0f);
+      }
+      Vec3 scaling(dims.x);
+      scaling[axis] = dims.y;
+      r.solidShape->setLocalScaling(toBt(scaling));
+      break;
+    }
+  }
+  if (r.staticObject) r.staticObject->setCollisionShape(r.solidShape.get());
+  r.solidDims = dims;
+  r.solidAxis = axis;
+  r.solidChanged = true;
+}
+
+btTransform PhysicsSystem::childTransform(const BodyRec& b, const ColliderRec& r) const {
+  const Transform& bt = b.rb->transform();
+  Quat inv = glm::conjugate(bt.rotation());
+  Vec3 origin = inv * (r.shape.center - bt.position());
+  return btTransform(toBt(inv * r.rotation), toBt(origin));
+}
+
+void PhysicsSystem::rebuildCompound(BodyRec& b) {
+  btCompoundShape& comp = *b.compound;
+  while (comp.getNumChildShapes() > 0) comp.removeChildShapeByIndex(comp.getNumChildShapes() - 1);
+  for (int k : b.children) {
+    ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
+    comp.addChildShape(childTransform(b, r), r.solidShape.get());
+    r.solidChanged = false;
+  }
+  if (b.children.empty()) comp.addChildShape(btTransform::getIdentity(), b.placeholder.get());
+  comp.recalculateLocalAabb();
+  applyMassProps(b);
+  // Pairs were made with the old shape's bounds and layer.
+  if (b.live) {
+    setBodyLive(b, false);
+    setBodyLive(b, true);
+  }
+}
+
+void PhysicsSystem::applyMassProps(BodyRec& b) {
+  btRigidBody& body = *b.body;
+  RigidBody& rb = *b.rb;
+  if (rb.kinematic_) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    // Kinematic, not static: it still moves, and Bullet sees that it does.
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    b.compound->calculateLocalInertia(rb.mass_, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(rb.mass_, inertia);
+  }
+  body.updateInertiaTensor();
+  b.kinematicNow = rb.kinematic_;
+  b.kinematicSet = true;
+  b.appliedMass = rb.mass_;
+}
+
+void PhysicsSystem::setBodyLive(BodyRec& b, bool live) {
+  if (b.live == live) return;
+  b.live = live;
+  btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+  if (!proxy) return;
+  if (!live) {
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+  } else {
+    btVector3 mn, mx;
+    b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), mn, mx);
+    broadphase_->setAabbForceUpdate(proxy, mn, mx, dispatcher_.get());
+  }
+}
+
+void PhysicsSystem::setStaticLive(ColliderRec& r, bool live) {
+  if (r.staticLive == live) return;
+  r.staticLive = live;
+  if (!r.staticInWorld) return;
+  btBroadphaseProxy* proxy = r.staticObject->getBroadphaseHandle();
+  if (!live) {
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+  } else {
+    btVector3 mn, mx;
+    r.staticObject->getCollisionShape()->getAabb(r.staticObject->getWorldTransform(), mn, mx);
+    broadphase_->setAabbForceUpdate(proxy, mn, mx, dispatcher_.get());
+  }
+}
+
+// ---- the step ----
+
+void PhysicsSystem::syncCollidersBeforeStep() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRec& r = colliders_[i];
+    if (!r.collider) continue;
+    Collider& c = *r.collider;
+    r.eligible = c.isActiveAndEnabled();
+    r.shape = worldShapeOf(c, &r.rotation);
+    r.anyBody = findBodySlot(c);
+    if (c.trigger_) {
+      if (r.body >= 0) {
+        BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
+        std::erase(b.children, static_cast<int>(i));
+        r.body = -1;
+        rebuildCompound(b);
+      }
+      if (r.staticInWorld) {
+        setStaticLive(r, false);
+        dynamics_->removeCollisionObject(r.staticObject.get());
+        r.staticInWorld = false;
+      }
+      continue;
+    }
+    updateSolidShape(r);
+    if (r.anyBody < 0) {
+      if (r.body >= 0) {
+        BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
+        std::erase(b.children, static_cast<int>(i));
+        r.body = -1;
+        rebuildCompound(b);
+      }
+      if (!r.staticObject) {
+        r.staticObject = std::make_unique<btCollisionObject>();
+        r.staticObject->setCollisionShape(r.solidShape.get());
+        r.staticObject->setUserIndex(static_cast<int>(i));
+        r.staticObject->setUserIndex2(kStaticObject);
+      }
+      if (r.shape.center != r.staticCenter || r.rotation != r.staticRotation) {
+        r.staticObject->setWorldTransform(btTransform(toBt(r.rotation), toBt(r.shape.center)));
+        r.staticCenter = r.shape.center;
+        r.staticRotation = r.rotation;
+      }
+      if (!r.staticInWorld) {
+        r.staticLive = r.eligible;
+        dynamics_->addCollisionObject(r.staticObject.get());
+        r.staticInWorld = true;
+      }
+      setStaticLive(r, r.eligible);
+    } else {
+      if (r.staticInWorld) {
+        setStaticLive(r, false);
+        dynamics_->removeCollisionObject(r.staticObject.get());
+        r.staticInWorld = false;
+      }
+      if (r.eligible) bodies_[static_cast<std::size_t>(r.anyBody)].wanted.push_back(static_cast<int>(i));
+    }
+  }
+}
+
+void PhysicsSystem::syncBodiesBeforeStep(float dt) {
+  for (BodyRec& b : bodies_) {
+    if (!b.rb) continue;
+    RigidBody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    if (b.wanted != b.children) {
+      for (int k : b.children) colliders_[static_cast<std::size_t>(k)].body = -1;
+      b.children.swap(b.wanted);
+      for (int k : b.children) colliders_[static_cast<std::size_t>(k)].body = rb.slot_;
+      rebuildCompound(b);
+    } else {
+      bool changed = false;
+      for (int n = 0; n < static_cast<int>(b.children.size()); ++n) {
+        ColliderRec& r = colliders_[static_cast<std::size_t>(b.children[static_cast<std::size_t>(n)])];
+        btTransform t = childTransform(b, r);
+        const btTransform& old = b.compound->getChildTransform(n);
+        if (r.solidChanged || t.getOrigin() != old.getOrigin() || t.getBasis() != old.getBasis()) {
+          b.compound->updateChildTransform(n, t, false);
+          r.solidChanged = false;
+          changed = true;
+        }
+      }
+      if (changed) {
+        b.compound->recalculateLocalAabb();
+        applyMassProps(b);
+      }
+    }
+    b.wanted.clear();
+
+    GameObject& g = rb.gameObject();
+    bool active = !rb.isDestroyed() && g.activeInHierarchy();
+    int layer = b.children.empty() ? 0 : colliders_[static_cast<std::size_t>(b.children[0])].collider->layer_;
+    std::uint32_t mask =
+        b.children.empty() ? kAllLayers : colliders_[static_cast<std::size_t>(b.children[0])].collider->mask_;
+    if (layer != b.layer || mask != b.mask) {
+      setBodyLive(b, false);  // pairs were admitted under the old layer
+      b.layer = layer;
+      b.mask = mask;
+    }
+    setBodyLive(b, active && !b.children.empty());
+    if (!active) {
+      body.forceActivationState(DISABLE_SIMULATION);
+      continue;
+    }
+    if (body.getActivationState() == DISABLE_SIMULATION) body.forceActivationState(DISABLE_DEACTIVATION);
+    if (!b.kinematicSet || b.kinematicNow != rb.kinematic_ || b.appliedMass != rb.mass_) applyMassProps(b);
+
+    Vec3 p = g.transform().position();
+    Quat q = g.transform().rotation();
+    if (rb.kinematic_) {
+      body.setWorldTransform(btTransform(toBt(q), toBt(p)));
+      b.writtenPos = p;
+      b.writtenRot = q;
+      b.written = true;
+      b.pushedVelocity = Vec3(0);
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      if (!b.written || p != b.writtenPos || q != b.writtenRot) {
+        // Moved by game code since the last step: a teleport.
+        btTransform t(toBt(q), toBt(p));
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        b.writtenPos = p;
+        b.writtenRot = q;
+        b.written = true;
+      }
+      body.setLinearVelocity(toBt(rb.velocity_));
+      // What the body would move by this step: a body at rest on the ground presses on it too.
+      b.pushedVelocity = rb.velocity_ + (rb.force_ / rb.mass_ + (rb.useGravity_ ? gravity_ : Vec3(0))) * dt;
+      body.setAngularFactor(rb.freezeRotation_ ? 0.0f : 1.0f);
+      body.setAngularVelocity(rb.freezeRotation_ ? btVector3(0, 0, 0) : toBt(rb.angularVelocity_));
+      body.setGravity(rb.useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0));
+      body.applyCentralForce(toBt(rb.force_));
+    }
+    rb.force_ = Vec3(0);
+  }
+}
+
+void PhysicsSystem::readBodiesAfterStep() {
+  for (BodyRec& b : bodies_) {
+    if (!b.rb || b.rb->kinematic_) continue;
+    RigidBody& rb = *b.rb;
+    GameObject& g = rb.gameObject();
+    if (rb.isDestroyed() || !g.activeInHierarchy()) continue;
+    const btTransform& t = b.body->getWorldTransform();
+    Transform& tr = g.transform();
+    tr.setPosition(toGlm(t.getOrigin()));
+    if (!rb.freezeRotation_) tr.setRotation(toGlm(t.getRotation()));
+    b.writtenPos = tr.position();
+    b.writtenRot = tr.rotation();
+    rb.velocity_ = toGlm(b.body->getLinearVelocity());
+    rb.angularVelocity_ = toGlm(b.body->getAngularVelocity());
+  }
+}
+
+void PhysicsSystem::collectBlocking() {
+  for (BodyRec& b : bodies_)
+    if (b.rb) b.rb->blockedBy_ = 0;
+  auto layerOf = [this](const btCollisionObject* o) {
+    auto slot = static_cast<std::size_t>(o->getUserIndex());
+    if (o->getUserIndex2() == kStaticObject) return colliders_[slot].collider->layer_;
+    return bodies_[slot].layer;
+  };
+  int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    BodyRec* ba = a->getUserIndex2() == kBodyObject ? &bodies_[static_cast<std::size_t>(a->getUserIndex())] : nullptr;
+    BodyRec* bb = b->getUserIndex2() == kBodyObject ? &bodies_[static_cast<std::size_t>(b->getUserIndex())] : nullptr;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kTouching) continue;
+      Vec3 normal = toGlm(pt.m_normalWorldOnB);  // from b toward a
+      if (ba && ba->rb && glm::dot(ba->pushedVelocity, normal) < -1e-3f) ba->rb->blockedBy_ |= layerBit(layerOf(b));
+      if (bb && bb->rb && glm::dot(bb->pushedVelocity, normal) > 1e-3f) bb->rb->blockedBy_ |= layerBit(layerOf(a));
+    }
+  }
+}
+
+void PhysicsSystem::updateTriggerProxy(ColliderRec& r) {
+  Aabb tight = boundsOf(r.shape);
+  if (contains(r.proxyBox, tight)) return;
+  r.proxyBox = withSlack(tight);
+  triggerBroadphase_->setAabb(r.triggerProxy, toBt(r.proxyBox.min), toBt(r.proxyBox.max), dispatcher_.get());
+}
+
+void PhysicsSystem::findOverlaps() {
+  for (ColliderRec& r : colliders_) {
+    if (!r.collider) continue;
+    if (r.anyBody >= 0) {
+      const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
+      if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
+    }
+    // A collider taking no part may keep a stale box: its pairs are skipped,
+    // and the box is brought up to date before it takes part again.
+    if (r.eligible) updateTriggerProxy(r);
+  }
+  triggerBroadphase_->calculateOverlappingPairs(dispatcher_.get());
+
+  scratch_.clear();
+  btBroadphasePairArray& arr = triggerBroadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < arr.size(); ++i) {
+    const btBroadphasePair& bp = arr[i];
+    const ColliderRec& ra = colliders_[static_cast<std::size_t>(slotOf(bp.m_pProxy0))];
+    const ColliderRec& rb = colliders_[static_cast<std::size_t>(slotOf(bp.m_pProxy1))];
+    if (!ra.eligible || !rb.eligible) continue;
+    if (ra.anyBody >= 0 && ra.anyBody == rb.anyBody) continue;  // one body never meets itself
+    const Collider& ca = *ra.collider;
+    const Collider& cb = *rb.collider;
+    if (&ca.gameObject() == &cb.gameObject()) continue;
+    if (!overlaps(ra.shape, rb.shape)) continue;
+    Collider* lo = ra.collider;
+    Collider* hi = rb.collider;
+    if (lo->creationOrder() > hi->creationOrder()) std::swap(lo, hi);
+    assert(hi->creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
+    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi});
+  }
+  std::sort(scratch_.begin(), scratch_.end());
+  diffSorted(scratch_, pairs_, enters_);
+  pairs_.swap(scratch_);
+  adjacencyDirty_ = true;
+}
+
+bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
+  const Collider* p = c.get();
+  return p && p->isActiveAndEnabled();
+}
+
+void PhysicsSystem::deliver() {
+  delivered_.clear();
+  for (const Pair& e : enters_) {
+    Ref<Collider> a(e.a), b(e.b);
+    if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
+    TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
+    bool any = false;
+    auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+      auto& list = WorldInternals::componentList(self->gameObject());
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        // Re-checked before every call: a callback may disable, hide or destroy either side.
+        if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+        Component& c = *list[i];
+        if (c.isDestroyed()) continue;
+        any = true;
+        c.onTriggerEnter(*other.get());
+      }
+    };
+    tell(a, b);
+    tell(b, a);
+    if (any) delivered_.push_back(record);
+  }
+}
+
+void PhysicsSystem::findOverlaps2D() {
+  liveRects_.clear();
+  for (Collider2D* c : rects_)
+    if (c && c->isActiveAndEnabled()) liveRects_.push_back(c);
+  scratch2D_.clear();
+  for (std::size_t i = 0; i < liveRects_.size(); ++i) {
+    for (std::size_t j = i + 1; j < liveRects_.size(); ++j) {
+      Collider2D* a = liveRects_[i];
+      Collider2D* b = liveRects_[j];
+      Vec2 d = glm::abs(a->center_ - b->center_) * 2.0f;
+      Vec2 span = glm::abs(a->size_) + glm::abs(b->size_);
+      if (!(d.x < span.x && d.y < span.y)) continue;
+      if (&a->gameObject() == &b->gameObject()) continue;
+      if (a->creationOrder() > b->creationOrder()) std::swap(a, b);
+      scratch2D_.push_back({(a->creationOrder() << 32) | b->creationOrder(), a->epoch_, b->epoch_, a, b});
+    }
+  }
+  std::sort(scratch2D_.begin(), scratch2D_.end());
+  diffSorted(scratch2D_, pairs2D_, enters2D_);
+  pairs2D_.swap(scratch2D_);
+}
+
+void PhysicsSystem::deliver2D() {
+  delivered2D_.clear();
+  auto live = [](const Ref<Collider2D>& c) { return c.get() && c.get()->isActiveAndEnabled(); };
+  for (const Pair2D& e : enters2D_) {
+    Ref<Collider2D> a(e.a), b(e.b);
+    if (!live(a) || !live(b)) continue;
+    TriggerContact2D record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
+    bool any = false;
+    auto tell = [&](const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+      if (!live(self) || !live(other)) return;
+      auto& list = WorldInternals::componentList(self->gameObject());
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!live(self) || !live(other)) return;
+        Component& c = *list[i];
+        if (c.isDestroyed()) continue;
+        any = true;
+        c.onTriggerEnter2D(*other.get());
+      }
+    };
+    tell(a, b);
+    tell(b, a);
+    if (any) delivered2D_.push_back(record);
+  }
+}
+
+void PhysicsSystem::step(double dt) {
+  delivered_.clear();
+  delivered2D_.clear();
+  times_ = {};
+  if (dt <= 0) return;  // time stands still: nothing moves and no overlap starts or ends
+  auto t0 = std::chrono::steady_clock::now();
+  syncCollidersBeforeStep();
+  syncBodiesBeforeStep(static_cast<float>(dt));
+  dynamics_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  readBodiesAfterStep();
+  collectBlocking();
+  times_.simulate = secondsSince(t0);
+  auto t1 = std::chrono::steady_clock::now();
+  findOverlaps();
+  findOverlaps2D();
+  times_.overlaps = secondsSince(t1);
+  auto t2 = std::chrono::steady_clock::now();
+  deliver();
+  deliver2D();
+  times_.delivery = secondsSince(t2);
+}
+
+std::span<Collider* const> PhysicsSystem::overlapsOf(const Collider& c) {
+  if (c.slot_ < 0) return {};
+  if (adjacencyDirty_) {
+    std::size_t n = colliders_.size();
+    adjacencyStart_.assign(n + 1, 0);
+    for (const Pair& p : pairs_) {
+      ++adjacencyStart_[static_cast<std::size_t>(p.a->slot_) + 1];
+      ++adjacencyStart_[static_cast<std::size_t>(p.b->slot_) + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) adjacencyStart_[i + 1] += adjacencyStart_[i];
+    adjacency_.resize(static_cast<std::size_t>(adjacencyStart_[n]));
+    adjacencyCursor_.assign(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
+    // Pairs are sorted by (lower, higher) creation order, so each collider's
+    // partners come out in creation order.
+    for (const Pair& p : pairs_) {
+      adjacency_[static_cast<std::size_t>(adjacencyCursor_[static_cast<std::size_t>(p.a->slot_)]++)] = p.b;
+      adjacency_[static_cast<std::size_t>(adjacencyCursor_[static_cast<std::size_t>(p.b->slot_)]++)] = p.a;
+    }
+    adjacencyDirty_ = false;
+  }
+  auto s = static_cast<std::size_t>(c.slot_);
+  return {adjacency_.data() + adjacencyStart_[s],
+          static_cast<std::size_t>(adjacencyStart_[s + 1] - adjacencyStart_[s])};
+}
+
+}  // namespace bf

@@ -1,0 +1,190 @@
+#pragma once
+// The physics of one world: Bullet rigid bodies and solid colliders, and the
+// trigger contacts between colliders.
+//
+// Design. Solids live in a btDiscreteDynamicsWorld: a collider without a body
+// is a static object; a body's solid colliders are the children of its
+// compound shape. Every collider, solid or trigger, also has a proxy in a
+// second broadphase used only for trigger pairs, so that trigger work never
+// runs Bullet's narrowphase. After the step each candidate pair of that
+// broadphase is tested exactly where the colliders are now (shapes.h), never
+// from a cached contact, and the sorted set of overlapping pairs is diffed
+// with the last step's: the new pairs are the trigger-begin contacts, in a
+// deterministic order. Keys carry each collider's enable epoch, so a collider
+// disabled and enabled again starts new overlaps.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "host/physics/shapes.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace bf {
+
+class PhysicsSystem {
+ public:
+  // The world's system, created and hooked into the frame on first use.
+  static PhysicsSystem& of(World& world);
+  explicit PhysicsSystem(World& world);
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+  ~PhysicsSystem();
+
+  void add(Collider& c);
+  void remove(Collider& c);
+  void filterChanged(Collider& c);  // trigger flag, layer or mask changed
+  void add(RigidBody& b);
+  void remove(RigidBody& b);
+  void add(Collider2D& c);
+  void remove(Collider2D& c);
+  std::uint32_t nextEpoch() { return ++epochCounter_; }
+
+  std::span<Collider* const> overlapsOf(const Collider& c);
+  void setGravity(Vec3 g) { gravity_ = g; }
+  Vec3 gravity() const { return gravity_; }
+  const std::vector<TriggerContact>& lastContacts() const { return delivered_; }
+  const std::vector<TriggerContact2D>& lastContacts2D() const { return delivered2D_; }
+  const PhysicsStepTimes& lastStepTimes() const { return times_; }
+
+  // One step of `dt` seconds, then the contacts; the frame's physics hook.
+  void step(double dt);
+
+ private:
+  struct ColliderRec {
+    Collider* collider = nullptr;  // null: a free slot
+    std::unique_ptr<btCollisionShape> solidShape;
+    btBroadphaseProxy* triggerProxy = nullptr;
+    std::unique_ptr<btCollisionObject> staticObject;  // a solid without a body
+    bool staticInWorld = false;
+    bool staticLive = false;
+    int body = -1;          // body slot whose compound holds the solid shape
+    bool eligible = false;  // takes part in this step
+    WorldShape shape;
+    glm::vec3 solidDims{-1};  // what the solid shape was last scaled to
+    int solidAxis = -1;
+    bool solidChanged = false;  // dims changed since the compound last looked
+    Quat rotation{1, 0, 0, 0};  // of the collider's object, with `shape`
+    int anyBody = -1;           // body it moves with, triggers included
+    Aabb proxyBox;              // what the trigger broadphase holds: bounds plus slack
+    Vec3 staticCenter{1e30f};   // pose the static object was last given
+    Quat staticRotation{0, 0, 0, 0};
+  };
+  struct BodyRec {
+    RigidBody* rb = nullptr;  // null: a free slot
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // keeps a body with no solid shape simulated
+    std::unique_ptr<btRigidBody> body;
+    std::vector<int> children;  // collider slots, compound order
+    std::vector<int> wanted;    // this step's solid colliders
+    bool live = false;          // active with a solid collider
+    bool written = false;
+    bool kinematicSet = false;
+    bool kinematicNow = false;
+    float appliedMass = -1;
+    Vec3 writtenPos{0};
+    Quat writtenRot{1, 0, 0, 0};
+    Vec3 pushedVelocity{0};
+    int layer = 0;
+    std::uint32_t mask = kAllLayers;
+  };
+  struct Pair {
+    std::uint64_t key;  // creation orders, lower one in the high half
+    std::uint32_t loEpoch, hiEpoch;
+    Collider* a;  // lo's collider
+    Collider* b;
+    bool operator<(const Pair& o) const {
+      if (key != o.key) return key < o.key;
+      if (loEpoch != o.loEpoch) return loEpoch < o.loEpoch;
+      return hiEpoch < o.hiEpoch;
+    }
+    bool sameKey(const Pair& o) const { return key == o.key && loEpoch == o.loEpoch && hiEpoch == o.hiEpoch; }
+  };
+  struct Pair2D {
+    std::uint64_t key;
+    std::uint32_t loEpoch, hiEpoch;
+    Collider2D* a;
+    Collider2D* b;
+    bool operator<(const Pair2D& o) const {
+      if (key != o.key) return key < o.key;
+      if (loEpoch != o.loEpoch) return loEpoch < o.loEpoch;
+      return hiEpoch < o.hiEpoch;
+    }
+    bool sameKey(const Pair2D& o) const { return key == o.key && loEpoch == o.loEpoch && hiEpoch == o.hiEpoch; }
+  };
+  // Broadphase filters: which proxies may form pairs.
+  struct TriggerFilter : btOverlapFilterCallback {
+    PhysicsSystem* sys = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+  struct SolidFilter : btOverlapFilterCallback {
+    PhysicsSystem* sys = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  static bool layersMeet(int layerA, std::uint32_t maskA, int layerB, std::uint32_t maskB) {
+    return (maskA & layerBit(layerB)) || (maskB & layerBit(layerA));
+  }
+  int findBodySlot(const Collider& c) const;
+  void createTriggerProxy(ColliderRec& r, int slot);
+  void destroyTriggerProxy(ColliderRec& r);
+  WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const;
+  void applyMassProps(BodyRec& b);
+  void updateTriggerProxy(ColliderRec& r);
+  void updateSolidShape(ColliderRec& r);
+  void syncCollidersBeforeStep();
+  void syncBodiesBeforeStep(float dt);
+  void readBodiesAfterStep();
+  void collectBlocking();
+  void setBodyLive(BodyRec& b, bool live);
+  void setStaticLive(ColliderRec& r, bool live);
+  void rebuildCompound(BodyRec& b);
+  btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
+  void findOverlaps();
+  void deliver();
+  void findOverlaps2D();
+  void deliver2D();
+  bool stillTakesPart(const Ref<Collider>& c) const;
+
+  World& world_;
+  Vec3 gravity_{0, -9.81f, 0};
+  std::uint32_t epochCounter_ = 0;
+
+  // Bullet, in construction order; the destructor empties the world first.
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btDbvtBroadphase> triggerBroadphase_;
+  TriggerFilter triggerFilter_;
+  SolidFilter solidFilter_;
+
+  std::vector<ColliderRec> colliders_;
+  std::vector<int> freeColliders_;
+  std::vector<BodyRec> bodies_;
+  std::vector<int> freeBodies_;
+
+  std::vector<Pair> pairs_;    // overlapping at the end of the last step, sorted
+  std::vector<Pair> scratch_;  // this step's, being built
+  std::vector<Pair> enters_;
+  std::vector<TriggerContact> delivered_;
+  bool adjacencyDirty_ = true;
+  std::vector<Collider*> adjacency_;
+  std::vector<int> adjacencyStart_;  // per collider slot, into adjacency_
+  std::vector<int> adjacencyCursor_;
+
+  std::vector<Collider2D*> rects_;  // null: a free slot
+  std::vector<Collider2D*> liveRects_;
+  std::vector<int> freeRects_;
+  std::vector<Pair2D> pairs2D_, scratch2D_, enters2D_;
+  std::vector<TriggerContact2D> delivered2D_;
+
+  PhysicsStepTimes times_;
+};
+
+}  // namespace bf

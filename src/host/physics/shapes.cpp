@@ -1,0 +1,189 @@
+#include "host/physics/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace bf {
+namespace {
+
+using glm::vec3;
+
+float pointSegmentDist2(vec3 p, vec3 a, vec3 b) {
+  vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  vec3 d = p - (a + ab * t);
+  return glm::dot(d, d);
+}
+
+// Closest points of two segments (Ericson, Real-Time Collision Detection 5.1.9).
+float segmentSegmentDist2(vec3 p1, vec3 q1, vec3 p2, vec3 q2) {
+  vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  constexpr float eps = 1e-12f;
+  float s = 0, t = 0;
+  if (a <= eps && e <= eps) {
+    return glm::dot(r, r);
+  }
+  if (a <= eps) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    float c = glm::dot(d1, r);
+    if (e <= eps) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      float b = glm::dot(d1, d2);
+      float denom = a * e - b * b;
+      s = denom > eps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  vec3 d = (p1 + d1 * s) - (p2 + d2 * t);
+  return glm::dot(d, d);
+}
+
+vec3 toBoxLocal(const WorldShape& box, vec3 p) {
+  vec3 d = p - box.center;
+  return {glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2])};
+}
+
+float pointBoxDist2(vec3 local, vec3 h) {
+  vec3 q = glm::max(glm::abs(local) - h, vec3(0));
+  return glm::dot(q, q);
+}
+
+// Squared distance from a segment to a box, both in the box's frame. Along the
+// segment it is a convex piecewise quadratic whose pieces break where the
+// segment crosses a face plane; the minimum of each piece is exact.
+float segmentBoxDist2(vec3 a, vec3 b, vec3 h) {
+  vec3 d = b - a;
+  float ts[8];
+  int n = 0;
+  ts[n++] = 0;
+  ts[n++] = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) continue;
+    for (float bound : {-h[i], h[i]}) {
+      float t = (bound - a[i]) / d[i];
+      if (t > 0 && t < 1) ts[n++] = t;
+    }
+  }
+  std::sort(ts, ts + n);
+  float best = pointBoxDist2(a, h);
+  for (int k = 0; k + 1 < n; ++k) {
+    float t0 = ts[k], t1 = ts[k + 1];
+    if (t1 <= t0) continue;
+    vec3 mid = a + d * (0.5f * (t0 + t1));
+    float qa = 0, qb = 0, qc = 0;
+    for (int i = 0; i < 3; ++i) {
+      float bound;
+      if (mid[i] < -h[i]) bound = -h[i];
+      else if (mid[i] > h[i]) bound = h[i];
+      else continue;
+      float e = a[i] - bound;
+      qa += d[i] * d[i];
+      qb += 2 * e * d[i];
+      qc += e * e;
+    }
+    float t = qa > 0 ? std::clamp(-qb / (2 * qa), t0, t1) : t0;
+    best = std::min(best, std::max(0.0f, qa * t * t + qb * t + qc));
+  }
+  return std::min(best, pointBoxDist2(b, h));
+}
+
+// Separating axes of two oriented boxes (Gottschalk's OBB test), strict.
+bool boxBox(const WorldShape& a, const WorldShape& b) {
+  float r[3][3], absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      absR[i][j] = std::abs(r[i][j]);
+    }
+  vec3 tw = b.center - a.center;
+  vec3 t{glm::dot(tw, a.axes[0]), glm::dot(tw, a.axes[1]), glm::dot(tw, a.axes[2])};
+  const vec3& ha = a.halfExtents;
+  const vec3& hb = b.halfExtents;
+  for (int i = 0; i < 3; ++i) {
+    float rb = hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
+    if (std::abs(t[i]) >= ha[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    float ra = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j];
+    float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::abs(tj) >= ra + hb[j]) return false;
+  }
+  // Edge-edge axes; a near-parallel pair gives no axis (the face axes cover it).
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float axisLen2 = 1 - r[i][j] * r[i][j];
+      if (axisLen2 < 1e-6f) continue;
+      float ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      float rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      float tt = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
+      if (tt >= ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+bool ordered(const WorldShape& a, const WorldShape& b) {
+  using K = WorldShape::Kind;
+  if (a.kind == K::Sphere && b.kind == K::Sphere) {
+    vec3 d = a.center - b.center;
+    float rr = a.radius + b.radius;
+    return glm::dot(d, d) < rr * rr;
+  }
+  if (a.kind == K::Sphere && b.kind == K::Capsule) {
+    float rr = a.radius + b.radius;
+    return pointSegmentDist2(a.center, b.segA, b.segB) < rr * rr;
+  }
+  if (a.kind == K::Capsule && b.kind == K::Capsule) {
+    float rr = a.radius + b.radius;
+    return segmentSegmentDist2(a.segA, a.segB, b.segA, b.segB) < rr * rr;
+  }
+  if (a.kind == K::Sphere && b.kind == K::Box) {
+    return pointBoxDist2(toBoxLocal(b, a.center), b.halfExtents) < a.radius * a.radius;
+  }
+  if (a.kind == K::Capsule && b.kind == K::Box) {
+    float d2 = segmentBoxDist2(toBoxLocal(b, a.segA), toBoxLocal(b, a.segB), b.halfExtents);
+    return d2 < a.radius * a.radius;
+  }
+  return boxBox(a, b);
+}
+
+}  // namespace
+
+bool overlaps(const WorldShape& a, const WorldShape& b) {
+  // Order the pair so that sphere < capsule < box.
+  auto rank = [](WorldShape::Kind k) {
+    return k == WorldShape::Kind::Sphere ? 0 : k == WorldShape::Kind::Capsule ? 1 : 2;
+  };
+  return rank(a.kind) <= rank(b.kind) ? ordered(a, b) : ordered(b, a);
+}
+
+Aabb boundsOf(const WorldShape& s) {
+  switch (s.kind) {
+    case WorldShape::Kind::Sphere:
+      return {s.center - vec3(s.radius), s.center + vec3(s.radius)};
+    case WorldShape::Kind::Capsule:
+      return {glm::min(s.segA, s.segB) - vec3(s.radius), glm::max(s.segA, s.segB) + vec3(s.radius)};
+    case WorldShape::Kind::Box: {
+      vec3 e{0};
+      for (int i = 0; i < 3; ++i) e += glm::abs(s.axes[i]) * s.halfExtents[i];
+      return {s.center - e, s.center + e};
+    }
+  }
+  return {};
+}
+
+}  // namespace bf

@@ -1,0 +1,80 @@
+// Once warm, a play frame with moving bodies, triggers going on and off,
+// teleports and contacts does not touch the heap. Counts operator new calls
+// made on this thread while counting is switched on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "host/physics_test_support.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace {
+// Per thread, so other tests' threads never disturb a count.
+thread_local bool tCounting = false;
+thread_local long tAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (tCounting) ++tAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace bf::test {
+namespace {
+
+// Walks back and forth; switches its hit-box on and off; teleports now and then.
+class Walker final : public Component {
+ public:
+  static constexpr const char* kClassName = "Walker";
+  Walker(RigidBody& rb, Collider& hit) : rb_(&rb), hit_(&hit) {}
+  void update() override {
+    ++frame_;
+    float dir = (frame_ / 40) % 2 ? -1.0f : 1.0f;
+    rb_->setVelocity({3 * dir, 0, 0});
+    hit_->setEnabled(frame_ % 20 < 10);
+    if (frame_ % 80 == 0) transform().setPosition({0, 1, transform().position().z});
+    for (Collider* c : hit_->overlaps()) seen_ += c->layer();
+  }
+  long seen_ = 0;
+
+ private:
+  RigidBody* rb_;
+  Collider* hit_;
+  int frame_ = 0;
+};
+
+TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
+  auto w = makeWorld();
+  Trace t;
+  t.reserve(1 << 16);
+  makeBox(*w, t, "Floor", {0, -0.5f, 0}, {40, 1, 40}, false);
+  makeBox(*w, t, "Wall", {8, 1, 0}, {1, 2, 40}, false);
+  for (int i = 0; i < 12; ++i) {
+    GameObject& g = w->createObject("F");
+    g.transform().setPosition({static_cast<float>(i % 4), 1.01f, static_cast<float>(i) * 0.8f});
+    g.addComponent<CapsuleCollider>(0.5f, 2.0f).setLayer(1);
+    auto& rb = g.addComponent<RigidBody>();
+    rb.setUseGravity(false);
+    rb.setFreezeRotation(true);
+    GameObject& sight = makeSphere(*w, t, "Sight", g.transform().position(), 3, true, &g);
+    sight.getComponent<SphereCollider>()->setDetectMask(layerBit(1));
+    GameObject& hit = makeBox(*w, t, "Hit", g.transform().position() + Vec3(0, 0, 1.2f), {1, 1, 1.5f}, true, &g);
+    g.addComponent<Walker>(rb, *hit.getComponent<BoxCollider>());
+  }
+  w->runFrames(400);  // several whole cycles of the walk
+  t.clear();
+  tAllocations = 0;
+  tCounting = true;
+  w->runFrames(160);
+  tCounting = false;
+  EXPECT_FALSE(t.empty()) << "the scene must produce contacts to prove anything";
+  EXPECT_EQ(tAllocations, 0);
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -1,0 +1,149 @@
+// Rigid bodies: velocity, kinematic bodies, gravity, forces, explosions, walls.
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "platform/world.h"
+#include "host/physics_test_support.h"
+
+namespace bf::test {
+namespace {
+
+GameObject& makeBall(World& w, Vec3 pos, bool gravity = false) {
+  GameObject& g = w.createObject("Ball");
+  g.transform().setPosition(pos);
+  g.addComponent<SphereCollider>(0.5f);
+  g.addComponent<RigidBody>().setUseGravity(gravity);
+  return g;
+}
+
+TEST(Bodies, VelocityMovesADynamicBodyNotAKinematicOne) {
+  auto w = makeWorld();
+  GameObject& a = makeBall(*w, {0, 0, 0});
+  GameObject& k = makeBall(*w, {0, 0, 10});
+  a.getComponent<RigidBody>()->setVelocity({2, 0, 0});
+  k.getComponent<RigidBody>()->setKinematic(true);
+  k.getComponent<RigidBody>()->setVelocity({2, 0, 0});
+  w->runFrames(60);
+  EXPECT_NEAR(a.transform().position().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(a.getComponent<RigidBody>()->velocity().x, 2.0f, 1e-4f);
+  EXPECT_EQ(k.transform().position(), Vec3(0, 0, 10));
+  // A kinematic body goes where its transform is put, and so does its collider.
+  k.transform().setPosition({5, 0, 10});
+  w->runFrame();
+  EXPECT_EQ(k.transform().position(), Vec3(5, 0, 10));
+}
+
+TEST(Bodies, GravityDropsOntoTheGroundAndTheGroundHolds) {
+  auto w = makeWorld();
+  Trace t;
+  makeBox(*w, t, "Ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+  GameObject& ball = makeBall(*w, {0, 3, 0}, true);
+  GameObject& floater = makeBall(*w, {5, 3, 0}, false);
+  w->runFrames(30);
+  EXPECT_LT(ball.transform().position().y, 3.0f - 0.5f * 9.81f * 0.25f * 0.9f);
+  w->runFrames(150);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(floater.transform().position().y, 3.0f);
+  EXPECT_NE(ball.getComponent<RigidBody>()->blockedByLayers() & layerBit(0), 0u);
+}
+
+TEST(Bodies, WallsKeepAFastBodyInside) {
+  auto w = makeWorld();
+  Trace t;
+  makeBox(*w, t, "Wall", {5.5f, 0, 0}, {1, 4, 4}, false);
+  GameObject& ball = makeBall(*w, {0, 0, 0});
+  auto* rb = ball.getComponent<RigidBody>();
+  bool blocked = false;
+  for (int i = 0; i < 120; ++i) {
+    rb->setVelocity({8, 0, 0});
+    w->runFrame();
+    blocked = blocked || rb->blockedByLayers() != 0;
+  }
+  EXPECT_LT(ball.transform().position().x, 4.6f);
+  EXPECT_GT(ball.transform().position().x, 4.3f);
+  EXPECT_TRUE(blocked);
+  // Moving away from the wall is not being blocked by it.
+  rb->setVelocity({-8, 0, 0});
+  w->runFrame();
+  w->runFrame();
+  EXPECT_EQ(rb->blockedByLayers(), 0u);
+}
+
+TEST(Bodies, TwoBodiesDoNotPassThroughEachOther) {
+  auto w = makeWorld();
+  GameObject& a = makeBall(*w, {-2, 0, 0});
+  GameObject& b = makeBall(*w, {2, 0, 0});
+  for (int i = 0; i < 90; ++i) {
+    a.getComponent<RigidBody>()->setVelocity({3, 0, 0});
+    b.getComponent<RigidBody>()->setVelocity({-3, 0, 0});
+    w->runFrame();
+  }
+  EXPECT_LT(a.transform().position().x, b.transform().position().x);
+  EXPECT_GT(b.transform().position().x - a.transform().position().x, 0.9f);
+}
+
+TEST(Bodies, ForcesAndImpulses) {
+  auto w = makeWorld();
+  GameObject& a = makeBall(*w, {0, 0, 0});
+  auto* rb = a.getComponent<RigidBody>();
+  rb->setMass(2);
+  rb->addForce({120, 0, 0});  // for one step of 1/60 s: 1 m/s on 2 kg
+  w->runFrame();
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+  w->runFrame();
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f) << "a force lasts one step";
+  rb->addForce({0, 0, 4}, ForceMode::Impulse);
+  rb->addForce({0, 3, 0}, ForceMode::VelocityChange);
+  w->runFrame();
+  EXPECT_NEAR(rb->velocity().z, 2.0f, 1e-4f);
+  EXPECT_NEAR(rb->velocity().y, 3.0f, 1e-4f);
+  rb->setKinematic(true);
+  rb->addForce({1000, 0, 0});
+  EXPECT_THROW(rb->setMass(0), ContentError);
+}
+
+TEST(Bodies, ExplosionPushesAwayAndFallsOffWithDistance) {
+  auto w = makeWorld();
+  GameObject& near = makeBall(*w, {1, 0, 0});
+  GameObject& far = makeBall(*w, {-3, 0, 0});
+  GameObject& outside = makeBall(*w, {0, 0, 6});
+  Vec3 centre{0, 0, 0};
+  for (GameObject* g : {&near, &far, &outside})
+    g->getComponent<RigidBody>()->addExplosionForce(500, centre, 5, 1);
+  w->runFrame();
+  Vec3 vn = near.getComponent<RigidBody>()->velocity();
+  Vec3 vf = far.getComponent<RigidBody>()->velocity();
+  EXPECT_GT(vn.x, 0);
+  EXPECT_LT(vf.x, 0);
+  EXPECT_GT(vn.y, 0) << "the upward modifier lifts";
+  EXPECT_GT(glm::length(vn), glm::length(vf));
+  EXPECT_EQ(outside.getComponent<RigidBody>()->velocity(), Vec3(0));
+}
+
+TEST(Bodies, LoosePiecesTumbleFightersDoNot) {
+  auto w = makeWorld();
+  GameObject& piece = makeBall(*w, {0, 0, 0});
+  GameObject& fighter = makeBall(*w, {5, 0, 0});
+  fighter.getComponent<RigidBody>()->setFreezeRotation(true);
+  piece.getComponent<RigidBody>()->setAngularVelocity({0, 3, 0});
+  fighter.getComponent<RigidBody>()->setAngularVelocity({0, 3, 0});
+  w->runFrames(10);
+  EXPECT_GT(math::angle(piece.transform().rotation(), Quat(1, 0, 0, 0)), 20.0f);
+  EXPECT_EQ(fighter.transform().rotation(), Quat(1, 0, 0, 0));
+}
+
+TEST(Bodies, DisabledBodyColliderLetsOthersThrough) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& wall = makeBox(*w, t, "Wall", {2, 0, 0}, {1, 4, 4}, false);
+  GameObject& ball = makeBall(*w, {0, 0, 0});
+  wall.getComponent<BoxCollider>()->setEnabled(false);
+  for (int i = 0; i < 60; ++i) {
+    ball.getComponent<RigidBody>()->setVelocity({4, 0, 0});
+    w->runFrame();
+  }
+  EXPECT_GT(ball.transform().position().x, 3.5f);
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -1,0 +1,353 @@
+// Trigger-begin contacts: when they start, who hears them, and what takes no part.
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "platform/world.h"
+#include "host/physics_test_support.h"
+
+namespace bf::test {
+namespace {
+
+// A trigger sphere of radius 1 moved along x past a static 1 m box at the
+// origin: they overlap while |x| < 1.5. Each row lists the positions of
+// successive steps and the steps (0-based) that must report a contact.
+struct PathCase {
+  const char* name;
+  std::vector<float> xs;
+  std::vector<int> enterSteps;
+};
+
+class ContactPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ContactPaths, ReportOncePerStartOfOverlap) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& s = makeSphere(*w, t, "S", {-5, 0, 0}, 1.0f, true);
+  makeBox(*w, t, "B", {0, 0, 0}, {1, 1, 1}, false);
+  std::vector<int> got;
+  for (std::size_t i = 0; i < GetParam().xs.size(); ++i) {
+    s.transform().setPosition({GetParam().xs[i], 0, 0});
+    t.clear();
+    w->runFrame();
+    if (!t.empty()) {
+      EXPECT_EQ(t, (Trace{"S<B", "B<S"})) << "step " << i;
+      got.push_back(static_cast<int>(i));
+    }
+  }
+  EXPECT_EQ(got, GetParam().enterSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContactPaths,
+    ::testing::Values(PathCase{"enter_stay", {-3, -1.4f, -1, 0, 1}, {1}},
+                      PathCase{"touching_is_not_overlapping", {-3, -1.5f, -1.5f, -1.49f}, {3}},
+                      PathCase{"exit_and_reenter", {-1, 0, 1.6f, 1.4f, 3, -1}, {0, 3, 5}},
+                      PathCase{"just_outside_the_far_side", {-1, 1.51f, 1.52f, 1.53f}, {0}},
+                      // Teleports: in, out to just outside (still in the broadphase), in again.
+                      PathCase{"teleport_in_out_in", {-9, 0.2f, 1.505f, 1.505f, -0.3f, 9, 0}, {1, 4, 6}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Contacts, ComponentsOnTheColliderObjectHearNotTheParent) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& fighter = w->createObject("Fighter");
+  fighter.addComponent<ContactTrace>(t);
+  makeBox(*w, t, "HitBox", {0, 0, 0}, {1, 1, 1}, true, &fighter);
+  GameObject& victim = makeSphere(*w, t, "Victim", {0.5f, 0, 0}, 0.5f, false);
+  victim.setTag("Enemy");
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"HitBox<Victim", "Victim<HitBox"}));
+  const auto& rec = physics::lastContacts(*w);
+  ASSERT_EQ(rec.size(), 1u);
+  EXPECT_EQ(rec[0].objectA.get()->name(), "HitBox");
+  EXPECT_EQ(rec[0].b.get()->gameObject().tag(), "Enemy");
+  EXPECT_EQ(rec[0].a.get()->gameObject().parent(), &fighter);
+  w->runFrame();
+  EXPECT_TRUE(physics::lastContacts(*w).empty());
+}
+
+TEST(Contacts, TwoSolidsDoNotReport) {
+  auto w = makeWorld();
+  Trace t;
+  makeBox(*w, t, "A", {0, 0, 0}, {1, 1, 1}, false);
+  makeSphere(*w, t, "B", {0.2f, 0, 0}, 0.5f, false);
+  w->runFrames(2);
+  EXPECT_TRUE(t.empty());
+}
+
+TEST(Contacts, DeliveryOrderFollowsCreationOrder) {
+  auto w = makeWorld();
+  Trace t;
+  // Created in an order unlike their positions; pairs come out sorted by creation.
+  makeSphere(*w, t, "C", {0, 0, 0}, 1, true);
+  makeSphere(*w, t, "A", {0.5f, 0, 0}, 0.2f, false);
+  makeSphere(*w, t, "B", {-0.5f, 0, 0}, 0.2f, false);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"C<A", "A<C", "C<B", "B<C"}));
+}
+
+TEST(Contacts, ReenablingOrReshowingStartsANewOverlap) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& trig = makeSphere(*w, t, "T", {0, 0, 0}, 1, true);
+  makeBox(*w, t, "B", {0, 0, 0}, {1, 1, 1}, false);
+  w->runFrame();
+  ASSERT_EQ(t.size(), 2u);
+  auto* col = trig.getComponent<SphereCollider>();
+
+  t.clear();
+  col->setEnabled(false);
+  w->runFrame();
+  EXPECT_TRUE(t.empty()) << "a disabled collider takes part in nothing";
+  col->setEnabled(true);
+  w->runFrame();
+  EXPECT_EQ(t.size(), 2u);
+
+  t.clear();
+  col->setEnabled(false);  // off and on between two steps still counts
+  col->setEnabled(true);
+  w->runFrame();
+  EXPECT_EQ(t.size(), 2u);
+
+  t.clear();
+  trig.setActive(false);
+  w->runFrame();
+  EXPECT_TRUE(t.empty()) << "an inactive object takes part in nothing";
+  trig.setActive(true);
+  w->runFrame();
+  EXPECT_EQ(t.size(), 2u);
+}
+
+TEST(Contacts, DisabledOrInactiveFromTheStartNeverReport) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& a = makeSphere(*w, t, "A", {0, 0, 0}, 1, true);
+  a.getComponent<SphereCollider>()->setEnabled(false);
+  GameObject& parent = w->createObject("Parent");
+  parent.setActive(false);
+  makeSphere(*w, t, "Hidden", {0, 0, 0}, 1, true, &parent);
+  makeBox(*w, t, "B", {0, 0, 0}, {1, 1, 1}, false);
+  w->runFrames(3);
+  EXPECT_TRUE(t.empty());
+}
+
+TEST(Contacts, CollidersOfOneBodyNeverMeet) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& body = makeBox(*w, t, "Body", {0, 0, 0}, {1, 2, 1}, false);
+  auto& rb = body.addComponent<RigidBody>();
+  rb.setUseGravity(false);
+  GameObject& sight = makeSphere(*w, t, "Sight", {0, 0, 0}, 3, true, &body);
+  GameObject& arm = w->createObject("Arm", &body);
+  makeSphere(*w, t, "Fist", {0, 0, 1}, 0.3f, true, &arm);  // grandchild: still this body
+  w->runFrames(2);
+  EXPECT_TRUE(t.empty());
+  ASSERT_NE(sight.getComponent<SphereCollider>()->attachedRigidBody(), nullptr);
+
+  makeSphere(*w, t, "Other", {2, 0, 0}, 0.5f, false);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"Sight<Other", "Other<Sight"}));
+}
+
+TEST(Contacts, ScaledCollidersGrowWithTheirObject) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& fighter = w->createObject("Fighter");
+  GameObject& sight = makeSphere(*w, t, "Sight", {0, 0, 0}, 1, true, &fighter);
+  makeSphere(*w, t, "Far", {2.5f, 0, 0}, 0.1f, false);  // 2.5 away: outside radius 1, inside 3
+  w->runFrame();
+  EXPECT_TRUE(t.empty());
+  fighter.transform().setLocalScale({3, 3, 3});
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"Sight<Far", "Far<Sight"}));
+  ASSERT_EQ(sight.getComponent<SphereCollider>()->overlaps().size(), 1u);
+
+  // A box offset by its centre scales its offset too: size 1 at centre z=1.25,
+  // scale 2 covers z in [1.5, 3.5].
+  t.clear();
+  GameObject& holder = w->createObject("Holder");
+  holder.transform().setPosition({10, 0, 0});
+  GameObject& hb = makeBox(*w, t, "Hb", {10, 0, 0}, {1, 1, 1}, true, &holder);
+  hb.getComponent<BoxCollider>()->setCenter({0, 0, 1.25f});
+  makeSphere(*w, t, "Target", {10, 0, 3.3f}, 0.1f, false);
+  w->runFrame();
+  EXPECT_TRUE(t.empty());
+  holder.transform().setLocalScale({2, 2, 2});
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"Hb<Target", "Target<Hb"}));
+}
+
+// A component that destroys something when its object hears a contact.
+class DestroyOnContact final : public Component {
+ public:
+  static constexpr const char* kClassName = "DestroyOnContact";
+  enum class What { Self, Other, DisableOwnCollider };
+  explicit DestroyOnContact(What what) : what_(what) {}
+  void onTriggerEnter(Collider& other) override {
+    switch (what_) {
+      case What::Self: world().destroy(gameObject()); break;
+      case What::Other: world().destroy(other.gameObject()); break;
+      case What::DisableOwnCollider: getComponent<SphereCollider>()->setEnabled(false); break;
+    }
+  }
+
+ private:
+  What what_;
+};
+
+struct DestroyCase {
+  const char* name;
+  DestroyOnContact::What what;
+  Trace expected;
+};
+
+class DestroyInCallback : public ::testing::TestWithParam<DestroyCase> {};
+
+TEST_P(DestroyInCallback, NoFurtherCallbacksInThatStep) {
+  auto w = makeWorld();
+  Trace t;
+  // Mine is a trigger overlapping A and B; it writes down a contact, then reacts.
+  GameObject& mine = w->createObject("Mine");
+  mine.addComponent<SphereCollider>(1.0f).setTrigger(true);
+  mine.addComponent<ContactTrace>(t);
+  mine.addComponent<DestroyOnContact>(GetParam().what);
+  makeSphere(*w, t, "A", {0.5f, 0, 0}, 0.2f, false);
+  makeSphere(*w, t, "B", {-0.5f, 0, 0}, 0.2f, false);
+  w->runFrame();
+  EXPECT_EQ(t, GetParam().expected);
+  t.clear();
+  w->runFrames(2);
+  EXPECT_TRUE(t.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DestroyInCallback,
+    ::testing::Values(DestroyCase{"destroys_itself", DestroyOnContact::What::Self, {"Mine<A"}},
+                      // A is gone, so A never hears of Mine; (Mine, B) still runs.
+                      DestroyCase{"destroys_the_other", DestroyOnContact::What::Other, {"Mine<A", "Mine<B"}},
+                      DestroyCase{"disables_its_collider", DestroyOnContact::What::DisableOwnCollider, {"Mine<A"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Contacts, DestroyedColliderPairsVanishAndOverlapsForgetIt) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& s = makeSphere(*w, t, "S", {0, 0, 0}, 1, true);
+  GameObject& a = makeSphere(*w, t, "A", {0.5f, 0, 0}, 0.2f, false);
+  w->runFrame();
+  ASSERT_EQ(s.getComponent<SphereCollider>()->overlaps().size(), 1u);
+  w->destroy(a);
+  w->runFrame();  // freed at the end of this frame
+  EXPECT_TRUE(s.getComponent<SphereCollider>()->overlaps().empty());
+  t.clear();
+  makeSphere(*w, t, "A2", {0.5f, 0, 0}, 0.2f, false);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"S<A2", "A2<S"}));
+}
+
+struct MaskCase {
+  int layerA;
+  std::uint32_t maskA;
+  int layerB;
+  std::uint32_t maskB;
+  bool meet;
+};
+
+class LayerMasks : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(LayerMasks, EitherSideDetectingTheOtherIsEnough) {
+  auto w = makeWorld();
+  Trace t;
+  const MaskCase& c = GetParam();
+  GameObject& a = makeSphere(*w, t, "A", {0, 0, 0}, 1, true);
+  GameObject& b = makeSphere(*w, t, "B", {0.5f, 0, 0}, 1, false);
+  auto* ca = a.getComponent<SphereCollider>();
+  auto* cb = b.getComponent<SphereCollider>();
+  ca->setLayer(c.layerA);
+  ca->setDetectMask(c.maskA);
+  cb->setLayer(c.layerB);
+  cb->setDetectMask(c.maskB);
+  w->runFrame();
+  EXPECT_EQ(!t.empty(), c.meet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LayerMasks,
+                         ::testing::Values(MaskCase{0, kAllLayers, 0, kAllLayers, true},
+                                           MaskCase{2, layerBit(1), 1, 0, true},
+                                           MaskCase{2, 0, 1, layerBit(2), true},
+                                           MaskCase{2, layerBit(3), 1, layerBit(3), false},
+                                           MaskCase{31, 0, 0, 0, false}));
+
+TEST(Contacts, MaskChangedWhileOverlappingIsSeen) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& a = makeSphere(*w, t, "A", {0, 0, 0}, 1, true);
+  makeSphere(*w, t, "B", {0.5f, 0, 0}, 1, false);
+  auto* ca = a.getComponent<SphereCollider>();
+  ca->setLayer(1);
+  ca->setDetectMask(0);
+  // B detects everything by default: detect nothing on both sides first.
+  w->find("B")->getComponent<SphereCollider>()->setDetectMask(0);
+  w->runFrame();
+  EXPECT_TRUE(t.empty());
+  ca->setDetectMask(kAllLayers);
+  w->runFrame();
+  EXPECT_EQ(t.size(), 2u);
+}
+
+TEST(Contacts, BadLayerIsAContentError) {
+  auto w = makeWorld();
+  GameObject& g = w->createObject("G");
+  auto& c = g.addComponent<BoxCollider>();
+  EXPECT_THROW(c.setLayer(32), ContentError);
+  EXPECT_EQ(c.layer(), 0);
+}
+
+TEST(Contacts, TimeScaleZeroChangesNothing) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& s = makeSphere(*w, t, "S", {-5, 0, 0}, 1, true);
+  makeBox(*w, t, "B", {0, 0, 0}, {1, 1, 1}, false);
+  GameObject& ball = w->createObject("Ball");
+  ball.transform().setPosition({20, 5, 0});
+  ball.addComponent<SphereCollider>(0.5f);
+  auto& rb = ball.addComponent<RigidBody>();
+  rb.setVelocity({1, 0, 0});
+  w->setTimeScale(0);
+  s.transform().setPosition({0, 0, 0});
+  w->runFrames(3);
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(ball.transform().position(), Vec3(20, 5, 0));
+  w->setTimeScale(1);
+  w->runFrame();
+  EXPECT_EQ(t.size(), 2u);
+  EXPECT_LT(ball.transform().position().y, 5.0f);
+}
+
+TEST(Contacts2D, RectanglesReportOncePerOverlap) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& needle = w->createObject("Needle");
+  auto& n = needle.addComponent<Collider2D>(Vec2{0, 0}, Vec2{10, 100});
+  needle.addComponent<ContactTrace>(t);
+  GameObject& zone = w->createObject("X3");
+  zone.addComponent<Collider2D>(Vec2{50, 0}, Vec2{40, 100});
+  zone.addComponent<ContactTrace>(t);
+  w->runFrame();
+  EXPECT_TRUE(t.empty());
+  n.setCenter({26, 0});  // right edge 31 is past the zone's left edge 30
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"Needle<<X3", "X3<<Needle"}));
+  EXPECT_EQ(physics::lastContacts2D(*w).size(), 1u);
+  t.clear();
+  n.setCenter({40, 0});
+  w->runFrame();
+  EXPECT_TRUE(t.empty());
+  n.setCenter({0, 0});
+  w->runFrame();
+  n.setCenter({60, 0});
+  w->runFrame();
+  EXPECT_EQ(t.size(), 2u);
+}
+
+}  // namespace
+}  // namespace bf::test

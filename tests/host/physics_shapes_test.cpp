@@ -1,0 +1,107 @@
+// Our exact overlap tests against Bullet's contactPairTest (distance < 0) on
+// random placements of every pair of shapes, away from the touching band.
+#include <gtest/gtest.h>
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+
+#include "host/physics/shapes.h"
+#include "platform/math.h"
+#include "platform/random.h"
+
+namespace bf {
+namespace {
+
+struct Placed {
+  WorldShape shape;
+  std::unique_ptr<btCollisionShape> bullet;
+  btTransform pose;
+};
+
+Placed place(Random& r, int kind) {
+  Placed p;
+  Vec3 c{r.floatInclusive(-1.5f, 1.5f), r.floatInclusive(-1.5f, 1.5f), r.floatInclusive(-1.5f, 1.5f)};
+  Quat q = glm::normalize(Quat(r.floatInclusive(-1, 1), r.floatInclusive(-1, 1), r.floatInclusive(-1, 1),
+                               r.floatInclusive(-1, 1)));
+  glm::mat3 axes = glm::mat3_cast(q);
+  p.pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(c.x, c.y, c.z));
+  p.shape.center = c;
+  p.shape.axes = axes;
+  if (kind == 0) {
+    float rad = r.floatInclusive(0.2f, 1.0f);
+    p.shape.kind = WorldShape::Kind::Sphere;
+    p.shape.radius = rad;
+    p.bullet = std::make_unique<btSphereShape>(rad);
+  } else if (kind == 1) {
+    float rad = r.floatInclusive(0.2f, 0.8f), half = r.floatInclusive(0.0f, 1.0f);
+    p.shape.kind = WorldShape::Kind::Capsule;
+    p.shape.radius = rad;
+    p.shape.segA = c - axes[1] * half;
+    p.shape.segB = c + axes[1] * half;
+    p.bullet = std::make_unique<btCapsuleShape>(rad, 2 * half);
+  } else {
+    Vec3 h{r.floatInclusive(0.1f, 1.0f), r.floatInclusive(0.1f, 1.0f), r.floatInclusive(0.1f, 1.0f)};
+    p.shape.kind = WorldShape::Kind::Box;
+    p.shape.halfExtents = h;
+    p.bullet = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+  }
+  return p;
+}
+
+struct DeepestContact : btCollisionWorld::ContactResultCallback {
+  float deepest = 1e9f;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    deepest = std::min(deepest, static_cast<float>(cp.getDistance()));
+    return 0;
+  }
+};
+
+TEST(PhysicsShapes, ExactTestsAgreeWithBullet) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  Random r(7);
+  int compared = 0, overlapping = 0;
+  for (int ka = 0; ka < 3; ++ka) {
+    for (int kb = ka; kb < 3; ++kb) {
+      for (int i = 0; i < 400; ++i) {
+        Placed a = place(r, ka), b = place(r, kb);
+        btCollisionObject oa, ob;
+        oa.setCollisionShape(a.bullet.get());
+        oa.setWorldTransform(a.pose);
+        ob.setCollisionShape(b.bullet.get());
+        ob.setWorldTransform(b.pose);
+        DeepestContact cb;
+        world.contactPairTest(&oa, &ob, cb);
+        // Too near touching to score: Bullet rounds box edges by its 0.04 margin in
+        // GJK, and its box-box points near contact are estimates (seen off by 0.02).
+        if (cb.deepest > -0.025f && cb.deepest < 0.025f) continue;
+        bool bulletSays = cb.deepest < 0;
+        EXPECT_EQ(overlaps(a.shape, b.shape), bulletSays) << "kinds " << ka << "," << kb << " case " << i << " bullet deepest " << cb.deepest;
+        EXPECT_EQ(overlaps(b.shape, a.shape), bulletSays);
+        ++compared;
+        overlapping += bulletSays;
+      }
+    }
+  }
+  // Both answers must be well represented for the comparison to mean anything.
+  EXPECT_GT(compared, 1500);
+  EXPECT_GT(overlapping, 300);
+  EXPECT_LT(overlapping, compared - 300);
+}
+
+TEST(PhysicsShapes, BoundsHoldTheShape) {
+  WorldShape box;
+  box.kind = WorldShape::Kind::Box;
+  box.halfExtents = {1, 2, 3};
+  box.axes = glm::mat3_cast(math::euler(0, 90, 0));
+  Aabb b = boundsOf(box);
+  EXPECT_NEAR(b.max.x, 3, 1e-5f);
+  EXPECT_NEAR(b.max.z, 1, 1e-5f);
+}
+
+}  // namespace
+}  // namespace bf
