@@ -1,28 +1,12 @@
 // Once warm, a play frame with moving bodies, triggers going on and off,
 // teleports and contacts does not touch the heap. Counts operator new calls
-// made on this thread while counting is switched on.
+// made on this thread across the warm frames.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "host/physics_test_support.h"
 #include "platform/physics.h"
 #include "platform/world.h"
-
-namespace {
-// Per thread, so other tests' threads never disturb a count.
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (tCounting) ++tAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace bf::test {
 namespace {
@@ -68,12 +52,11 @@ TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
   }
   w->runFrames(400);  // several whole cycles of the walk
   t.clear();
-  tAllocations = 0;
-  tCounting = true;
+  const std::size_t before = heapAllocations();
   w->runFrames(160);
-  tCounting = false;
+  const std::size_t allocations = heapAllocations() - before;
   EXPECT_FALSE(t.empty()) << "the scene must produce contacts to prove anything";
-  EXPECT_EQ(tAllocations, 0);
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
