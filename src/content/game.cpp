@@ -1,0 +1,24 @@
+#include "content/game.h"
+
+#include "content/game_scene.h"
+#include "content/loading_scene.h"
+#include "flow/game_manager.h"
+#include "flow/tags.h"
+#include "platform/world.h"
+
+namespace bf {
+
+void installGame(World& world, const GameSettings& settings) {
+  auto& gm = world.shared<GameManager>();
+  gm.developerKeys = settings.developerMode;
+  gm.storeId = settings.storeId;
+  world.registerScene(std::string(names::loadingScene), buildLoadingScene);
+  world.registerScene(std::string(names::gameScene),
+                      [settings](World& w) { buildGameScene(w, settings); });
+}
+
+void launchGame(World& world, std::string_view firstScene) {
+  world.loadScene(firstScene);
+}
+
+}  // namespace bf

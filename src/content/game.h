@@ -1,0 +1,28 @@
+#pragma once
+// The game as content of a world: its scenes ("Loading", "GameScene"), templates
+// and level layouts, and the launch that starts the persistent services and
+// loads the first scene.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bf {
+
+class World;
+
+struct GameSettings {
+  // Where the level layouts LevelN.json live.
+  std::filesystem::path levelsDir = std::filesystem::path(BF_DATA_DIR) / "levels";
+  // The app's store identifier, used in the rate-us link.
+  std::string storeId = "com.tarnwick.brawlfield";
+  // The Delete (wipe progress) and Insert (+1000 coins) keys work only here.
+  bool developerMode = false;
+};
+
+// Registers scenes and templates. Once per world, before launchGame.
+void installGame(World& world, const GameSettings& settings);
+// Starts the app: the services that live across scene loads, then `firstScene`
+// ("Loading", or "GameScene" straight away).
+void launchGame(World& world, std::string_view firstScene = "Loading");
+
+}  // namespace bf

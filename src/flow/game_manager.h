@@ -1,0 +1,207 @@
+#pragma once
+// The controller of one level: the hub every other component of the level scene
+// reaches through the class-wide `instance`. Its operations are split by topic
+// across game_manager_*.cpp.
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/material.h"
+#include "platform/picture.h"
+#include "platform/ui_image.h"
+#include "platform/ui_mask.h"
+#include "platform/ui_text.h"
+#include "platform/world.h"
+
+namespace bf {
+
+class GameManager final : public Component {
+ public:
+  static constexpr const char* kClassName = "GameManager";
+  static void reflect(ClassBuilder<GameManager>& b);
+
+  struct Shared {
+    Ref<GameManager> instance;  // reads as none once its scene is unloaded
+    // The Delete and Insert keys: a desktop build's developer mode only.
+    bool developerKeys = false;
+    std::string storeId = "com.tarnwick.brawlfield";
+  };
+  // The controller of the loaded scene, or nullptr.
+  static GameManager* instanceIn(World& w) { return w.shared<GameManager>().instance.get(); }
+
+  // ---- the record, in declaration order ----
+  ObjectRef Booster1, Booster2, Booster3;
+  std::vector<ObjectRef> respawns;
+  std::vector<ObjectRef> targets;
+  std::vector<ObjectRef> temp;
+  const Template* VongBaoVe = nullptr;
+  const Template* VongBaoVe1 = nullptr;
+  ObjectRef petFollowerObject;
+  bool isGameEnd = false;
+  bool isGamePause = false;
+  bool isGameWin = false;
+  Ref<VirtualCamera> cinemachineVirtualCamera;
+  Ref<CameraNoise> cinemachineBasicMultiChannelPerlin;
+  float shakeTimer = 0;
+  ObjectRef PlayerObject;
+  std::vector<const Template*> SwordCharacter, AssasinCharacter, HunterCharacter, TrapperCharacter,
+      CaptainCharacter, GunCharacter;
+  int playerIndex = 0;
+  ObjectRef PlayerInitiate;
+  int PetIndex = 0;
+  int weaponIndex = 0;
+  Ref<Text> RoleText;
+  Ref<Image> WeI;
+  Ref<Image> ChooseRoleBGImageJustForChangeColor;
+  int w1 = 0, w2 = 0, w3 = 0;
+  int r1 = 0, r2 = 0, r3 = 0;
+  Ref<Text> SRoleText1, SRoleText2, SRoleText3;
+  Ref<Image> SImage1, SImage2, SImage3;
+  std::vector<Picture> weaponSword, weaponAssasin, weaponHunter, weaponGunner, weaponCaptain, weaponTrapper;
+  Picture RainboowSprite;
+  const Template* RainbowChar = nullptr;
+  Picture BunzoSprite;
+  const Template* BunzoChar = nullptr;
+  Picture HuggySprite;
+  const Template* HuggyChar = nullptr;
+  Picture MommySprite;
+  const Template* MommyChar = nullptr;
+  int level = 0;
+  int levelNext = 0;
+  int totalEnemy = 0;
+  int enemy = 0;
+  int coinCount = 0;
+  std::vector<float> Speed, Size, AtkSpeed;
+  ObjectRef GameOverUI, GameWinUI, GamePlayUI;
+  Ref<Text> numberPlayerLeft;
+  ObjectRef Cinemachinecam0, Cinemachinecam00;
+  Ref<Text> coinText;
+  Ref<Text> levelText;
+  Ref<Text> priceTextSpeed, SpeedLV, SpeedLV2;
+  ObjectRef SpeedMax, SpeedAdsBtn;
+  Ref<Text> priceTextSize, SizeLV, SizeLV2;
+  ObjectRef SizeMax, SizeAdsBtn;
+  Ref<Text> priceTextAtkSpeed, AtkSpeedLV, AtkSpeedLV2;
+  ObjectRef AtkSpeedMax, AtkSpeedAdsBtn;
+  ObjectRef succes1, succes2, succes3;
+  int speedLevel = 0, sizeLevel = 0, atkSpeedLevel = 0;
+  std::vector<int> priceCountSpeed, priceCountSize, priceCountAtk;
+  ObjectRef Good, Great, Perfect, DoubleKill, Multikill;
+  int killAtATime = 0;
+  Ref<Image> Revive;
+  float ReviveTimeCount = 0;
+  std::string somemp1, somemp2, somemp3;
+  bool isRevived = false;
+  Ref<Image> fillBar;
+  Ref<Text> fillText;
+  int latestFillBarPercent = 0;
+  float waitTime = 1;
+  ObjectRef RewardPanel;
+  int RewardPerLevel = 100;
+  std::vector<Picture> RewardSkins;
+  Ref<Image> RewardSkinsImageIndex, BigRewardSkinsImageIndex;
+  int RewardSkinsIndex = 0, tempLRSI = 0;
+  Ref<Image> SpinSkinsImageIndex, SpinSkinsImageIndex2;
+  int SpinSkinsIndex = 0, SpinSkinsIndex2 = 0;
+  int RateStars = 0;
+  bool doTempUpdate = false;
+  Ref<Text> countDownTimeBoost1, countDownTimeBoost2;
+  ObjectRef Hand;
+  Material tranMat, playerMat;
+  ObjectRef CoinPanel, CloseCoinPanelBtn;
+  Ref<Text> CoinPanelText;
+  std::vector<Picture> PetSkins;
+  int PetSkinsSpinIndex = 0, SSkinsIndex1 = 0, SSkinsIndex2 = 0;
+  ObjectRef OtherRewardPanel;
+  Ref<Image> OtherBigRewardSkinsImageIndex, BigSpinSkinsImageIndex, BigSpinSkinsImageIndex2;
+  Ref<Text> T;
+  ObjectRef PlayerLeftT, PlayerLeftN;
+  int coinreward = 0;
+  const Template* BloodForPlayer = nullptr;
+  ObjectRef BlockRewardX3Button;
+  Ref<RectMask> maskIndicator;
+  std::vector<int> CharacterSkinOpened;
+  Ref<Text> StartIn3s;
+  ObjectRef RateUsPanel;
+  int NumberOfStartRate = 0;
+  ObjectRef SpinButton, ShopButton, SkinButton;
+  bool s2 = false, s4 = false, s6 = false;
+  ObjectRef Spins21, Spins22, Spins41, Spins42, Spins61, Spins62;
+  ObjectRef ChooseRole, ChooseRole2;
+  int totalSpent = 0, totalEarn = 0;
+  int CoinPerCoinPick = 10;
+  float startTime = 0;
+  int vibra = 0;
+  Ref<Text> vibraText;
+  bool isInBoost1 = false;
+  ObjectRef Nothanksbutton;
+  bool isPlayerMonster = false;
+  Material sky1, sky2, sky3, sky4, sky5;
+  Color nau, hong, vang, duong, AsColor, GunColo, HunterColor, CaptainColor;
+  ObjectRef StatsPlayer;
+  const Template* cointEffectPrefab = nullptr;
+  ObjectRef noticeNotEnoughMoney;
+  Ref<Image> countEnemyLeftByImage;
+  ObjectRef pedSpawn;
+
+  // Set when the layout could not be built; shown on screen and logged.
+  std::string layoutError;
+
+  // ---- lifecycle ----
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  // ---- level set-up and loop ----
+  void countCheck();
+  Routine ChangeStartCamera();
+  void DestroyPlayer();
+
+  // ---- feedback and settings ----
+  void ClickHaptic();
+  void LightHaptic();
+  Routine Haptic();
+  void ShakeCamera(float intensity, float time);
+  void TimePause();
+  void TimeResume();
+  void VibraTogger();
+  void NumberOfStar(int s);
+  void RateUsConfirm();
+  void OpenUrl();
+
+  // ---- stat upgrades: the checks the set-up runs ----
+  void checkSpeed();
+  void checkSize();
+  void firstCheckSize();
+  void checkAtkSpeed();
+
+  // ---- lucky-wheel prize flags ----
+  void CheckS2();
+  void CheckS4();
+  void CheckS6();
+
+  // ---- role assignment and start of play ----
+  void SpawnPlayer();
+  void TapPLay();
+  void DoneSelectRole();
+  void S1();
+  void S2();
+  void S3();
+
+  // ---- level end ----
+  void GameWin();
+  void RevivePlayer();
+  void Nothanks();
+  void RetryLevel();
+
+ private:
+  bool isInstance_ = false;
+  void parseRoleColors();
+  void refreshStat(int& levelField, std::string_view key, const std::vector<int>& prices, Text* lv, Text* lv2,
+                   Text* price, GameObject* maxBadge, GameObject* adsButton);
+  void showLayoutError(const std::string& message);
+};
+
+}  // namespace bf
