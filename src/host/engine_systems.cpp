@@ -1,0 +1,21 @@
+#include "host/engine_systems.h"
+
+#include "host/animation/animation_system.h"
+#include "host/camera/camera_rig.h"
+#include "host/physics/physics_system.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/tween.h"
+
+namespace bf {
+
+void installEngineSystems(World& world) {
+  Input::of(world);
+  AnimationSystem::of(world);
+  PhysicsSystem::of(world);
+  Tweens::of(world);
+  CameraRig::of(world);
+  Audio::of(world);
+}
+
+}  // namespace bf
