@@ -96,7 +96,7 @@ std::string comparisonText(const Comparison& c) {
 void runUntil(const Command& c, Session& s) {
   const double start = s.world.time().realTime;
   for (;;) {
-    const Json actual = valueAtPath(s.state, c.comparison.path);
+    const Json actual = stateValueAtPath(s.state, c.comparison.path);
     if (holds(actual, c.comparison.op, c.comparison.value)) return;
     if (s.world.time().realTime - start + 1e-9 >= *c.timeout) {
       std::ostringstream m;
@@ -220,7 +220,7 @@ void execute(const Command& c, Session& s) {
     case CommandKind::TimeScale: w.setTimeScale(c.number); return;
     case CommandKind::App: Input::of(w).setAppPaused(c.flag); return;
     case CommandKind::Expect: {
-      const Json actual = valueAtPath(s.state, c.comparison.path);
+      const Json actual = stateValueAtPath(s.state, c.comparison.path);
       if (!holds(actual, c.comparison.op, c.comparison.value))
         throw ExpectFailed(c.line, "expect failed: " + comparisonText(c.comparison) + " (was " + describeActual(actual) + ")");
       return;

@@ -69,7 +69,7 @@ std::optional<int> order(const Json& a, const ExpectValue& e) {
 
 Json valueAtPath(const Json& root, std::string_view path) { return walk(root, path); }
 
-Json valueAtPath(const StateDump& state, std::string_view path) {
+Json stateValueAtPath(const StateDump& state, std::string_view path) {
   const auto dot = path.find('.');
   Json top = state.section(path.substr(0, dot));
   return dot == std::string_view::npos ? top : walk(std::move(top), path.substr(dot + 1));

@@ -16,7 +16,7 @@ class StateDump;
 // index from 0. `NAME#1` finds NAME (the first of a repeated name). Null when absent.
 Json valueAtPath(const Json& root, std::string_view path);
 // The same on a live state, building only the section the path starts with.
-Json valueAtPath(const StateDump& state, std::string_view path);
+Json stateValueAtPath(const StateDump& state, std::string_view path);
 
 bool holds(const Json& actual, CompareOp op, const ExpectValue& expected);
 // The actual value as a failure message shows it (cut short when long).

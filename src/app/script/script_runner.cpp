@@ -60,6 +60,7 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   std::unique_ptr<World> world;
   try {
     world = app::makeGameWorld(worldOptions);
+    if (options.prepareWorld) options.prepareWorld(*world);
   } catch (const std::exception& e) {
     err << at(script, 0) << "cannot start the game: " << e.what() << "\n";
     return kRunError;

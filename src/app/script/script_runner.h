@@ -5,10 +5,15 @@
 // Messages name the script line; dumps go to `out`, messages to `err`.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 
 #include "app/script/script.h"
+
+namespace bf {
+class World;
+}
 
 namespace bf::script {
 
@@ -24,6 +29,9 @@ struct RunOptions {
   bool dumpOnExit = false;
   // Over the script's own `seed`.
   std::optional<std::uint64_t> seed;
+  // Runs once the game world is made, before the first command: tests put
+  // fixture content here (a scene registered again replaces the game's).
+  std::function<void(World&)> prepareWorld;
 };
 
 int runScript(const Script& script, const RunOptions& options, std::ostream& out, std::ostream& err);
