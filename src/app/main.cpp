@@ -26,7 +26,12 @@ int main(int argc, char** argv) {
   auto* seedOpt = runCmd->add_option("--seed", runSeed, "Seed of the world's random stream, over the script's");
   app.require_subcommand(0, 1);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // A bad command line is a fault of the caller's script or set-up, as a bad script line is.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
   try {
     if (*runCmd) {
       if (*seedOpt) run.seed = runSeed;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flow/game_manager.h"
 #include "script_fixture.h"
 
 namespace bf::script {
@@ -159,6 +160,18 @@ TEST_F(ScratchTmp, AGivenDataDirectoryKeepsProgressBetweenRuns) {
   auto second = test::runProbeScript("start GameScene\nframes 1\nexpect prefs.x == 7\n", o);
   EXPECT_EQ(second.status, kRunPassed) << second.err;
   EXPECT_TRUE(std::filesystem::exists(root / "data" / "prefs.sqlite"));
+}
+
+TEST(ScriptRunner, DevTurnsOnTheDeveloperKeysOnlyWhenAsked) {
+  for (bool dev : {false, true}) {
+    RunOptions o;
+    o.developerMode = dev;
+    bool keys = !dev;
+    o.prepareWorld = [&](World& w) { keys = w.shared<GameManager>().developerKeys; };
+    auto r = test::runProbeScript("start GameScene\nframes 1\n", o);
+    EXPECT_EQ(r.status, kRunPassed) << r.err;
+    EXPECT_EQ(keys, dev);
+  }
 }
 
 TEST(ScriptRunner, ReadsItsFileAndReportsParseErrorsWithTheLine) {

@@ -70,7 +70,17 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   Session session{*world, state, out};
   int status = kRunPassed;
   std::size_t reported = 0;
+  // Content errors are the game's faults, reported at the line that ran into them.
+  auto reportContentErrors = [&](int line) {
+    const auto& errors = world->contentErrors();
+    for (; reported < errors.size(); ++reported) {
+      err << at(script, line) << "content error: " << errors[reported] << "\n";
+      status = kRunError;
+    }
+  };
+  reportContentErrors(0);
   for (const Command& command : script.commands) {
+    if (status != kRunPassed) break;
     try {
       execute(command, session);
     } catch (const ExpectFailed& e) {
@@ -83,12 +93,7 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
       err << at(script, command.line) << "error: " << e.what() << "\n";
       status = kRunError;
     }
-    const auto& errors = world->contentErrors();
-    for (; reported < errors.size(); ++reported) {
-      err << at(script, command.line) << "content error: " << errors[reported] << "\n";
-      status = kRunError;
-    }
-    if (status != kRunPassed) break;
+    reportContentErrors(command.line);
   }
   if (options.dumpOnExit) out << jsonText(state.build()) << "\n";
   out.flush();
