@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a.s contains \"x y\"", false}, Case{"a contains \"n\"", false}, Case{"a.t.count == none", true},
         // NAME#1 is the first of a repeated name
         Case{"Spin#1.v == 1", true}, Case{"Spin.v == 1", true}, Case{"Spin#2.v == 2", true},
-        Case{"Spin#3.v == none", true}));
+        Case{"Spin#3.v == none", true}),
+    [](const ::testing::TestParamInfo<Case>& p) { return "case" + std::to_string(p.index); });
 
 RunOptions dumpOnExit() {
   RunOptions o;

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"start\nstick 0 2\n", 2, "'stick' axes are from -1 to 1"},
         BadLine{"start\napp sleep\n", 2, "'app': expected one of pause, resume, got 'sleep'"},
         BadLine{"start\nexpect objects.a.text == \"LEVEL 1\n", 2, "unclosed quote"},
-        BadLine{"start\ndump now\n", 2, "'dump' takes nothing"}));
+        BadLine{"start\ndump now\n", 2, "'dump' takes nothing"}),
+    [](const ::testing::TestParamInfo<BadLine>& p) { return "case" + std::to_string(p.index); });
 
 TEST(ScriptParser, ReadsNamesTextsAndComments) {
   const Script s = parseScript(

@@ -49,9 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuntimeFault{"set Probe.isDie 2", kRunError, "'2' is not a value for the bool field 'isDie'"},
         RuntimeFault{"set Probe.marks [1,x]", kRunError, "'[1,x]' is not a value for the int list field 'marks'"},
         RuntimeFault{"key Tab", kRunError, "unknown key 'Tab' (Delete, Insert, Escape, Space, Return, ...)"},
-        RuntimeFault{"call Probe.Break", kRunError, "content error: unknown template 'NoSuchTemplate'"},
+        // A call takes effect in the next frame; the content error it runs into is its line's.
+        RuntimeFault{"call Probe.Break\nframes 1", kRunError, "content error: unknown template 'NoSuchTemplate'"},
         RuntimeFault{"expect components.Probe.count == 1", kRunExpectFailed,
-                     "expect failed: components.Probe.count == 1 (was 0)"}));
+                     "expect failed: components.Probe.count == 1 (was 0)"}),
+    [](const ::testing::TestParamInfo<RuntimeFault>& p) { return "case" + std::to_string(p.index); });
 
 TEST(ScriptRunner, DrivesTheWorldByNameAndShowsItInTheState) {
   auto r = test::runProbeScript(std::string(kScene) + R"(
@@ -64,22 +66,27 @@ frames 1
 expect components.Probe.count == 1
 expect components.Probe.total == 1
 call Probe#2.Add 5
+# calls and sets also take effect in the next frame's input step, in order
+expect components.Probe#2.count == 0
+frames 1
 expect components.Probe#2.count == 5
 expect components.Probe#1.count == 1
 set Probe#3.isDie true
+frames 1
 expect actors.count == 2
 expect actors.0.class == "Probe"
 expect actors.0.alive == true
 expect actors.1.alive == false
 expect actors.1.position.0 == 5
 set Probe.speed 3
-expect components.Probe.speed == 3
 set Probe.label "new name"
-expect components.Probe.label == "new name"
 set Probe.marks [4,5]
+set Probe.total 10
+frames 1
+expect components.Probe.speed == 3
+expect components.Probe.label == "new name"
 expect components.Probe.marks contains 5
 expect components.Probe.marks.count == 2
-set Probe.total 10
 expect components.Probe#3.total == 10
 expect objects.Rival#2.active == true
 expect objects.Hidden.active == false
@@ -91,9 +98,11 @@ frames 1
 expect timeScale == 0.5
 pref string name "Ann Lee"
 pref float volume 0.25
+frames 1
 expect prefs.name == "Ann Lee"
 expect prefs.volume == 0.25
 pref delete name
+frames 1
 expect prefs.name == none
 )");
   EXPECT_EQ(r.status, kRunPassed) << r.err;

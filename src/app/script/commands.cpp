@@ -110,7 +110,13 @@ void runUntil(const Command& c, Session& s) {
   }
 }
 
-void call(const Command& c, World& w) {
+struct ResolvedCall {
+  Component* target;
+  const OperationInfo* op;
+  OpArg arg;
+};
+
+ResolvedCall resolveCall(const Command& c, World& w) {
   Component& target = instanceOf(c, w);
   const OperationInfo* op = target.classInfo().findOperation(c.words[1]);
   if (!op) fail(c, "class '" + c.words[0] + "' has no operation '" + c.words[1] + "'");
@@ -128,10 +134,16 @@ void call(const Command& c, World& w) {
     if (!t) fail(c, "'" + c.words[1] + "' needs a text in double quotes");
     arg = *t;
   }
-  target.call(op->name, arg);
+  return {&target, op, std::move(arg)};
 }
 
-void set(const Command& c, World& w) {
+struct ResolvedSet {
+  Component* target;
+  const FieldInfo* field;
+  FieldValue value;
+};
+
+ResolvedSet resolveSet(const Command& c, World& w) {
   Component& target = instanceOf(c, w);
   const FieldInfo* f = target.classInfo().findField(c.words[1]);
   if (!f) fail(c, "class '" + c.words[0] + "' has no field '" + c.words[1] + "'");
@@ -139,12 +151,86 @@ void set(const Command& c, World& w) {
   if (!convertFieldValue(f->kind, writtenValue(c.words[2], c.flag), converted))
     fail(c, "'" + c.words[2] + "' is not a value for the " + std::string(fieldKindName(f->kind)) + " field '" +
                 c.words[1] + "'");
-  f->set(target, converted);
+  return {&target, f, std::move(converted)};
 }
+
+GameObject& resolveTap(const Command& c, World& w) {
+  GameObject* g = findObject(w, c.words[0]);
+  if (!g) fail(c, "no object named '" + c.words[0] + "'");
+  if (auto why = Input::whyNotTappable(*g)) fail(c, "cannot tap: " + *why);
+  return *g;
+}
+
+Key resolveKey(const Command& c) {
+  auto k = keyFromName(c.words[0]);
+  if (!k) fail(c, "unknown key '" + c.words[0] + "' (Delete, Insert, Escape, Space, Return, ...)");
+  return *k;
+}
+
+// What can be checked when an effect is queued is checked then, so a fault is
+// reported at its line even when no frame follows.
+void validate(const Command& c, Session& s) {
+  switch (c.kind) {
+    case CommandKind::Tap: resolveTap(c, s.world); return;
+    case CommandKind::Call: resolveCall(c, s.world); return;
+    case CommandKind::Set: resolveSet(c, s.world); return;
+    case CommandKind::Key: resolveKey(c); return;
+    default: return;
+  }
+}
+
+bool isEffect(CommandKind k) {
+  switch (k) {
+    case CommandKind::Seed:
+    case CommandKind::Start:
+    case CommandKind::Wait:
+    case CommandKind::Frames:
+    case CommandKind::Until:
+    case CommandKind::Expect:
+    case CommandKind::Dump: return false;
+    default: return true;
+  }
+}
+
+bool isInput(CommandKind k) {
+  return k == CommandKind::Tap || k == CommandKind::Stick || k == CommandKind::Release || k == CommandKind::Key ||
+         k == CommandKind::App;
+}
+
+void apply(const Command& c, Session& s);
 
 }  // namespace
 
 void execute(const Command& c, Session& s) {
+  if (s.started && isEffect(c.kind)) {
+    validate(c, s);
+    s.pending.push_back(&c);
+    return;
+  }
+  apply(c, s);
+  if (c.kind == CommandKind::Start) s.started = true;
+}
+
+void applyPending(Session& s) {
+  auto pending = std::move(s.pending);
+  s.pending.clear();
+  for (const Command* c : pending) {
+    apply(*c, s);
+    // Input reaches the game now, before the next command, as written.
+    if (isInput(c->kind)) Input::of(s.world).applyNow();
+    // A content error a deferred command runs into belongs to its own line.
+    const auto& errors = s.world.contentErrors();
+    if (errors.size() > s.reportedContentErrors) {
+      std::string message = "content error: " + errors[s.reportedContentErrors];
+      s.reportedContentErrors = errors.size();
+      throw ScriptError(c->line, message);
+    }
+  }
+}
+
+namespace {
+
+void apply(const Command& c, Session& s) {
   World& w = s.world;
   switch (c.kind) {
     case CommandKind::Seed:
@@ -197,24 +283,30 @@ void execute(const Command& c, Session& s) {
     case CommandKind::Frames: w.runFrames(static_cast<int>(c.integer)); return;
     case CommandKind::Until: runUntil(c, s); return;
     case CommandKind::Tap: {
-      GameObject* g = findObject(w, c.words[0]);
-      if (!g) fail(c, "no object named '" + c.words[0] + "'");
-      if (auto why = Input::of(w).tap(*g)) fail(c, "cannot tap: " + *why);
+      GameObject& g = resolveTap(c, w);
+      if (auto why = Input::of(w).tap(g)) fail(c, "cannot tap: " + *why);
       return;
     }
-    case CommandKind::Call: call(c, w); return;
-    case CommandKind::Set: set(c, w); return;
+    case CommandKind::Call: {
+      ResolvedCall r = resolveCall(c, w);
+      r.target->call(r.op->name, r.arg);
+      return;
+    }
+    case CommandKind::Set: {
+      ResolvedSet r = resolveSet(c, w);
+      r.field->set(*r.target, r.value);
+      return;
+    }
     case CommandKind::Stick:
       Input::of(w).holdStick(static_cast<float>(c.number), static_cast<float>(c.number2));
       return;
     case CommandKind::Release: Input::of(w).releaseStick(); return;
     case CommandKind::Key: {
-      auto k = keyFromName(c.words[0]);
-      if (!k) fail(c, "unknown key '" + c.words[0] + "' (Delete, Insert, Escape, Space, Return, ...)");
+      const Key k = resolveKey(c);
       // Down and up in the same input step: the frame sees it go down, and the
       // next `key` of the same name goes down again.
-      Input::of(w).keyPress(*k);
-      Input::of(w).keyRelease(*k);
+      Input::of(w).keyPress(k);
+      Input::of(w).keyRelease(k);
       return;
     }
     case CommandKind::TimeScale: w.setTimeScale(c.number); return;
@@ -228,5 +320,7 @@ void execute(const Command& c, Session& s) {
     case CommandKind::Dump: s.out << jsonText(s.state.build()) << "\n"; return;
   }
 }
+
+}  // namespace
 
 }  // namespace bf::script

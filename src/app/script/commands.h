@@ -5,6 +5,7 @@
 // an expectation that fails throws ExpectFailed.
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "app/script/script.h"
 
@@ -29,11 +30,19 @@ struct Session {
   World& world;
   StateDump& state;
   std::ostream& out;  // dumps
+  bool started = false;
+  std::vector<const Command*> pending;  // effects waiting for the next input step
+  std::size_t reportedContentErrors = 0;
 };
 
-// Non-input commands act at once, between frames; taps, stick, keys and app
-// pause queue for the next frame's input step. Both are in place before the
-// next frame's first component runs.
+// Before `start` a command acts at once. After it, the commands between two
+// frames that change the game (taps, stick, keys, calls, sets, preferences,
+// service controls, time scale, app pause) take effect in the input step of
+// the next frame, in the order written; observations (expect, dump) and frame
+// driving act at once.
 void execute(const Command& command, Session& session);
+// The input-step half: carries out the waiting effects in order. The runner
+// hooks it into the world's input step.
+void applyPending(Session& session);
 
 }  // namespace bf::script

@@ -67,14 +67,14 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   }
 
   StateDump state(*world);
-  Session session{*world, state, out};
+  Session session{*world, state, out, false, {}, 0};
+  world->addFrameHook(FrameStep::Input, [&session] { applyPending(session); });
   int status = kRunPassed;
-  std::size_t reported = 0;
   // Content errors are the game's faults, reported at the line that ran into them.
   auto reportContentErrors = [&](int line) {
     const auto& errors = world->contentErrors();
-    for (; reported < errors.size(); ++reported) {
-      err << at(script, line) << "content error: " << errors[reported] << "\n";
+    for (; session.reportedContentErrors < errors.size(); ++session.reportedContentErrors) {
+      err << at(script, line) << "content error: " << errors[session.reportedContentErrors] << "\n";
       status = kRunError;
     }
   };
