@@ -117,6 +117,7 @@ void PhysicsSystem::add(Collider& c) {
   r = ColliderRec{};
   r.collider = &c;
   c.slot_ = slot;
+  ranksDirty_ = true;
 }
 
 void PhysicsSystem::remove(Collider& c) {
@@ -133,6 +134,7 @@ void PhysicsSystem::remove(Collider& c) {
   if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
   std::erase_if(pairs_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
   adjacencyDirty_ = true;
+  ranksDirty_ = true;
   r = ColliderRec{};
   freeColliders_.push_back(c.slot_);
   c.slot_ = -1;
@@ -577,7 +579,40 @@ void PhysicsSystem::collectBlocking() {
   }
 }
 
+void PhysicsSystem::updateRanks() {
+  if (!ranksDirty_) return;
+  byCreation_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (colliders_[i].collider) byCreation_.push_back(static_cast<int>(i));
+  std::sort(byCreation_.begin(), byCreation_.end(), [this](int a, int b) {
+    return colliders_[static_cast<std::size_t>(a)].collider->creationOrder() <
+           colliders_[static_cast<std::size_t>(b)].collider->creationOrder();
+  });
+  rankOf_.assign(colliders_.size(), 0);
+  for (std::size_t k = 0; k < byCreation_.size(); ++k)
+    rankOf_[static_cast<std::size_t>(byCreation_[k])] = static_cast<std::uint32_t>(k);
+  ranksDirty_ = false;
+}
+
+void PhysicsSystem::sortPairs() {
+  // Two stable counting passes, by the higher side's rank, then the lower's:
+  // the order of (lower, higher) creation order, in linear time. Within a step
+  // each collider has one epoch, so the keys alone decide.
+  std::size_t n = byCreation_.size();
+  sortTmp_.resize(scratch_.size());
+  auto pass = [this, n](std::vector<Pair>& from, std::vector<Pair>& to, auto rankOf) {
+    rankCount_.assign(n + 1, 0);
+    for (const Pair& p : from) ++rankCount_[rankOf(p) + 1];
+    for (std::size_t k = 0; k < n; ++k) rankCount_[k + 1] += rankCount_[k];
+    for (const Pair& p : from) to[rankCount_[rankOf(p)]++] = p;
+  };
+  pass(scratch_, sortTmp_, [](const Pair& p) { return p.hiRank; });
+  pass(sortTmp_, scratch_, [](const Pair& p) { return p.loRank; });
+  assert(std::is_sorted(scratch_.begin(), scratch_.end()));
+}
+
 void PhysicsSystem::findOverlaps() {
+  updateRanks();
   grid_.clear();
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
@@ -602,9 +637,10 @@ void PhysicsSystem::findOverlaps() {
     Collider* hi = rb.collider;
     if (lo->creationOrder() > hi->creationOrder()) std::swap(lo, hi);
     assert(hi->creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
-    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi});
+    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi,
+                        rankOf_[static_cast<std::size_t>(lo->slot_)], rankOf_[static_cast<std::size_t>(hi->slot_)]});
   }
-  std::sort(scratch_.begin(), scratch_.end());
+  sortPairs();
   diffSorted(scratch_, pairs_, enters_);
   pairs_.swap(scratch_);
   adjacencyDirty_ = true;

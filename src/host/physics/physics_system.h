@@ -96,6 +96,7 @@ class PhysicsSystem {
     std::uint32_t loEpoch, hiEpoch;
     Collider* a;  // lo's collider
     Collider* b;
+    std::uint32_t loRank, hiRank;  // places in creation order among the colliders
     bool operator<(const Pair& o) const {
       if (key != o.key) return key < o.key;
       if (loEpoch != o.loEpoch) return loEpoch < o.loEpoch;
@@ -136,6 +137,8 @@ class PhysicsSystem {
   void setStaticLive(ColliderRec& r, bool live);
   void rebuildCompound(BodyRec& b);
   btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
+  void updateRanks();
+  void sortPairs();
   void findOverlaps();
   void deliver();
   void findOverlaps2D();
@@ -164,6 +167,11 @@ class PhysicsSystem {
   std::vector<Pair> pairs_;    // overlapping at the end of the last step, sorted
   std::vector<Pair> scratch_;  // this step's, being built
   std::vector<Pair> enters_;
+  std::vector<Pair> sortTmp_;
+  bool ranksDirty_ = true;
+  std::vector<int> byCreation_;        // collider slots in creation order
+  std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
+  std::vector<std::uint32_t> rankCount_;
   std::vector<TriggerContact> delivered_;
   bool adjacencyDirty_ = true;
   std::vector<Collider*> adjacency_;
