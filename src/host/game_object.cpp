@@ -139,16 +139,17 @@ std::vector<Component*> GameObject::components() const {
   return out;
 }
 
-void GameObject::attachComponent(std::unique_ptr<Component> owned, const ClassInfo& info, bool updates,
-                                 bool lateUpdates) {
+void GameObject::attachComponent(std::unique_ptr<Component> owned, const ClassInfo& info,
+                                 const ComponentTraits& traits) {
   assert(!destroyed_ && "a component was added to a destroyed object");
   World::Impl& w = world_->impl();
   Component* c = owned.get();
   WorldInternals::setup(*c, *world_, *this, info, w.componentSlots.insert(c), w.nextComponentOrder++);
+  WorldInternals::setTriggerReceiver(*c, traits.triggers, traits.triggers2D);
   components_.push_back(std::move(owned));
   w.components.push_back(c);
-  if (updates) w.updaters.push_back(c);
-  if (lateUpdates) w.lateUpdaters.push_back(c);
+  if (traits.updates) w.updaters.push_back(c);
+  if (traits.lateUpdates) w.lateUpdaters.push_back(c);
   w.notStarted.push_back(c);
   if (w.buildDepth > 0) {
     w.awaitingAwake.push_back(c);

@@ -91,6 +91,10 @@ class WorldInternals {
     return c.started_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_;
   }
   static void markStarted(Component& c) { c.started_ = true; }
+  static void setTriggerReceiver(Component& c, bool triggers, bool triggers2D) {
+    c.receivesTriggers_ = triggers;
+    c.receivesTriggers2D_ = triggers2D;
+  }
   static bool started(const Component& c) { return c.started_; }
   static bool awoken(const Component& c) { return c.awoken_; }
   static void setup(Component& c, World& w, GameObject& g, const ClassInfo& info, SlotTable::Id h,

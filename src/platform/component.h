@@ -44,6 +44,10 @@ class Component {
   // Enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  // Whether the class overrides onTriggerEnter / onTriggerEnter2D: contact
+  // delivery skips the components that would do nothing with a contact.
+  bool receivesTriggers() const { return receivesTriggers_; }
+  bool receivesTriggers2D() const { return receivesTriggers2D_; }
   std::uint64_t creationOrder() const { return creationOrder_; }
 
   template <class T>
@@ -97,6 +101,8 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool enableNotified_ = false;  // onEnable ran without a matching onDisable
+  bool receivesTriggers_ = false;
+  bool receivesTriggers2D_ = false;
 };
 
 }  // namespace bf

@@ -114,7 +114,14 @@ class GameObject {
   template <class T>
   friend class Ref;
 
-  void attachComponent(std::unique_ptr<Component> c, const ClassInfo& info, bool updates, bool lateUpdates);
+  // What the frame loop and contact delivery need to know of a component's class.
+  struct ComponentTraits {
+    bool updates = false;
+    bool lateUpdates = false;
+    bool triggers = false;
+    bool triggers2D = false;
+  };
+  void attachComponent(std::unique_ptr<Component> c, const ClassInfo& info, const ComponentTraits& traits);
   const SlotTable& handleTable() const;
   SlotTable::Id handleId() const { return handle_; }
 

@@ -198,9 +198,12 @@ T& GameObject::addComponent(Args&&... args) {
   const ClassInfo& info = world_->classInfo<T>();
   // Only classes that override update / lateUpdate join those lists: an object
   // full of passive components costs the frame nothing.
-  constexpr bool updates = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
-  constexpr bool lateUpdates = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
-  attachComponent(std::move(owned), info, updates, lateUpdates);
+  GameObject::ComponentTraits traits;
+  traits.updates = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+  traits.lateUpdates = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+  traits.triggers = !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>;
+  traits.triggers2D = !std::is_same_v<decltype(&T::onTriggerEnter2D), void (Component::*)(Collider2D&)>;
+  attachComponent(std::move(owned), info, traits);
   return ref;
 }
 

@@ -410,3 +410,23 @@ TEST(WorldPrefs, LiveInTheDataDirectoryAcrossWorldsAndInMemoryWithout) {
 
 }  // namespace
 }  // namespace bf
+
+namespace bf {
+namespace {
+
+class ContactListener final : public Component {
+ public:
+  static constexpr const char* kClassName = "ContactListener";
+  void onTriggerEnter(Collider&) override {}
+};
+
+TEST(ComponentTraits, KnowWhichClassesHandleContacts) {
+  auto w = test::makeWorld();
+  auto& g = w->createObject("g");
+  EXPECT_TRUE(g.addComponent<ContactListener>().receivesTriggers());
+  EXPECT_FALSE(g.getComponent<ContactListener>()->receivesTriggers2D());
+  EXPECT_FALSE(g.addComponent<Life>().receivesTriggers());
+}
+
+}  // namespace
+}  // namespace bf
