@@ -409,6 +409,8 @@ Script parseScript(const std::string& text, const std::string& fileName) {
     if (tokens[0].quoted) throw ScriptError(lineNo, "a line starts with a command, not a text in quotes");
     LineReader r(std::move(tokens), lineNo);
     Command cmd = parseLine(r, started);
+    cmd.text = line;
+    if (!cmd.text.empty() && cmd.text.back() == '\r') cmd.text.pop_back();
     if (cmd.kind == CommandKind::Start) started = true;
     if (cmd.kind == CommandKind::Seed) s.seed = static_cast<std::uint64_t>(cmd.integer);
     s.commands.push_back(std::move(cmd));

@@ -57,6 +57,7 @@ enum class CommandKind {
 
 struct Command {
   int line = 0;
+  std::string text;  // the line as written, for traces
   CommandKind kind = CommandKind::Dump;
   // Names and texts in the order the command takes them: a key, a class and an
   // operation or field, a format and a choice, a scene, a button name.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "app/script/script_runner.h"
 
 #include <cstdlib>
@@ -81,6 +82,13 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   reportContentErrors(0);
   for (const Command& command : script.commands) {
     if (status != kRunPassed) break;
+    if (options.trace) {
+      const Time& t = world->time();
+      char when[64];
+      std::snprintf(when, sizeof when, "frame %5llu  t=%7.2fs  ", static_cast<unsigned long long>(t.frameCount),
+                    t.gameTime);
+      out << when << command.text << "\n";
+    }
     try {
       execute(command, session);
     } catch (const ExpectFailed& e) {

@@ -27,6 +27,8 @@ struct RunOptions {
   std::filesystem::path dataDir;
   bool developerMode = false;
   bool dumpOnExit = false;
+  // Prints each command as it runs, with the frame and game time: what happened.
+  bool trace = false;
   // Over the script's own `seed`.
   std::optional<std::uint64_t> seed;
   // Runs once the game world is made, before the first command: tests put
