@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   runCmd->add_option("--script", scriptFile, "The scenario script")->required();
   runCmd->add_option("--data-dir", run.dataDir, "Data directory (default: a temporary one, removed at the end)");
   runCmd->add_flag("--dev", run.developerMode, "Developer mode: the Delete and Insert keys");
+  runCmd->add_option("--levels-dir", run.levelsDir, "Read the level layouts from this directory");
   runCmd->add_flag("--dump-on-exit", run.dumpOnExit, "Print the state as JSON when the run ends");
   runCmd->add_flag("--trace", run.trace, "Print each command as it runs, with the frame and game time");
   auto* seedOpt = runCmd->add_option("--seed", runSeed, "Seed of the world's random stream, over the script's");

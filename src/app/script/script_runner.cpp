@@ -57,6 +57,7 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   worldOptions.world.logToConsole = false;
   worldOptions.world.contentErrorsFatal = false;
   worldOptions.game.developerMode = options.developerMode;
+  if (!options.levelsDir.empty()) worldOptions.game.levelsDir = options.levelsDir;
 
   std::unique_ptr<World> world;
   try {

@@ -26,6 +26,8 @@ struct RunOptions {
   // directory, removed at the end, so a script never touches real progress.
   std::filesystem::path dataDir;
   bool developerMode = false;
+  // Where the level layouts are read from; empty: the game's own data/levels.
+  std::filesystem::path levelsDir;
   bool dumpOnExit = false;
   // Prints each command as it runs, with the frame and game time: what happened.
   bool trace = false;
