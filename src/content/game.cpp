@@ -1,5 +1,6 @@
 #include "content/game.h"
 
+#include "content/character_templates.h"
 #include "content/game_scene.h"
 #include "content/loading_scene.h"
 #include "flow/game_manager.h"
@@ -12,6 +13,7 @@ void installGame(World& world, const GameSettings& settings) {
   auto& gm = world.shared<GameManager>();
   gm.developerKeys = settings.developerMode;
   gm.storeId = settings.storeId;
+  registerCharacterTemplates(world);
   world.registerScene(std::string(names::loadingScene), buildLoadingScene);
   world.registerScene(std::string(names::gameScene),
                       [settings](World& w) { buildGameScene(w, settings); });

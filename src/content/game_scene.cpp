@@ -1,10 +1,125 @@
 #include "content/game_scene.h"
 
+#include "content/character_templates.h"
 #include "content/game.h"
-#include "platform/world.h"
+#include "content/game_scene_parts.h"
+#include "flow/tags.h"
+#include "platform/camera.h"
+#include "platform/render_settings.h"
 
 namespace bf {
 
-void buildGameScene(World& world, const GameSettings& /*settings*/) { world.createObject("GameScene"); }
+Button& SceneBuild::gmButton(const std::string& operation, GameObject& parent, std::string label, Vec2 anchor,
+                             Vec2 pos, Vec2 size, bool active, OpArg arg) {
+  Button& b = ui.button(operation, parent, std::move(label), anchor, pos, size, active);
+  b.add(ButtonAction::call(gmObject, GameManager::kClassName, operation, std::move(arg)));
+  return b;
+}
+
+namespace {
+
+std::vector<Picture> pictures(const std::string& prefix, int count, Vec2 size = {200, 200}) {
+  std::vector<Picture> out;
+  for (int i = 0; i < count; ++i) out.push_back(picture(prefix + std::to_string(i), size));
+  return out;
+}
+
+Material sky(const std::string& name, Color c) { return Material{name, c}; }
+
+void buildCameras(SceneBuild& s) {
+  World& w = s.world;
+  GameManager& gm = s.gm;
+  // The start view, shown for 0.1 s; then the role screen's camera; the play camera below them.
+  GameObject& start = w.createObject("Cinemachinecam00");
+  start.transform().setPosition({0, 30, -30});
+  start.addComponent<VirtualCamera>().priority = 30;
+  start.setActive(false);
+  gm.Cinemachinecam00 = start;
+
+  GameObject& role = w.createObject("Cinemachinecam0");
+  role.transform().setPosition({0, 6, -9});
+  role.addComponent<VirtualCamera>().priority = 20;
+  gm.Cinemachinecam0 = role;
+
+  GameObject& play = w.createObject("cinemachineVirtualCamera");
+  play.setTag(std::string(tags::vcam));
+  play.transform().setPosition({0, 20, -16});
+  auto& cam = play.addComponent<VirtualCamera>();
+  cam.priority = 10;
+  cam.cameraDistance = 25;
+  gm.cinemachineVirtualCamera = cam;
+  gm.cinemachineBasicMultiChannelPerlin = play.addComponent<CameraNoise>();
+}
+
+void fillSceneData(SceneBuild& s) {
+  World& w = s.world;
+  GameManager& gm = s.gm;
+  gm.SwordCharacter = characterList(w, "SwordCharacter");
+  gm.AssasinCharacter = characterList(w, "AssasinCharacter");
+  gm.HunterCharacter = characterList(w, "HunterCharacter");
+  gm.GunCharacter = characterList(w, "GunCharacter");
+  gm.CaptainCharacter = characterList(w, "CaptainCharacter");
+  gm.TrapperCharacter = characterList(w, "TrapperCharacter");
+  gm.RainbowChar = w.findTemplate("RainbowChar");
+  gm.BunzoChar = w.findTemplate("BunzoChar");
+  gm.HuggyChar = w.findTemplate("HuggyChar");
+  gm.MommyChar = w.findTemplate("MommyChar");
+  gm.VongBaoVe = w.findTemplate("VongBaoVe");
+  gm.VongBaoVe1 = w.findTemplate("VongBaoVe1");
+  gm.BloodForPlayer = w.findTemplate("BloodForPlayer");
+  gm.cointEffectPrefab = w.findTemplate("cointEffectPrefab");
+
+  gm.weaponSword = pictures("weaponSword", 17);
+  gm.weaponAssasin = pictures("weaponAssasin", 17);
+  gm.weaponHunter = pictures("weaponHunter", 14);
+  gm.weaponGunner = pictures("weaponGunner", 14);
+  gm.weaponCaptain = pictures("weaponCaptain", 17);
+  gm.weaponTrapper = pictures("weaponTrapper", 14);
+  gm.RainboowSprite = picture("RainboowSprite", {260, 260});
+  gm.BunzoSprite = picture("BunzoSprite", {260, 260});
+  gm.HuggySprite = picture("HuggySprite", {260, 260});
+  gm.MommySprite = picture("MommySprite", {260, 260});
+  gm.RewardSkins = pictures("RewardSkins", 32, {240, 240});
+  gm.PetSkins = pictures("PetSkins", 8, {240, 240});
+
+  gm.somemp1 = "somemp1";
+  gm.somemp2 = "somemp2";
+  gm.somemp3 = "somemp3";
+  gm.ReviveTimeCount = 5;
+  gm.sky1 = sky("sky1", {0.98f, 0.62f, 0.45f, 1});
+  gm.sky2 = sky("sky2", {0.45f, 0.35f, 0.75f, 1});
+  gm.sky3 = sky("sky3", {0.35f, 0.80f, 0.70f, 1});
+  gm.sky4 = sky("sky4", {0.95f, 0.85f, 0.40f, 1});
+  gm.sky5 = sky("sky5", {0.20f, 0.25f, 0.40f, 1});
+  gm.tranMat = Material{"tranMat", {1, 1, 1, 0.45f}};
+  gm.playerMat = Material{"playerMat", Color::white()};
+}
+
+}  // namespace
+
+void buildGameScene(World& world, const GameSettings& /*settings*/) {
+  RenderSettings::of(world).sky = Material{"DaySky", {0.55f, 0.75f, 0.95f, 1}};
+
+  GameObject& gmObject = world.createObject("GameManager");
+  GameManager& gm = gmObject.addComponent<GameManager>();
+  UiBuilder ui(world);
+  GameObject& canvas = ui.root("Canvas");
+  SceneBuild s{world, gm, gmObject, ui, canvas};
+
+  GameObject& anchor = world.createObject("PlayerInitiate");
+  gm.PlayerInitiate = anchor;
+  GameObject& ped = world.createObject("pedSpawn");
+  ped.setActive(false);
+  gm.pedSpawn = ped;
+  GameObject& pet = world.createObject("petFollowerObject");
+  gm.petFollowerObject = pet;
+
+  buildCameras(s);
+  fillSceneData(s);
+  buildMenu(s);
+  buildRoleScreens(s);
+  buildPlayScreens(s);
+  buildRewardBits(s);
+}
 
 }  // namespace bf

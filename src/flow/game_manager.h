@@ -176,6 +176,12 @@ class GameManager final : public Component {
   void checkSize();
   void firstCheckSize();
   void checkAtkSpeed();
+  void UpgradeSpeed();
+  void UpgradeSize();
+  void UpgradeAtkSpeed();
+  void AdsUpgradeSpeed();
+  void AdsUpgradeSize();
+  void AdsUpgradeAtkSpeed();
 
   // ---- lucky-wheel prize flags ----
   void CheckS2();
@@ -202,6 +208,9 @@ class GameManager final : public Component {
   void refreshStat(int& levelField, std::string_view key, const std::vector<int>& prices, Text* lv, Text* lv2,
                    Text* price, GameObject* maxBadge, GameObject* adsButton);
   void showLayoutError(const std::string& message);
+  enum class Stat { Speed, Size, AtkSpeed };
+  void upgradeWithCoins(Stat stat);
+  void runRefreshes(Stat first);
 };
 
 }  // namespace bf

@@ -64,8 +64,14 @@ class Input {
   // Presses and lifts a finger on this button. The error text, if it cannot
   // take a press now (not a button, hidden, disabled or not interactable).
   std::optional<std::string> tap(GameObject& button);
+  // Why a tap on this object would be refused now, if it would.
+  static std::optional<std::string> whyNotTappable(const GameObject& button);
   // The app goes to or comes back from the background.
   void setAppPaused(bool paused);
+
+  // Applies the events queued so far, now, inside the input step: for a driver
+  // that interleaves its own actions with input in the order it was given them.
+  void applyNow();
 
   struct State;
 

@@ -173,6 +173,11 @@ void Input::applyQueued() {
   State& s = *state_;
   s.down.fill(false);
   s.released = false;
+  applyNow();
+}
+
+void Input::applyNow() {
+  State& s = *state_;
   // Actions run by a click may feed more events: those wait for the next frame.
   auto events = std::move(s.queue);
   s.queue.clear();
@@ -205,12 +210,17 @@ void Input::keyRelease(Key k) {
   state_->queue.push_back(e);
 }
 
-std::optional<std::string> Input::tap(GameObject& object) {
+std::optional<std::string> Input::whyNotTappable(const GameObject& object) {
   Button* b = object.getComponent<Button>();
   if (!b) return "'" + object.name() + "' is not a button";
   if (!object.activeInHierarchy()) return "button '" + object.name() + "' is not active";
   if (!b->enabled()) return "button '" + object.name() + "' is disabled";
   if (!b->interactable) return "button '" + object.name() + "' is not interactable";
+  return std::nullopt;
+}
+
+std::optional<std::string> Input::tap(GameObject& object) {
+  if (auto why = whyNotTappable(object)) return why;
   Event e(Event::Kind::Tap);
   e.target = &object;
   state_->queue.push_back(e);

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kStaticObject = 1;
 constexpr int kBodyObject = 2;
-// Slack around a collider's bounds in the trigger broadphase: the tree is
-// touched only when a collider leaves its box, not on every small move. Big
-// shapes (sights) get more, since each tree update of theirs meets many leaves.
-constexpr float kProxySlack = 0.25f;
-constexpr float kProxySlackPerExtent = 0.15f;
 // A contact point this near counts as touching for blockedByLayers.
 constexpr float kTouching = 0.005f;
 constexpr float kMinDim = 1e-4f;
@@ -24,21 +19,6 @@ btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Quat toGlm(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-
-void* slotPointer(int slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot) + 1); }
-int slotOf(const btBroadphaseProxy* p) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(p->m_clientObject) - 1);
-}
-
-bool contains(const Aabb& outer, const Aabb& inner) {
-  return glm::all(glm::lessThanEqual(outer.min, inner.min)) && glm::all(glm::greaterThanEqual(outer.max, inner.max));
-}
-
-Aabb withSlack(const Aabb& tight) {
-  Vec3 half = (tight.max - tight.min) * 0.5f;
-  float slack = std::max(kProxySlack, kProxySlackPerExtent * std::max({half.x, half.y, half.z}));
-  return {tight.min - Vec3(slack), tight.max + Vec3(slack)};
-}
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -80,9 +60,6 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
   dynamics_->setGravity(btVector3(0, 0, 0));  // per body: each says whether it falls
   solidFilter_.sys = this;
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&solidFilter_);
-  triggerBroadphase_ = std::make_unique<btDbvtBroadphase>();
-  triggerFilter_.sys = this;
-  triggerBroadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&triggerFilter_);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -91,7 +68,6 @@ PhysicsSystem::~PhysicsSystem() {
     if (b.rb) dynamics_->removeRigidBody(b.body.get());
   for (ColliderRec& r : colliders_) {
     if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
-    if (r.collider) destroyTriggerProxy(r);
     if (r.collider) r.collider->system_ = nullptr;
   }
   for (BodyRec& b : bodies_)
@@ -101,14 +77,6 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 // ---- filters ----
-
-bool PhysicsSystem::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  const ColliderRec& a = sys->colliders_[static_cast<std::size_t>(slotOf(p0))];
-  const ColliderRec& b = sys->colliders_[static_cast<std::size_t>(slotOf(p1))];
-  if (!a.collider || !b.collider) return false;
-  if (!a.collider->trigger_ && !b.collider->trigger_) return false;
-  return layersMeet(a.collider->layer_, a.collider->mask_, b.collider->layer_, b.collider->mask_);
-}
 
 bool PhysicsSystem::SolidFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   auto side = [this](btBroadphaseProxy* p, int& layer, std::uint32_t& mask) {
@@ -149,7 +117,7 @@ void PhysicsSystem::add(Collider& c) {
   r = ColliderRec{};
   r.collider = &c;
   c.slot_ = slot;
-  createTriggerProxy(r, slot);
+  ranksDirty_ = true;
 }
 
 void PhysicsSystem::remove(Collider& c) {
@@ -164,9 +132,9 @@ void PhysicsSystem::remove(Collider& c) {
     rebuildCompound(b);  // the compound must let go of this collider's shape now
   }
   if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
-  destroyTriggerProxy(r);
   std::erase_if(pairs_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
   adjacencyDirty_ = true;
+  ranksDirty_ = true;
   r = ColliderRec{};
   freeColliders_.push_back(c.slot_);
   c.slot_ = -1;
@@ -175,27 +143,13 @@ void PhysicsSystem::remove(Collider& c) {
 
 void PhysicsSystem::filterChanged(Collider& c) {
   if (c.slot_ < 0) return;
+  // Trigger pairs are found afresh every step; Bullet's solid pairs were
+  // admitted under the old rules.
   ColliderRec& r = colliders_[static_cast<std::size_t>(c.slot_)];
-  // Pairs were admitted under the old rules: start the collider's pairs afresh.
-  destroyTriggerProxy(r);
-  createTriggerProxy(r, c.slot_);
   if (r.staticInWorld && r.staticLive) {
     setStaticLive(r, false);
     setStaticLive(r, true);
   }
-}
-
-void PhysicsSystem::createTriggerProxy(ColliderRec& r, int slot) {
-  r.proxyBox = withSlack(boundsOf(worldShapeOf(*r.collider)));
-  const Aabb& box = r.proxyBox;
-  r.triggerProxy = triggerBroadphase_->createProxy(toBt(box.min), toBt(box.max), SPHERE_SHAPE_PROXYTYPE,
-                                                   slotPointer(slot), 1, -1, dispatcher_.get());
-}
-
-void PhysicsSystem::destroyTriggerProxy(ColliderRec& r) {
-  if (!r.triggerProxy) return;
-  triggerBroadphase_->destroyProxy(r.triggerProxy, dispatcher_.get());
-  r.triggerProxy = nullptr;
 }
 
 void PhysicsSystem::add(RigidBody& rb) {
@@ -625,45 +579,68 @@ void PhysicsSystem::collectBlocking() {
   }
 }
 
-void PhysicsSystem::updateTriggerProxy(ColliderRec& r) {
-  Aabb tight = boundsOf(r.shape);
-  if (contains(r.proxyBox, tight)) return;
-  r.proxyBox = withSlack(tight);
-  triggerBroadphase_->setAabb(r.triggerProxy, toBt(r.proxyBox.min), toBt(r.proxyBox.max), dispatcher_.get());
+void PhysicsSystem::updateRanks() {
+  if (!ranksDirty_) return;
+  byCreation_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (colliders_[i].collider) byCreation_.push_back(static_cast<int>(i));
+  std::sort(byCreation_.begin(), byCreation_.end(), [this](int a, int b) {
+    return colliders_[static_cast<std::size_t>(a)].collider->creationOrder() <
+           colliders_[static_cast<std::size_t>(b)].collider->creationOrder();
+  });
+  rankOf_.assign(colliders_.size(), 0);
+  for (std::size_t k = 0; k < byCreation_.size(); ++k)
+    rankOf_[static_cast<std::size_t>(byCreation_[k])] = static_cast<std::uint32_t>(k);
+  ranksDirty_ = false;
+}
+
+void PhysicsSystem::sortPairs() {
+  // Two stable counting passes, by the higher side's rank, then the lower's:
+  // the order of (lower, higher) creation order, in linear time. Within a step
+  // each collider has one epoch, so the keys alone decide.
+  std::size_t n = byCreation_.size();
+  sortTmp_.resize(scratch_.size());
+  auto pass = [this, n](std::vector<Pair>& from, std::vector<Pair>& to, auto rankOf) {
+    rankCount_.assign(n + 1, 0);
+    for (const Pair& p : from) ++rankCount_[rankOf(p) + 1];
+    for (std::size_t k = 0; k < n; ++k) rankCount_[k + 1] += rankCount_[k];
+    for (const Pair& p : from) to[rankCount_[rankOf(p)]++] = p;
+  };
+  pass(scratch_, sortTmp_, [](const Pair& p) { return p.hiRank; });
+  pass(sortTmp_, scratch_, [](const Pair& p) { return p.loRank; });
+  assert(std::is_sorted(scratch_.begin(), scratch_.end()));
 }
 
 void PhysicsSystem::findOverlaps() {
-  for (ColliderRec& r : colliders_) {
-    if (!r.collider) continue;
+  updateRanks();
+  grid_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRec& r = colliders_[i];
+    if (!r.collider || !r.eligible) continue;
     if (r.anyBody >= 0) {
       const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
       if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
     }
-    // A collider taking no part may keep a stale box: its pairs are skipped,
-    // and the box is brought up to date before it takes part again.
-    if (r.eligible) updateTriggerProxy(r);
+    const Collider& c = *r.collider;
+    grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
-  triggerBroadphase_->calculateOverlappingPairs(dispatcher_.get());
+  grid_.findPairs(candidates_);
 
   scratch_.clear();
-  btBroadphasePairArray& arr = triggerBroadphase_->getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < arr.size(); ++i) {
-    const btBroadphasePair& bp = arr[i];
-    const ColliderRec& ra = colliders_[static_cast<std::size_t>(slotOf(bp.m_pProxy0))];
-    const ColliderRec& rb = colliders_[static_cast<std::size_t>(slotOf(bp.m_pProxy1))];
-    if (!ra.eligible || !rb.eligible) continue;
+  for (const TriggerGrid::Candidate& k : candidates_) {
+    const ColliderRec& ra = colliders_[static_cast<std::size_t>(k.a)];
+    const ColliderRec& rb = colliders_[static_cast<std::size_t>(k.b)];
     if (ra.anyBody >= 0 && ra.anyBody == rb.anyBody) continue;  // one body never meets itself
-    const Collider& ca = *ra.collider;
-    const Collider& cb = *rb.collider;
-    if (&ca.gameObject() == &cb.gameObject()) continue;
+    if (&ra.collider->gameObject() == &rb.collider->gameObject()) continue;
     if (!overlaps(ra.shape, rb.shape)) continue;
     Collider* lo = ra.collider;
     Collider* hi = rb.collider;
     if (lo->creationOrder() > hi->creationOrder()) std::swap(lo, hi);
     assert(hi->creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
-    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi});
+    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi,
+                        rankOf_[static_cast<std::size_t>(lo->slot_)], rankOf_[static_cast<std::size_t>(hi->slot_)]});
   }
-  std::sort(scratch_.begin(), scratch_.end());
+  sortPairs();
   diffSorted(scratch_, pairs_, enters_);
   pairs_.swap(scratch_);
   adjacencyDirty_ = true;

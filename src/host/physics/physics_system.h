@@ -4,14 +4,14 @@
 //
 // Design. Solids live in a btDiscreteDynamicsWorld: a collider without a body
 // is a static object; a body's solid colliders are the children of its
-// compound shape. Every collider, solid or trigger, also has a proxy in a
-// second broadphase used only for trigger pairs, so that trigger work never
-// runs Bullet's narrowphase. After the step each candidate pair of that
-// broadphase is tested exactly where the colliders are now (shapes.h), never
-// from a cached contact, and the sorted set of overlapping pairs is diffed
-// with the last step's: the new pairs are the trigger-begin contacts, in a
-// deterministic order. Keys carry each collider's enable epoch, so a collider
-// disabled and enabled again starts new overlaps.
+// compound shape. Trigger pairs never touch Bullet: after the step every
+// collider taking part goes into a spatial hash (trigger_grid.h) that yields
+// only pairs their layers allow, each candidate is tested exactly where the
+// colliders are now (shapes.h), never from a cached contact, and the sorted
+// set of overlapping pairs is diffed with the last step's: the new pairs are
+// the trigger-begin contacts, in a deterministic order. Keys carry each
+// collider's enable epoch, so a collider disabled and enabled again starts new
+// overlaps.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/physics/shapes.h"
+#include "host/physics/trigger_grid.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -58,7 +59,6 @@ class PhysicsSystem {
   struct ColliderRec {
     Collider* collider = nullptr;  // null: a free slot
     std::unique_ptr<btCollisionShape> solidShape;
-    btBroadphaseProxy* triggerProxy = nullptr;
     std::unique_ptr<btCollisionObject> staticObject;  // a solid without a body
     bool staticInWorld = false;
     bool staticLive = false;
@@ -70,7 +70,6 @@ class PhysicsSystem {
     bool solidChanged = false;  // dims changed since the compound last looked
     Quat rotation{1, 0, 0, 0};  // of the collider's object, with `shape`
     int anyBody = -1;           // body it moves with, triggers included
-    Aabb proxyBox;              // what the trigger broadphase holds: bounds plus slack
     Vec3 staticCenter{1e30f};   // pose the static object was last given
     Quat staticRotation{0, 0, 0, 0};
   };
@@ -97,6 +96,7 @@ class PhysicsSystem {
     std::uint32_t loEpoch, hiEpoch;
     Collider* a;  // lo's collider
     Collider* b;
+    std::uint32_t loRank, hiRank;  // places in creation order among the colliders
     bool operator<(const Pair& o) const {
       if (key != o.key) return key < o.key;
       if (loEpoch != o.loEpoch) return loEpoch < o.loEpoch;
@@ -116,11 +116,7 @@ class PhysicsSystem {
     }
     bool sameKey(const Pair2D& o) const { return key == o.key && loEpoch == o.loEpoch && hiEpoch == o.hiEpoch; }
   };
-  // Broadphase filters: which proxies may form pairs.
-  struct TriggerFilter : btOverlapFilterCallback {
-    PhysicsSystem* sys = nullptr;
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-  };
+  // Broadphase filter of the solids: which proxies may form pairs.
   struct SolidFilter : btOverlapFilterCallback {
     PhysicsSystem* sys = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -130,11 +126,8 @@ class PhysicsSystem {
     return (maskA & layerBit(layerB)) || (maskB & layerBit(layerA));
   }
   int findBodySlot(const Collider& c) const;
-  void createTriggerProxy(ColliderRec& r, int slot);
-  void destroyTriggerProxy(ColliderRec& r);
   WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const;
   void applyMassProps(BodyRec& b);
-  void updateTriggerProxy(ColliderRec& r);
   void updateSolidShape(ColliderRec& r);
   void syncCollidersBeforeStep();
   void syncBodiesBeforeStep(float dt);
@@ -144,6 +137,8 @@ class PhysicsSystem {
   void setStaticLive(ColliderRec& r, bool live);
   void rebuildCompound(BodyRec& b);
   btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
+  void updateRanks();
+  void sortPairs();
   void findOverlaps();
   void deliver();
   void findOverlaps2D();
@@ -160,8 +155,6 @@ class PhysicsSystem {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
-  std::unique_ptr<btDbvtBroadphase> triggerBroadphase_;
-  TriggerFilter triggerFilter_;
   SolidFilter solidFilter_;
 
   std::vector<ColliderRec> colliders_;
@@ -169,9 +162,16 @@ class PhysicsSystem {
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
 
+  TriggerGrid grid_;
+  std::vector<TriggerGrid::Candidate> candidates_;
   std::vector<Pair> pairs_;    // overlapping at the end of the last step, sorted
   std::vector<Pair> scratch_;  // this step's, being built
   std::vector<Pair> enters_;
+  std::vector<Pair> sortTmp_;
+  bool ranksDirty_ = true;
+  std::vector<int> byCreation_;        // collider slots in creation order
+  std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
+  std::vector<std::uint32_t> rankCount_;
   std::vector<TriggerContact> delivered_;
   bool adjacencyDirty_ = true;
   std::vector<Collider*> adjacency_;

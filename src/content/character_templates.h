@@ -1,0 +1,20 @@
+#pragma once
+// The character templates: one per fighter role and character number, the four
+// monsters, the protective rings and the player's blood pool. Plain figures for
+// now; the player controller gives them their behaviour.
+#include <string>
+#include <vector>
+
+namespace bf {
+
+class World;
+struct Template;
+
+// "SwordCharacter", "AssasinCharacter", "HunterCharacter", "GunCharacter",
+// "CaptainCharacter", "TrapperCharacter": the list names, by role 1 to 5 then trapper.
+std::string characterTemplateName(const std::string& list, int characterNumber);
+void registerCharacterTemplates(World& world);
+// The 32 templates of one list, in character order.
+std::vector<const Template*> characterList(World& world, const std::string& list);
+
+}  // namespace bf

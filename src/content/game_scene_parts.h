@@ -1,0 +1,28 @@
+#pragma once
+// The pieces of the "GameScene" builder, each wiring its objects into the
+// controller's record.
+#include "content/ui_builder.h"
+#include "flow/game_manager.h"
+
+namespace bf {
+
+struct SceneBuild {
+  World& world;
+  GameManager& gm;
+  GameObject& gmObject;
+  UiBuilder ui;
+  GameObject& canvas;
+  GameObject* menu = nullptr;  // set by buildMenu
+  Button* tapPlay = nullptr;
+
+  // A button that calls one operation of the controller, named after it.
+  Button& gmButton(const std::string& operation, GameObject& parent, std::string label, Vec2 anchor, Vec2 pos,
+                   Vec2 size, bool active = true, OpArg arg = {});
+};
+
+void buildMenu(SceneBuild& s);        // level menu, upgrade panel, settings, rate-us panel
+void buildRoleScreens(SceneBuild& s); // the role screen with its offers, and after an offer
+void buildPlayScreens(SceneBuild& s); // in-play display, lose and win screens, banners
+void buildRewardBits(SceneBuild& s);  // reward bar, wheel prizes, coin panel, notices
+
+}  // namespace bf

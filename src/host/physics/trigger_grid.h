@@ -1,0 +1,83 @@
+#pragma once
+// Candidate pairs for trigger contacts: a spatial hash of boxes, rebuilt each
+// step, that yields each pair of touching boxes at most once, only if one side
+// is a trigger and either side's mask holds the other's layer.
+//
+// The cells are columns over the ground plane (x, z): the game is played on a
+// floor, and height is left to the box test. Each box lives in the level (one
+// per power of two of cell width) that suits its width, so it covers a few
+// cells per axis; buckets are keyed by level, layer, trigger flag and cell, so
+// a query never walks boxes of a layer it cannot pair with. A pair is found by the side of the finer
+// level (the lower index at equal levels), in the one cell holding the low
+// corner of the two boxes' intersection. Storage is kept between steps: once
+// warm, a rebuild does not touch the heap.
+#include <cstdint>
+#include <vector>
+
+#include "host/physics/shapes.h"
+
+namespace bf {
+
+class TriggerGrid {
+ public:
+  struct Candidate {
+    int a, b;  // ids as given to add()
+  };
+
+  void clear();
+  // A box that takes part in this step. A box with a coordinate that is not
+  // finite is left out: it overlaps nothing.
+  void add(int id, const Aabb& box, int layer, std::uint32_t mask, bool trigger);
+  // Every pair of added boxes that touch (closed boxes), may pair by their
+  // layers and masks, and hold at least one trigger; in no particular order.
+  void findPairs(std::vector<Candidate>& out);
+
+  // Cell edge of level 0, in metres; level k has cells 2^k times as big.
+  static constexpr float kBaseCell = 1.0f;
+  // A box goes to the finest level whose cells are at least 1/kSpan of its
+  // width, so it covers at most kSpan + 1 cells per axis.
+  static constexpr float kSpan = 4.0f;
+  // Levels 0 .. kLevels-2 are grids; the last level is one cell for boxes too
+  // big for any of them.
+  static constexpr int kLevels = 24;
+  // Cell coordinates are clamped to this range: far-away boxes share edge cells.
+  static constexpr int kMaxCell = (1 << 20) - 1;
+
+ private:
+  struct Cell2 {
+    int x, z;
+  };
+  struct Item {
+    Aabb box;
+    Cell2 lo, hi;  // cell range at its own level
+    int id;
+    int level;
+    int layer;
+    std::uint32_t mask;
+    bool trigger;
+  };
+  // What a query needs of a box in one cell, without going to its item.
+  struct Entry {
+    std::uint64_t key;
+    Aabb box;
+    std::uint32_t mask;
+    int item;
+    bool firstX, firstZ;  // the cell is in the box's first column / row
+  };
+
+  static std::uint64_t keyOf(int level, int layer, bool trigger, int x, int z);
+  std::uint32_t bucketOf(std::uint64_t key) const;
+  void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const;
+  void build();
+  void query(int index, std::vector<Candidate>& out) const;
+
+  std::vector<Item> items_;
+  std::vector<Entry> entries_;        // grouped by bucket
+  std::vector<std::uint32_t> start_;  // per bucket, into entries_; one extra at the end
+  std::uint32_t bucketMask_ = 0;
+  std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
+  std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
+  std::uint32_t pairsWith_[32] = {};         // layers whose boxes may pair with a layer
+};
+
+}  // namespace bf
