@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Writes the level layouts data/levels/Level0.json .. Level50.json.
+
+The layouts are generated so that the difficulty curve lives in one place and the
+files can be rebuilt exactly: every draw comes from a small seeded generator of our
+own, not from Python's `random`, whose sequences are not promised across versions.
+
+    scripts/make-levels.py           rewrite the files
+    scripts/make-levels.py --check   exit 1 if a committed file differs from what this writes
+
+Coordinates are local to the layout's root: x across the screen, z up the screen,
+y up; the floor's top face is y = 0 and its centre is the root. Angles are degrees
+about y, 0 facing +z.
+"""
+import argparse
+import json
+import math
+import pathlib
+import re
+import sys
+
+LAST_LAYOUT = 50
+
+WALL_THICKNESS = 1.0
+WALL_HEIGHT = 3.0
+# The band a rival must cross before it reaches a wall: deep enough that a fighter
+# moving a few centimetres per frame cannot step over it, lifted off the floor and
+# kept clear of the wall so that neither touches it at rest.
+BAND_DEPTH = 1.0
+BAND_GAP = 0.05
+BAND_BOTTOM = 0.05
+BAND_HEIGHT = 2.5
+
+RIVAL_RADIUS = 0.5        # the rival template's body capsule
+START_CLEARANCE = 0.5     # free space between a rival's start and any band
+RIVAL_SPACING = 2.5       # between two rivals' starts
+PLAYER_KEEP_OUT = 4.0     # the player starts at the centre
+
+
+class SplitMix64:
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFFFFFFFFFF
+
+    def next_u64(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
+        return z ^ (z >> 31)
+
+    def uniform(self, lo, hi):
+        return lo + (hi - lo) * (self.next_u64() >> 11) / float(1 << 53)
+
+    def integer(self, lo, hi):  # both ends included
+        return lo + self.next_u64() % (hi - lo + 1)
+
+
+# ---- the difficulty curve ----
+
+def arena_size(n):
+    """Floor width (x) and depth (z): portrait, growing every 5 and 10 layouts."""
+    width = 14 + 2 * (n // 5)
+    depth = width + 4 + 2 * (n // 10)
+    return float(width), float(depth)
+
+
+def rival_count(n):
+    if n == 0:
+        return 2  # the tutorial
+    if n <= 2:
+        return 3
+    return min(4 + (n - 3) // 4, 15)
+
+
+def obstacle_count(n):
+    return min(n // 10, 4)
+
+
+def role_pool(n):
+    """Weapon kinds met so far: the sword alone at first, all five from layout 16."""
+    return list(range(1, min(5, 1 + n // 4) + 1))
+
+
+def skin_range(n):
+    return (0, 3) if n == 0 else (0, 31)
+
+
+# ---- geometry ----
+
+def box(center, size):
+    return {"center": [float(round(c, 3)) for c in center], "size": [float(round(s, 3)) for s in size]}
+
+
+def perimeter_walls(width, depth):
+    hx, hz = width / 2, depth / 2
+    t, h = WALL_THICKNESS, WALL_HEIGHT
+    band_y = BAND_BOTTOM + BAND_HEIGHT / 2
+    inset = BAND_GAP + BAND_DEPTH / 2
+    walls = [
+        ("WallNorth", (0, h / 2, hz + t / 2), (width + 2 * t, h, t),
+         (0, band_y, hz - inset), (width, BAND_HEIGHT, BAND_DEPTH)),
+        ("WallSouth", (0, h / 2, -hz - t / 2), (width + 2 * t, h, t),
+         (0, band_y, -hz + inset), (width, BAND_HEIGHT, BAND_DEPTH)),
+        ("WallEast", (hx + t / 2, h / 2, 0), (t, h, depth),
+         (hx - inset, band_y, 0), (BAND_DEPTH, BAND_HEIGHT, depth)),
+        ("WallWest", (-hx - t / 2, h / 2, 0), (t, h, depth),
+         (-hx + inset, band_y, 0), (BAND_DEPTH, BAND_HEIGHT, depth)),
+    ]
+    return [dict(name=name, **box(c, s), band=box(bc, bs)) for name, c, s, bc, bs in walls]
+
+
+def obstacles(n, width, depth):
+    # Fixed slots a quarter of the way in, off the player's start at the centre.
+    slots = [
+        ((-width / 4, depth / 4), (3.0, 1.5)),
+        ((width / 4, -depth / 4), (3.0, 1.5)),
+        ((width / 4, depth / 4), (1.5, 3.0)),
+        ((-width / 4, -depth / 4), (1.5, 3.0)),
+    ]
+    out = []
+    for i, ((x, z), (sx, sz)) in enumerate(slots[: obstacle_count(n)]):
+        # The band surrounds the block: a rival meets it from whichever side it comes.
+        band = box((x, BAND_BOTTOM + BAND_HEIGHT / 2, z),
+                   (sx + 2 * BAND_DEPTH, BAND_HEIGHT, sz + 2 * BAND_DEPTH))
+        out.append(dict(name=f"Obstacle{i + 1}", **box((x, WALL_HEIGHT / 2, z), (sx, WALL_HEIGHT, sz)),
+                        band=band))
+    return out
+
+
+def clear_of_bands(x, z, walls):
+    r = RIVAL_RADIUS + START_CLEARANCE
+    for w in walls:
+        (cx, _, cz), (sx, _, sz) = w["band"]["center"], w["band"]["size"]
+        if abs(x - cx) < sx / 2 + r and abs(z - cz) < sz / 2 + r:
+            return False
+    return True
+
+
+def place_rivals(n, width, depth, walls):
+    rng = SplitMix64(0xB4A3F1E1D0000000 + n)
+    pool = role_pool(n)
+    skin_lo, skin_hi = skin_range(n)
+    hx, hz = width / 2, depth / 2
+    rivals = []
+    for _ in range(rival_count(n)):
+        for _attempt in range(10000):
+            x = round(rng.uniform(-hx, hx), 1)
+            z = round(rng.uniform(-hz, hz), 1)
+            if math.hypot(x, z) < PLAYER_KEEP_OUT or not clear_of_bands(x, z, walls):
+                continue
+            if any(math.hypot(x - o["position"][0], z - o["position"][2]) < RIVAL_SPACING for o in rivals):
+                continue
+            break
+        else:
+            sys.exit(f"Level{n}: no room for rival {len(rivals) + 1}")
+        # Facing the centre, where the fight begins.
+        facing = round(math.degrees(math.atan2(-x, -z))) % 360
+        rivals.append({
+            "position": [x, 0.0, z],
+            "facing": float(facing),
+            "role": pool[rng.integer(0, len(pool) - 1)],
+            "skin": rng.integer(skin_lo, skin_hi),
+        })
+    return rivals
+
+
+def layout(n):
+    width, depth = arena_size(n)
+    walls = perimeter_walls(width, depth) + obstacles(n, width, depth)
+    return {
+        "format": 1,
+        "level": n,
+        "position": [0.0, 0.0, 0.0],
+        "floor": {"size": [width, depth]},
+        "walls": walls,
+        "opponents": place_rivals(n, width, depth, walls),
+        # Filled by the monster, boss, hazard, coin and booster work.
+        "monsters": [],
+        "boss": None,
+        "teleports": [],
+        "props": [],
+        "coins": [],
+        "levelInfo": None,
+    }
+
+
+def render(doc):
+    text = json.dumps(doc, indent=2)
+    # Short number lists on one line, so a diff shows the coordinate that moved.
+    return re.sub(r"\[\s+([-0-9.,\s]+?)\s+\]", lambda m: "[" + re.sub(r",\s+", ", ", m.group(1)) + "]", text) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
+    parser.add_argument("--out", type=pathlib.Path,
+                        default=pathlib.Path(__file__).resolve().parent.parent / "data" / "levels")
+    args = parser.parse_args()
+
+    stale = []
+    if not args.check:
+        args.out.mkdir(parents=True, exist_ok=True)
+    for n in range(LAST_LAYOUT + 1):
+        path = args.out / f"Level{n}.json"
+        text = render(layout(n))
+        if args.check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(path.name)
+        else:
+            path.write_text(text)
+    if stale:
+        print("out of date (run scripts/make-levels.py): " + ", ".join(stale))
+        return 1
+    if not args.check:
+        print(f"wrote Level0..Level{LAST_LAYOUT} to {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,70 @@
+#include "content/level_builder.h"
+
+#include <cassert>
+#include <string>
+
+#include "actors/rival_info.h"
+#include "content/level_layout.h"
+#include "content/rival_template.h"
+#include "flow/layers.h"
+#include "flow/tags.h"
+#include "flow/total_en_count.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace bf {
+namespace {
+
+constexpr float kFloorThickness = 1.0f;
+constexpr const char* kBandName = "Turn180Band";
+constexpr const char* kEnemiesName = "Enemies";
+
+// No rigid body anywhere above: every solid here is static.
+GameObject& solidBox(World& world, std::string name, GameObject& parent, const LayoutBox& box) {
+  GameObject& g = world.createObject(std::move(name), &parent);
+  g.transform().setLocalPosition(box.center);
+  g.addComponent<BoxCollider>(box.size).setLayer(layers::world);
+  return g;
+}
+
+void addWall(World& world, GameObject& root, const LayoutWall& wall) {
+  GameObject& body = solidBox(world, wall.name, root, wall.body);
+  // Under the wall, so the band goes wherever the wall goes; placed in the
+  // layout's coordinates like the wall itself.
+  GameObject& band = world.createObject(kBandName, &body);
+  band.setTag(std::string(tags::turn180));
+  band.transform().setLocalPosition(wall.band.center - wall.body.center);
+  auto& box = band.addComponent<BoxCollider>(wall.band.size);
+  box.setTrigger(true);
+  box.setLayer(layers::world);
+  box.setDetectMask(layers::turnBandMask);
+}
+
+}  // namespace
+
+GameObject& buildLevel(World& world, const LevelLayout& layout) {
+  GameObject& root = world.createObject(names::layout(layout.level));
+  root.transform().setPosition(layout.position);
+
+  solidBox(world, "Floor", root,
+           {{0, -kFloorThickness / 2, 0}, {layout.floorSize.x, kFloorThickness, layout.floorSize.y}});
+  for (const LayoutWall& wall : layout.walls) addWall(world, root, wall);
+
+  GameObject& enemies = world.createObject(kEnemiesName, &root);
+  registerRivalTemplate(world);
+  const Template* rivalTemplate = world.findTemplate(kRivalTemplate);
+  assert(rivalTemplate && "registered just above");
+  for (const LayoutRival& r : layout.opponents) {
+    GameObject& rival = world.instantiate(*rivalTemplate, &enemies);
+    rival.transform().setLocalPosition(r.position);
+    rival.transform().setLocalRotation(math::euler(0, r.facing, 0));
+    RivalInfo* info = rival.getComponent<RivalInfo>();
+    if (!info) info = &rival.addComponent<RivalInfo>();
+    info->role = r.role;
+    info->skin = r.skin;
+  }
+  enemies.addComponent<TotalEnCount>();
+  return root;
+}
+
+}  // namespace bf

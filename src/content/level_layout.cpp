@@ -1,0 +1,259 @@
+#include "content/level_layout.h"
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string_view>
+
+namespace bf {
+namespace {
+
+using nlohmann::json;
+
+// The first fault found; one clear message beats a cascade of follow-on ones.
+struct LayoutFault {
+  std::string field;
+  std::string expected;
+  std::string got;
+};
+
+std::string formatNumber(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+std::string describe(const json* v) {
+  if (!v) return "nothing";
+  switch (v->type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return v->get<bool>() ? "true" : "false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float: return v->dump();
+    case json::value_t::string: {
+      std::string s = v->get<std::string>();
+      if (s.size() > 24) s = s.substr(0, 24) + "...";
+      return "the string \"" + s + "\"";
+    }
+    case json::value_t::array: return "an array of " + std::to_string(v->size());
+    case json::value_t::object: return "an object";
+    default: return "an unreadable value";
+  }
+}
+
+std::string join(const std::string& path, std::string_view key) {
+  return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+std::string index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+class Reader {
+ public:
+  Reader(std::string file, std::vector<std::string>& warnings) : file_(std::move(file)), warnings_(warnings) {}
+
+  [[noreturn]] static void fail(std::string field, std::string expected, const json* got) {
+    throw LayoutFault{std::move(field), std::move(expected), describe(got)};
+  }
+
+  static const json* member(const json& obj, std::string_view key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+  }
+
+  static const json& object(const json& obj, std::string_view key, const std::string& path) {
+    const json* v = member(obj, key);
+    if (!v || !v->is_object()) fail(join(path, key), "an object", v);
+    return *v;
+  }
+
+  static const json& array(const json& obj, std::string_view key, const std::string& path) {
+    const json* v = member(obj, key);
+    if (!v || !v->is_array()) fail(join(path, key), "an array", v);
+    return *v;
+  }
+
+  static double number(const json& obj, std::string_view key, const std::string& path) {
+    const json* v = member(obj, key);
+    if (!v || !v->is_number()) fail(join(path, key), "a number", v);
+    return v->get<double>();
+  }
+
+  static int integer(const json& obj, std::string_view key, const std::string& path, int lo, int hi) {
+    const json* v = member(obj, key);
+    std::string expected = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!v || !v->is_number_integer()) fail(join(path, key), expected, v);
+    // Non-negative numbers arrive unsigned; one beyond int64 must not wrap into range.
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+      fail(join(path, key), expected, v);
+    std::int64_t x = v->get<std::int64_t>();
+    if (x < lo || x > hi) fail(join(path, key), expected, v);
+    return static_cast<int>(x);
+  }
+
+  // `count` numbers, each above 0 when `positive`.
+  static std::vector<float> numbers(const json& obj, std::string_view key, const std::string& path, std::size_t count,
+                                    bool positive) {
+    const json* v = member(obj, key);
+    std::string expected = "an array of " + std::to_string(count) + (positive ? " positive numbers" : " numbers");
+    if (!v || !v->is_array() || v->size() != count) fail(join(path, key), expected, v);
+    std::vector<float> out;
+    for (const json& e : *v) {
+      if (!e.is_number()) fail(join(path, key), expected, v);
+      double d = e.get<double>();
+      if (positive && !(d > 0)) fail(join(path, key), expected, &e);
+      out.push_back(static_cast<float>(d));
+    }
+    return out;
+  }
+
+  static Vec3 vec3(const json& obj, std::string_view key, const std::string& path, bool positive = false) {
+    auto n = numbers(obj, key, path, 3, positive);
+    return {n[0], n[1], n[2]};
+  }
+
+  static std::string name(const json& obj, std::string_view key, const std::string& path) {
+    const json* v = member(obj, key);
+    if (!v || !v->is_string() || v->get<std::string>().empty()) fail(join(path, key), "a non-empty string", v);
+    return v->get<std::string>();
+  }
+
+  // Optional fields kept as written: an array (missing reads as empty).
+  static json optionalArray(const json& obj, std::string_view key, const std::string& path) {
+    const json* v = member(obj, key);
+    if (!v) return json::array();
+    if (!v->is_array()) fail(join(path, key), "an array (or no field)", v);
+    return *v;
+  }
+  // An object, or null (missing reads as null).
+  static json optionalObject(const json& obj, std::string_view key, const std::string& path) {
+    const json* v = member(obj, key);
+    if (!v || v->is_null()) return nullptr;
+    if (!v->is_object()) fail(join(path, key), "an object or null", v);
+    return *v;
+  }
+
+  // Fields this build does not know are a warning only: a newer tool may write them.
+  void warnUnknown(const json& obj, const std::string& path, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : obj.items()) {
+      bool isKnown = false;
+      for (std::string_view k : known) isKnown = isKnown || key == k;
+      if (!isKnown) warnings_.push_back(file_ + ": " + join(path, key) + ": unknown field, ignored");
+    }
+  }
+
+  LayoutBox box(const json& obj, const std::string& path) {
+    warnUnknown(obj, path, {"center", "size"});
+    return {vec3(obj, "center", path), vec3(obj, "size", path, true)};
+  }
+
+  LayoutWall wall(const json& w, const std::string& path) {
+    if (!w.is_object()) fail(path, "an object", &w);
+    warnUnknown(w, path, {"name", "center", "size", "band"});
+    LayoutWall out;
+    out.name = name(w, "name", path);
+    out.body = {vec3(w, "center", path), vec3(w, "size", path, true)};
+    out.band = box(object(w, "band", path), join(path, "band"));
+    return out;
+  }
+
+  LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
+    if (!r.is_object()) fail(path, "an object", &r);
+    warnUnknown(r, path, {"position", "facing", "role", "skin"});
+    LayoutRival out;
+    out.position = vec3(r, "position", path);
+    // Off the floor a fighter would stand in the void, outside every wall.
+    if (std::abs(out.position.x) > floor.x / 2 || std::abs(out.position.z) > floor.y / 2)
+      fail(join(path, "position"),
+           "a point on the floor (x within +-" + formatNumber(floor.x / 2) + ", z within +-" +
+               formatNumber(floor.y / 2) + ")",
+           member(r, "position"));
+    out.facing = member(r, "facing") ? static_cast<float>(number(r, "facing", path)) : 0.0f;
+    out.role = integer(r, "role", path, 1, 5);
+    out.skin = integer(r, "skin", path, 0, 31);
+    return out;
+  }
+
+  LevelLayout layout(const json& doc, int n) {
+    if (!doc.is_object()) fail("(document)", "a JSON object", &doc);
+    const json* format = member(doc, "format");
+    if (!format || !format->is_number_integer() || format->get<std::int64_t>() != kLevelFormat)
+      fail("format", std::to_string(kLevelFormat) + " (the layout format this build reads)", format);
+    warnUnknown(doc, "", {"format", "level", "position", "floor", "walls", "opponents", "monsters", "boss",
+                          "teleports", "props", "coins", "levelInfo"});
+
+    LevelLayout out;
+    const json* level = member(doc, "level");
+    if (!level || !level->is_number_integer() || level->get<std::int64_t>() != n)
+      fail("level", std::to_string(n) + " (the number in the file's name)", level);
+    out.level = n;
+    out.position = vec3(doc, "position", "");
+
+    const json& floor = object(doc, "floor", "");
+    warnUnknown(floor, "floor", {"size"});
+    auto floorSize = numbers(floor, "size", "floor", 2, true);
+    out.floorSize = {floorSize[0], floorSize[1]};
+
+    const json& walls = array(doc, "walls", "");
+    for (std::size_t i = 0; i < walls.size(); ++i) out.walls.push_back(wall(walls[i], index("walls", i)));
+
+    const json& opponents = array(doc, "opponents", "");
+    // The container's children are the level's opponents: with none the first
+    // frame would declare the level won.
+    if (opponents.empty()) fail("opponents", "at least one opponent", &opponents);
+    for (std::size_t i = 0; i < opponents.size(); ++i)
+      out.opponents.push_back(rival(opponents[i], index("opponents", i), out.floorSize));
+
+    out.monsters = optionalArray(doc, "monsters", "");
+    out.boss = optionalObject(doc, "boss", "");
+    out.teleports = optionalArray(doc, "teleports", "");
+    out.props = optionalArray(doc, "props", "");
+    out.coins = optionalArray(doc, "coins", "");
+    out.levelInfo = optionalObject(doc, "levelInfo", "");
+    return out;
+  }
+
+ private:
+  std::string file_;
+  std::vector<std::string>& warnings_;
+};
+
+}  // namespace
+
+std::filesystem::path levelLayoutPath(const std::filesystem::path& levelsDir, int n) {
+  return levelsDir / ("Level" + std::to_string(n) + ".json");
+}
+
+LevelLoadResult parseLevelLayout(const std::string& text, const std::string& file, int n) {
+  LevelLoadResult result;
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    result.error = file + ": not valid JSON (at byte " + std::to_string(e.byte) + "): expected a JSON object";
+    return result;
+  }
+  Reader reader(file, result.warnings);
+  try {
+    result.layout = reader.layout(doc, n);
+  } catch (const LayoutFault& f) {
+    result.error = file + ": " + f.field + ": expected " + f.expected + ", got " + f.got;
+    result.warnings.clear();
+  }
+  return result;
+}
+
+LevelLoadResult loadLevelLayout(const std::filesystem::path& levelsDir, int n) {
+  std::filesystem::path path = levelLayoutPath(levelsDir, n);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LevelLoadResult result;
+    result.error = path.string() + ": missing or unreadable: expected the layout of level " + std::to_string(n);
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseLevelLayout(text.str(), path.string(), n);
+}
+
+}  // namespace bf

@@ -1,0 +1,73 @@
+#pragma once
+// A level layout as read from data/levels/LevelN.json: the arena, its walls with
+// their turning bands, and the opponents of the enemy container. The loader
+// checks every field and names the file, the field and what it expected.
+//
+// Coordinates are local to the layout's root: the floor's top face is y = 0 and
+// its centre is the root; `facing` is degrees about y, 0 looking along +z.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+
+namespace bf {
+
+// The only layout format this build reads.
+inline constexpr int kLevelFormat = 1;
+
+struct LayoutBox {
+  Vec3 center{0, 0, 0};
+  Vec3 size{1, 1, 1};  // full extents
+};
+
+// A solid block, and the trigger band tagged "Turn180" that a fighter crosses
+// before it can touch the block.
+struct LayoutWall {
+  std::string name;
+  LayoutBox body;
+  LayoutBox band;
+};
+
+// A rival fighter: weapon kind 1..5 (the fighter roles) and character 0..31.
+struct LayoutRival {
+  Vec3 position{0, 0, 0};
+  float facing = 0;
+  int role = 1;
+  int skin = 0;
+};
+
+struct LevelLayout {
+  int level = 0;  // N of "Level" + N
+  Vec3 position{0, 0, 0};
+  Vec2 floorSize{0, 0};  // x by z
+  std::vector<LayoutWall> walls;
+  std::vector<LayoutRival> opponents;
+  // Kept as written for the work that gives them meaning; only their shape is
+  // checked here (arrays, or an object or null).
+  nlohmann::json monsters = nlohmann::json::array();
+  nlohmann::json boss;  // null: no boss
+  nlohmann::json teleports = nlohmann::json::array();
+  nlohmann::json props = nlohmann::json::array();
+  nlohmann::json coins = nlohmann::json::array();
+  nlohmann::json levelInfo;  // booster and bonus options; null: none given
+};
+
+struct LevelLoadResult {
+  std::optional<LevelLayout> layout;  // set when the file is usable
+  std::string error;                  // "file: field: expected ..., got ..."
+  std::vector<std::string> warnings;  // fields this build does not know, ignored
+  bool ok() const { return layout.has_value(); }
+};
+
+// The file LevelN.json in `levelsDir`.
+std::filesystem::path levelLayoutPath(const std::filesystem::path& levelsDir, int n);
+// Reads and checks LevelN.json. Never throws for bad content.
+LevelLoadResult loadLevelLayout(const std::filesystem::path& levelsDir, int n);
+// The same checks on a document already read; `file` names it in messages.
+LevelLoadResult parseLevelLayout(const std::string& text, const std::string& file, int n);
+
+}  // namespace bf

@@ -1,0 +1,218 @@
+#include "content/level_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/rival_info.h"
+#include "content/level_layout.h"
+#include "content/rival_template.h"
+#include "flow/game_manager.h"
+#include "flow/layers.h"
+#include "flow/tags.h"
+#include "flow/total_en_count.h"
+#include "platform/physics.h"
+#include "support/test_world.h"
+
+namespace bf {
+namespace {
+
+// A small arena away from the origin, so local and world places differ.
+LevelLayout smallLayout() {
+  LevelLayout l;
+  l.level = 7;
+  l.position = {100, 0, -50};
+  l.floorSize = {10, 12};
+  l.walls = {
+      {"WallNorth", {{0, 1.5f, 6.5f}, {12, 3, 1}}, {{0, 1.3f, 5.45f}, {10, 2.5f, 1}}},
+      {"WallSouth", {{0, 1.5f, -6.5f}, {12, 3, 1}}, {{0, 1.3f, -5.45f}, {10, 2.5f, 1}}},
+      {"WallEast", {{5.5f, 1.5f, 0}, {1, 3, 12}}, {{4.45f, 1.3f, 0}, {1, 2.5f, 12}}},
+      {"WallWest", {{-5.5f, 1.5f, 0}, {1, 3, 12}}, {{-4.45f, 1.3f, 0}, {1, 2.5f, 12}}},
+      {"Obstacle1", {{2, 1.5f, 2}, {1.5f, 3, 1.5f}}, {{2, 1.3f, 2}, {3.5f, 2.5f, 3.5f}}},
+  };
+  l.opponents = {{{-2, 0, -3}, 90, 2, 7}, {{2, 0, -3}, 180, 5, 31}, {{-2, 0, 3}, 0, 1, 0}};
+  return l;
+}
+
+void expectNear(Vec3 a, Vec3 b, const std::string& what) {
+  EXPECT_LT(glm::length(a - b), 1e-4f) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                       << ", " << b.y << ", " << b.z << ")";
+}
+
+TEST(LevelBuilder, BuildsTheNamedTreeWithStaticWallsTriggerBandsAndOneRivalPerOpponent) {
+  auto world = test::makeWorld();
+  LevelLayout layout = smallLayout();
+  GameObject& root = buildLevel(*world, layout);
+
+  EXPECT_EQ(root.name(), "Level7");
+  EXPECT_EQ(root.parent(), nullptr);
+  expectNear(root.transform().position(), layout.position, "root");
+  EXPECT_EQ(world->find("Level7"), &root);
+
+  Transform* floor = root.transform().find("Floor");
+  ASSERT_NE(floor, nullptr);
+  auto* floorBox = floor->gameObject().getComponent<BoxCollider>();
+  ASSERT_NE(floorBox, nullptr);
+  EXPECT_FALSE(floorBox->isTrigger());
+  EXPECT_EQ(floorBox->size(), Vec3(10, 1, 12));
+  EXPECT_FLOAT_EQ(floor->position().y + floorBox->size().y / 2, 0) << "the floor's top is the layout's y = 0";
+
+  for (const LayoutWall& w : layout.walls) {
+    Transform* wall = root.transform().find(w.name);
+    ASSERT_NE(wall, nullptr) << w.name;
+    auto* box = wall->gameObject().getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr) << w.name;
+    EXPECT_FALSE(box->isTrigger()) << w.name << " must be solid";
+    EXPECT_EQ(box->size(), w.body.size);
+    EXPECT_EQ(box->layer(), layers::world);
+    expectNear(wall->position(), layout.position + w.body.center, w.name);
+
+    ASSERT_EQ(wall->childCount(), 1) << w.name;
+    GameObject& band = wall->child(0)->gameObject();
+    EXPECT_EQ(band.tag(), tags::turn180) << w.name;
+    auto* bandBox = band.getComponent<BoxCollider>();
+    ASSERT_NE(bandBox, nullptr);
+    EXPECT_TRUE(bandBox->isTrigger()) << w.name << "'s band must be a trigger";
+    EXPECT_EQ(bandBox->size(), w.band.size);
+    EXPECT_NE(bandBox->detectMask() & layerBit(layers::fighterBody), 0u);
+    expectNear(band.transform().position(), layout.position + w.band.center, w.name + " band");
+  }
+  EXPECT_EQ(world->findAllWithTag(tags::turn180).size(), layout.walls.size());
+  // Nothing of the arena may move: no solid of it belongs to a body.
+  for (BoxCollider* c : root.getComponentsInChildren<BoxCollider>())
+    EXPECT_EQ(c->attachedRigidBody(), nullptr) << c->gameObject().name();
+
+  Transform* enemies = root.transform().find("Enemies");
+  ASSERT_NE(enemies, nullptr);
+  EXPECT_NE(enemies->gameObject().getComponent<TotalEnCount>(), nullptr);
+  ASSERT_EQ(enemies->childCount(), static_cast<int>(layout.opponents.size()));
+  EXPECT_EQ(world->findAllWithTag(tags::enemy).size(), layout.opponents.size());
+  for (int i = 0; i < enemies->childCount(); ++i) {
+    const LayoutRival& want = layout.opponents[static_cast<std::size_t>(i)];
+    GameObject& rival = enemies->child(i)->gameObject();
+    std::string what = "opponent " + std::to_string(i);
+    EXPECT_EQ(rival.name(), kRivalTemplate) << what;
+    EXPECT_EQ(rival.tag(), tags::enemy) << what;
+    expectNear(rival.transform().position(), layout.position + want.position, what);
+    float yaw = glm::radians(want.facing);
+    expectNear(rival.transform().forward(), {std::sin(yaw), 0, std::cos(yaw)}, what + " facing");
+
+    auto* info = rival.getComponent<RivalInfo>();
+    ASSERT_NE(info, nullptr) << what;
+    EXPECT_EQ(info->role, want.role) << what;
+    EXPECT_EQ(info->skin, want.skin) << what;
+    auto* capsule = rival.getComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr) << what;
+    EXPECT_FALSE(capsule->isTrigger()) << what;
+    EXPECT_EQ(capsule->layer(), layers::fighterBody);
+    auto* body = rival.getComponent<RigidBody>();
+    ASSERT_NE(body, nullptr) << what;
+    EXPECT_TRUE(body->isKinematic()) << what;
+    EXPECT_EQ(capsule->attachedRigidBody(), body);
+  }
+}
+
+TEST(LevelBuilder, RivalInfoIsReachableByName) {
+  // The script runner's dump and the later behaviour read it through the table.
+  auto world = test::makeWorld();
+  GameObject& root = buildLevel(*world, smallLayout());
+  Component* info = root.transform().find("Enemies")->child(1)->gameObject().getComponent<RivalInfo>();
+  ASSERT_NE(info, nullptr);
+  const ClassInfo& cls = info->classInfo();
+  ASSERT_NE(cls.findField("role"), nullptr);
+  ASSERT_NE(cls.findField("skin"), nullptr);
+  EXPECT_EQ(std::get<int>(cls.findField("role")->get(*info)), 5);
+  EXPECT_EQ(std::get<int>(cls.findField("skin")->get(*info)), 31);
+}
+
+TEST(LevelBuilder, WithoutAControllerTheCountingContainerStartsQuietly) {
+  auto world = test::makeWorld();
+  GameObject& root = buildLevel(*world, smallLayout());
+  ASSERT_EQ(GameManager::instanceIn(*world), nullptr);
+  world->runFrames(2);
+  EXPECT_TRUE(world->contentErrors().empty());
+  EXPECT_EQ(GameManager::instanceIn(*world), nullptr);
+  EXPECT_EQ(root.transform().find("Enemies")->childCount(), 3);
+}
+
+TEST(LevelBuilder, TwoLevelsInOneWorldShareTheTemplate) {
+  auto world = test::makeWorld();
+  buildLevel(*world, smallLayout());
+  LevelLayout other = smallLayout();
+  other.level = 8;
+  GameObject& second = buildLevel(*world, other);
+  EXPECT_EQ(second.transform().find("Enemies")->childCount(), 3);
+  EXPECT_EQ(world->findAllWithTag(tags::enemy).size(), 6u);
+}
+
+// Names the walls whose Turn180 bands the rival's body met, as its behaviour will
+// hear them.
+class BandTrace final : public Component {
+ public:
+  static constexpr const char* kClassName = "BandTrace";
+  void onTriggerEnter(Collider& other) override {
+    if (other.gameObject().compareTag(tags::turn180)) met.push_back(other.gameObject().parent()->name());
+  }
+  std::vector<std::string> met;
+};
+
+// Walks a rival from its start straight at each wall in small steps, as a fighter
+// walks, and checks that its body meets a band before it touches any wall.
+void expectBandBeforeEveryWall(const LevelLayout& layout) {
+  auto world = test::makeWorld();
+  GameObject& root = buildLevel(*world, layout);
+  GameObject& rival = root.transform().find("Enemies")->child(0)->gameObject();
+  auto& trace = rival.addComponent<BandTrace>();
+  const Vec3 start = rival.transform().position();
+  const float step = 2.0f / 60.0f;  // a rival's ground speed over one frame
+
+  auto wallTouched = [&](Vec3 p) -> const LayoutWall* {
+    for (const LayoutWall& w : layout.walls) {
+      Vec3 c = layout.position + w.body.center;
+      if (std::abs(p.x - c.x) < kRivalRadius + w.body.size.x / 2 &&
+          std::abs(p.z - c.z) < kRivalRadius + w.body.size.z / 2)
+        return &w;
+    }
+    return nullptr;
+  };
+
+  for (const LayoutWall& target : layout.walls) {
+    std::string what = names::layout(layout.level) + " toward " + target.name;
+    rival.transform().setPosition(start);
+    world->runFrame();
+    trace.met.clear();
+    ASSERT_EQ(wallTouched(start), nullptr) << what;
+    Vec3 goal = layout.position + target.body.center;
+    Vec3 dir = math::normalize(Vec3(goal.x - start.x, 0, goal.z - start.z));
+    Vec3 p = start;
+    const LayoutWall* touched = nullptr;
+    for (int frames = 0; !touched; ++frames) {
+      ASSERT_LT(frames, 5000) << what << ": never reached the wall";
+      p += dir * step;
+      rival.transform().setPosition(p);
+      world->runFrame();
+      touched = wallTouched(p);
+    }
+    EXPECT_NE(std::find(trace.met.begin(), trace.met.end(), touched->name), trace.met.end())
+        << what << ": touched " << touched->name << " at (" << p.x << ", " << p.z << ") before its Turn180 band";
+  }
+}
+
+TEST(LevelBuilder, ARivalMeetsATurnBandBeforeAnyWallOfTheShippedArenas) {
+  for (int n : {0, 25, names::kLastOrderedLayout}) {
+    LevelLoadResult r = loadLevelLayout(std::filesystem::path(BF_DATA_DIR) / "levels", n);
+    ASSERT_TRUE(r.ok()) << r.error;
+    expectBandBeforeEveryWall(*r.layout);
+  }
+}
+
+TEST(LevelBuilder, ARivalMeetsTheBandAroundAnObstacleBeforeTheObstacle) {
+  expectBandBeforeEveryWall(smallLayout());
+}
+
+}  // namespace
+}  // namespace bf

@@ -1,0 +1,235 @@
+#include "content/level_layout.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flow/tags.h"
+
+namespace bf {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kShippedLevels = fs::path(BF_DATA_DIR) / "levels";
+
+// Every layout the game ships, in order of progress.
+std::vector<LevelLayout> shippedLayouts() {
+  std::vector<LevelLayout> out;
+  for (int n = 0; n <= names::kLastOrderedLayout; ++n) {
+    LevelLoadResult r = loadLevelLayout(kShippedLevels, n);
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.warnings.empty()) << "Level" << n << ": " << r.warnings.front();
+    if (r.ok()) out.push_back(*r.layout);
+  }
+  return out;
+}
+
+bool overlapsXZ(Vec3 center, float halfX, float halfZ, const LayoutBox& b) {
+  return std::abs(center.x - b.center.x) < halfX + b.size.x / 2 && std::abs(center.z - b.center.z) < halfZ + b.size.z / 2;
+}
+
+TEST(ShippedLayouts, EveryLayoutLoadsWithOpponentsAndDifficultyNeverDrops) {
+  std::vector<LevelLayout> layouts = shippedLayouts();
+  ASSERT_EQ(layouts.size(), static_cast<std::size_t>(names::kLastOrderedLayout + 1));
+
+  EXPECT_LE(layouts.front().opponents.size(), 3u) << "Level0 is the tutorial";
+  for (std::size_t n = 0; n < layouts.size(); ++n) {
+    const LevelLayout& l = layouts[n];
+    EXPECT_EQ(l.level, static_cast<int>(n));
+    EXPECT_GE(l.opponents.size(), 1u) << "Level" << n;
+    EXPECT_GE(l.walls.size(), 4u) << "Level" << n << " needs a closed arena";
+    if (n > 0) {
+      const LevelLayout& prev = layouts[n - 1];
+      EXPECT_GE(l.opponents.size(), prev.opponents.size()) << "Level" << n;
+      EXPECT_GE(l.floorSize.x * l.floorSize.y, prev.floorSize.x * prev.floorSize.y) << "Level" << n;
+      EXPECT_GE(l.walls.size(), prev.walls.size()) << "Level" << n;
+    }
+  }
+  // The curve climbs, not only holds.
+  EXPECT_GT(layouts.back().opponents.size(), 3 * layouts.front().opponents.size());
+  EXPECT_GT(layouts.back().walls.size(), layouts.front().walls.size());
+}
+
+TEST(ShippedLayouts, RivalsStartClearOfWallsBandsAndEachOther) {
+  // A rival starting inside a band would turn at once; inside a wall, be stuck.
+  constexpr float kBody = 0.5f;
+  for (const LevelLayout& l : shippedLayouts()) {
+    for (std::size_t i = 0; i < l.opponents.size(); ++i) {
+      Vec3 p = l.opponents[i].position;
+      for (const LayoutWall& w : l.walls) {
+        EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.body)) << "Level" << l.level << " opponent " << i << " in " << w.name;
+        EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.band)) << "Level" << l.level << " opponent " << i << " in "
+                                                          << w.name << "'s band";
+      }
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_GE(glm::length(p - l.opponents[j].position), 2 * kBody) << "Level" << l.level << " " << i << "/" << j;
+    }
+  }
+}
+
+// A valid layout every bad case below breaks in one place.
+json validLayout() {
+  return json::parse(R"({
+    "format": 1,
+    "level": 3,
+    "position": [1, 0, 2],
+    "floor": {"size": [10, 12]},
+    "walls": [
+      {"name": "WallNorth", "center": [0, 1.5, 6.5], "size": [12, 3, 1],
+       "band": {"center": [0, 1.3, 5.45], "size": [10, 2.5, 1]}},
+      {"name": "Pillar", "center": [2, 1.5, -2], "size": [1, 3, 1.5],
+       "band": {"center": [2, 1.3, -2], "size": [3, 2.5, 3.5]}}
+    ],
+    "opponents": [
+      {"position": [-3, 0, 1], "facing": 90, "role": 2, "skin": 7},
+      {"position": [4.5, 0, -6], "facing": 180.5, "role": 5, "skin": 31},
+      {"position": [0, 0, 4], "role": 1, "skin": 0}
+    ],
+    "monsters": [],
+    "boss": null,
+    "levelInfo": {"isBooster1": true}
+  })");
+}
+
+class LayoutFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bf_levels_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(int n, const std::string& text) const { std::ofstream(levelLayoutPath(dir_, n)) << text; }
+
+  fs::path dir_;
+};
+
+TEST_F(LayoutFiles, ValidLayoutReadsEveryField) {
+  write(3, validLayout().dump());
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.warnings.empty());
+  const LevelLayout& l = *r.layout;
+  EXPECT_EQ(l.level, 3);
+  EXPECT_EQ(l.position, Vec3(1, 0, 2));
+  EXPECT_EQ(l.floorSize, Vec2(10, 12));
+  ASSERT_EQ(l.walls.size(), 2u);
+  EXPECT_EQ(l.walls[1].name, "Pillar");
+  EXPECT_EQ(l.walls[1].body.center, Vec3(2, 1.5f, -2));
+  EXPECT_EQ(l.walls[1].body.size, Vec3(1, 3, 1.5f));
+  EXPECT_EQ(l.walls[0].band.center, Vec3(0, 1.3f, 5.45f));
+  EXPECT_EQ(l.walls[0].band.size, Vec3(10, 2.5f, 1));
+  ASSERT_EQ(l.opponents.size(), 3u);
+  EXPECT_EQ(l.opponents[1].position, Vec3(4.5f, 0, -6));
+  EXPECT_FLOAT_EQ(l.opponents[1].facing, 180.5f);
+  EXPECT_EQ(l.opponents[1].role, 5);
+  EXPECT_EQ(l.opponents[1].skin, 31);
+  EXPECT_FLOAT_EQ(l.opponents[2].facing, 0) << "facing is optional";
+  EXPECT_TRUE(l.monsters.is_array() && l.monsters.empty());
+  EXPECT_TRUE(l.boss.is_null());
+  EXPECT_TRUE(l.teleports.is_array()) << "a missing optional list reads as empty";
+  EXPECT_EQ(l.levelInfo.value("isBooster1", false), true) << "kept as written for the booster work";
+}
+
+TEST_F(LayoutFiles, UnknownFieldsAreWarningsNotErrors) {
+  json doc = validLayout();
+  doc["weather"] = "rain";
+  doc["opponents"][1]["hat"] = true;
+  doc["walls"][0]["band"]["colour"] = "red";
+  write(3, doc.dump());
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.warnings.size(), 3u);
+  std::string all = r.warnings[0] + "\n" + r.warnings[1] + "\n" + r.warnings[2];
+  for (const char* field : {": weather: unknown field", ": opponents[1].hat: unknown field",
+                            ": walls[0].band.colour: unknown field"})
+    EXPECT_NE(all.find(field), std::string::npos) << field << " in\n" << all;
+  EXPECT_NE(r.warnings[0].find("Level3.json"), std::string::npos);
+}
+
+TEST_F(LayoutFiles, MissingFileNamesTheFileAndTheLevel) {
+  LevelLoadResult r = loadLevelLayout(dir_, 51);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find((dir_ / "Level51.json").string()), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("expected the layout of level 51"), std::string::npos) << r.error;
+}
+
+struct BadCase {
+  const char* label;
+  std::function<void(json&)> breakIt;  // applied to the valid layout
+  const char* raw;                      // or this text instead, when set
+  const char* field;
+  const char* expected;
+};
+
+const BadCase kBadCases[] = {
+    {"not JSON", nullptr, R"({"format": 1, "level": )", "not valid JSON", "expected a JSON object"},
+    {"not an object", nullptr, "[1, 2]", "(document)", "expected a JSON object, got an array of 2"},
+    {"no format", [](json& d) { d.erase("format"); }, nullptr, ": format:", "expected 1 (the layout format"},
+    {"newer format", [](json& d) { d["format"] = 2; }, nullptr, ": format:", "got 2"},
+    {"other level's file", [](json& d) { d["level"] = 4; }, nullptr, ": level:", "expected 3 (the number in the file's name), got 4"},
+    {"short position", [](json& d) { d["position"] = {1, 2}; }, nullptr, ": position:", "expected an array of 3 numbers, got an array of 2"},
+    {"text in position", [](json& d) { d["position"][1] = "up"; }, nullptr, ": position:", "expected an array of 3 numbers"},
+    {"no floor", [](json& d) { d.erase("floor"); }, nullptr, ": floor:", "expected an object, got nothing"},
+    {"negative floor", [](json& d) { d["floor"]["size"][1] = -12; }, nullptr, ": floor.size:", "expected an array of 2 positive numbers, got -12"},
+    {"zero wall size", [](json& d) { d["walls"][1]["size"][0] = 0; }, nullptr, ": walls[1].size:", "positive numbers, got 0"},
+    {"walls not a list", [](json& d) { d["walls"] = json::object(); }, nullptr, ": walls:", "expected an array, got an object"},
+    {"wall without band", [](json& d) { d["walls"][0].erase("band"); }, nullptr, ": walls[0].band:", "expected an object, got nothing"},
+    {"band of no depth", [](json& d) { d["walls"][0]["band"]["size"][2] = 0; }, nullptr, ": walls[0].band.size:", "positive numbers"},
+    {"nameless wall", [](json& d) { d["walls"][1]["name"] = ""; }, nullptr, ": walls[1].name:", "expected a non-empty string"},
+    {"no opponents", [](json& d) { d["opponents"] = json::array(); }, nullptr, ": opponents:", "expected at least one opponent"},
+    {"opponents missing", [](json& d) { d.erase("opponents"); }, nullptr, ": opponents:", "expected an array, got nothing"},
+    {"opponent not an object", [](json& d) { d["opponents"][2] = 7; }, nullptr, ": opponents[2]:", "expected an object, got 7"},
+    {"opponent position", [](json& d) { d["opponents"][1]["position"] = "here"; }, nullptr, ": opponents[1].position:", "expected an array of 3 numbers, got the string \"here\""},
+    {"opponent off the floor", [](json& d) { d["opponents"][0]["position"] = {5.5, 0, 0}; }, nullptr, ": opponents[0].position:", "expected a point on the floor (x within +-5, z within +-6)"},
+    {"role 0", [](json& d) { d["opponents"][1]["role"] = 0; }, nullptr, ": opponents[1].role:", "expected an integer from 1 to 5, got 0"},
+    {"role 6", [](json& d) { d["opponents"][1]["role"] = 6; }, nullptr, ": opponents[1].role:", "expected an integer from 1 to 5, got 6"},
+    {"role 2.5", [](json& d) { d["opponents"][1]["role"] = 2.5; }, nullptr, ": opponents[1].role:", "expected an integer from 1 to 5, got 2.5"},
+    {"huge role", [](json& d) { d["opponents"][1]["role"] = 18446744073709551615ull; }, nullptr, ": opponents[1].role:", "expected an integer from 1 to 5"},
+    {"no skin", [](json& d) { d["opponents"][2].erase("skin"); }, nullptr, ": opponents[2].skin:", "expected an integer from 0 to 31, got nothing"},
+    {"skin 32", [](json& d) { d["opponents"][0]["skin"] = 32; }, nullptr, ": opponents[0].skin:", "from 0 to 31, got 32"},
+    {"skin -1", [](json& d) { d["opponents"][0]["skin"] = -1; }, nullptr, ": opponents[0].skin:", "from 0 to 31, got -1"},
+    {"facing as text", [](json& d) { d["opponents"][0]["facing"] = "north"; }, nullptr, ": opponents[0].facing:", "expected a number"},
+    {"monsters not a list", [](json& d) { d["monsters"] = json::object(); }, nullptr, ": monsters:", "expected an array (or no field), got an object"},
+    {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},
+    {"coins not a list", [](json& d) { d["coins"] = "many"; }, nullptr, ": coins:", "expected an array"},
+};
+
+class BadLayout : public LayoutFiles, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadLayout, IsRefusedNamingFileFieldAndExpectation) {
+  const BadCase& c = GetParam();
+  std::string text;
+  if (c.raw) {
+    text = c.raw;
+  } else {
+    json doc = validLayout();
+    c.breakIt(doc);
+    text = doc.dump();
+  }
+  write(3, text);
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_FALSE(r.ok()) << c.label;
+  EXPECT_NE(r.error.find((dir_ / "Level3.json").string()), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find(c.field), std::string::npos) << c.label << ": " << r.error;
+  EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.label << ": " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadLayout, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& param) {
+                           std::string name;
+                           for (const char* p = param.param.label; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace bf
