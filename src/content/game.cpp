@@ -1,6 +1,7 @@
 #include "content/game.h"
 
 #include "content/character_templates.h"
+#include "content/file_level_source.h"
 #include "content/game_scene.h"
 #include "content/loading_scene.h"
 #include "flow/game_manager.h"
@@ -14,6 +15,9 @@ void installGame(World& world, const GameSettings& settings) {
   gm.developerKeys = settings.developerMode;
   gm.storeId = settings.storeId;
   registerCharacterTemplates(world);
+  // A world may bring its own level source (tests do); otherwise the layout files.
+  if (!world.service<LevelSource>())
+    world.setService<LevelSource>(std::make_unique<FileLevelSource>(world, settings.levelsDir));
   world.registerScene(std::string(names::loadingScene), buildLoadingScene);
   world.registerScene(std::string(names::gameScene),
                       [settings](World& w) { buildGameScene(w, settings); });
