@@ -128,8 +128,6 @@ void World::runFrame(double realSeconds) {
   ++time_.frameCount;
   time_.unscaledDeltaTime = realSeconds;
   time_.realTime += realSeconds;
-  time_.deltaTime = w.background ? 0.0 : realSeconds * time_.timeScale;
-  time_.gameTime += time_.deltaTime;
 
   auto step = [&](FrameStep s) {
     w.step = s;
@@ -138,6 +136,10 @@ void World::runFrame(double realSeconds) {
 
   step(FrameStep::Input);
   runHooks(w, FrameStep::Input);
+  // The game clock moves after the input step, so a pause button, a time scale
+  // or going to the background decided there already holds for this frame.
+  time_.deltaTime = w.background ? 0.0 : realSeconds * time_.timeScale;
+  time_.gameTime += time_.deltaTime;
   if (step(FrameStep::Start)) startStep(w);
   if (step(FrameStep::Update)) updateStep(w);
   if (step(FrameStep::Animation)) runHooks(w, FrameStep::Animation);
