@@ -63,6 +63,7 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .field("isInBoost1", &GameManager::isInBoost1)
       .field("isPlayerMonster", &GameManager::isPlayerMonster)
       .field("layoutError", &GameManager::layoutError)
+      .field("playerRole", &GameManager::playerRole)
       .op("countCheck", &GameManager::countCheck)
       .op("ChangeStartCamera", &GameManager::ChangeStartCamera)
       .op("DestroyPlayer", &GameManager::DestroyPlayer)

@@ -146,6 +146,9 @@ class GameManager final : public Component {
   Ref<Image> countEnemyLeftByImage;
   ObjectRef pedSpawn;
 
+  // The role the player's character has now (1 to 9). Not read by any rule of
+  // the game: scripts and the bot see the role through it.
+  int playerRole = 0;
   // Set when the layout could not be built; shown on screen and logged.
   std::string layoutError;
 

@@ -78,6 +78,7 @@ Color roleColor(const GameManager& g, int role) {
 void GameManager::SpawnPlayer() {
   Random& random = world().random();
   const int role = random.intInclusive(roles::kFirst, roles::kLastFighter);  // 1
+  playerRole = role;
   if (const Template* t = roleTemplate(*this, role, playerIndex)) {          // 2
     PlayerObject = world().instantiate(*t, PlayerInitiate.get());
   } else {

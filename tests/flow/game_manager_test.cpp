@@ -4,6 +4,7 @@
 
 #include "actors/player_movement.h"
 #include "flow/game_manager.h"
+#include "flow/roles.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -209,6 +210,50 @@ TEST(DeveloperKeys, DeleteMakesTheNextLoadAFirstLaunch) {
   f.world->runFrames(2);
   EXPECT_EQ(f.levels->lastRequested, 0);
   EXPECT_EQ(textOf(f, "levelText"), "LEVEL 1");
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+TEST(SpawnPlayer, GivesAFighterRoleAndThreeDistinctOffers) {
+  std::set<int> rolesSeen;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    test::GameFixture f(false, seed);
+    GameManager& gm = f.startLevel();
+    rolesSeen.insert(gm.playerRole);
+    EXPECT_GE(gm.playerRole, 1);
+    EXPECT_LE(gm.playerRole, 5);
+    EXPECT_NE(gm.r1, gm.r2);
+    EXPECT_NE(gm.r1, gm.r3);
+    EXPECT_NE(gm.r2, gm.r3);
+    for (int w : {gm.w1, gm.w2, gm.w3}) {
+      EXPECT_GE(w, 0);
+      EXPECT_LE(w, 13);
+    }
+    const int maxWeapon = gm.playerRole == 3 || gm.playerRole == 4 ? 13 : 16;
+    EXPECT_LE(gm.weaponIndex, maxWeapon);
+    // The screen shows the role: its label, its weapon picture and its colour.
+    const auto& roleText = *f.object("RoleText").getComponent<Text>();
+    EXPECT_EQ(roleText.text, std::string(roles::info(gm.playerRole).label));
+    EXPECT_FALSE(f.object("WeI").getComponent<Image>()->picture.empty());
+    EXPECT_EQ(f.object("SRoleText1").getComponent<Text>()->text, std::string(roles::info(gm.r1).label));
+  }
+  EXPECT_EQ(rolesSeen.size(), 5u);
+}
+
+TEST(SpawnPlayer, DestroyPlayerRemovesTheCharacterForARespawn) {
+  test::GameFixture f;
+  GameManager& gm = f.startLevel();
+  ObjectRef first = gm.PlayerObject;
+  gm.DestroyPlayer();
+  EXPECT_FALSE(first);
+  gm.SpawnPlayer();
+  f.world->runFrame();
+  EXPECT_TRUE(gm.PlayerObject);
+  EXPECT_EQ(f.world->findAllWithTag("Player").size(), 1u);
 }
 
 }  // namespace
