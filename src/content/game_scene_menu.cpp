@@ -5,11 +5,6 @@
 namespace bf {
 
 namespace {
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
 
 // One row of the upgrade panel: the coin button holding the level label, a
 // second level label, the price, the video button (hidden), the max badge (hidden)

@@ -6,6 +6,13 @@
 
 namespace bf {
 
+// Anchor points on a parent rectangle (0..1 of its width and height).
+inline constexpr Vec2 kTop{0.5f, 1.0f};
+inline constexpr Vec2 kCenter{0.5f, 0.5f};
+inline constexpr Vec2 kBottom{0.5f, 0.0f};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+
 struct SceneBuild {
   World& world;
   GameManager& gm;

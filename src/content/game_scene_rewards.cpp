@@ -5,11 +5,6 @@
 
 namespace bf {
 
-namespace {
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kCenter{0.5f, 0.5f};
-}  // namespace
-
 void buildRewardBits(SceneBuild& s) {
   UiBuilder& ui = s.ui;
   GameManager& gm = s.gm;

@@ -4,12 +4,6 @@
 
 namespace bf {
 
-namespace {
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-}  // namespace
-
 void buildRoleScreens(SceneBuild& s) {
   UiBuilder& ui = s.ui;
   GameManager& gm = s.gm;
