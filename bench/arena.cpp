@@ -99,23 +99,26 @@ class Fighter final : public Component {
     }
 
     Vec3 here = transform().position();
-    const Fighter* target = nullptr;
+    const GameObject* target = nullptr;
+    Vec3 targetAt{0};
     float best = 0;
     for (Collider* c : sight_->overlaps()) {
+      // Bodies on the fighter layer are fighters' roots.
       if (c->layer() != kFighterLayer) continue;
-      const Fighter* f = c->gameObject().getComponent<Fighter>();
-      if (!f || f == this) continue;
-      Vec3 d = f->transform().position() - here;
-      float dist = std::sqrt(d.x * d.x + d.z * d.z);
+      const GameObject& g = c->gameObject();
+      if (&g == &gameObject()) continue;
+      Vec3 at = g.transform().position();
+      float dist = std::sqrt((at.x - here.x) * (at.x - here.x) + (at.z - here.z) * (at.z - here.z));
       if (!target || dist < best) {
-        target = f;
+        target = &g;
+        targetAt = at;
         best = dist;
       }
     }
 
     Vec3 velocity{0};
     if (target) {
-      Vec3 d = target->transform().position() - here;
+      Vec3 d = targetAt - here;
       d.y = 0;
       if (best > 0.0001f) {
         facing_ = d / best;

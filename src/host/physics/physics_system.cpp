@@ -632,6 +632,7 @@ void PhysicsSystem::sortPairs() {
 void PhysicsSystem::findOverlaps() {
   updateRanks();
   grid_.clear();
+  sides_.resize(colliders_.size());
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -639,24 +640,25 @@ void PhysicsSystem::findOverlaps() {
       const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
       if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
     }
-    const Collider& c = *r.collider;
+    Collider& c = *r.collider;
+    // What a pair needs of each side, gathered once here rather than per candidate.
+    sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
     grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
   grid_.findPairs(candidates_);
 
   scratch_.clear();
   for (const TriggerGrid::Candidate& k : candidates_) {
-    const ColliderRec& ra = colliders_[static_cast<std::size_t>(k.a)];
-    const ColliderRec& rb = colliders_[static_cast<std::size_t>(k.b)];
-    if (ra.anyBody >= 0 && ra.anyBody == rb.anyBody) continue;  // one body never meets itself
-    if (&ra.collider->gameObject() == &rb.collider->gameObject()) continue;
-    if (!overlaps(ra.shape, rb.shape)) continue;
-    Collider* lo = ra.collider;
-    Collider* hi = rb.collider;
-    if (lo->creationOrder() > hi->creationOrder()) std::swap(lo, hi);
-    assert(hi->creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
-    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi,
-                        rankOf_[static_cast<std::size_t>(lo->slot_)], rankOf_[static_cast<std::size_t>(hi->slot_)]});
+    const PairSide* sa = &sides_[static_cast<std::size_t>(k.a)];
+    const PairSide* sb = &sides_[static_cast<std::size_t>(k.b)];
+    if (sa->anyBody >= 0 && sa->anyBody == sb->anyBody) continue;  // one body never meets itself
+    if (sa->object == sb->object) continue;
+    if (!overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape))
+      continue;
+    if (sa->creation > sb->creation) std::swap(sa, sb);
+    assert(sb->creation < (1ull << 32) && "creation order outgrew the pair key");
+    scratch_.push_back({(sa->creation << 32) | sb->creation, sa->epoch, sb->epoch, sa->collider, sb->collider,
+                        sa->rank, sb->rank});
   }
   sortPairs();
   diffSorted(scratch_, pairs_, enters_);

@@ -176,6 +176,14 @@ class PhysicsSystem {
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
 
+  struct PairSide {
+    Collider* collider;
+    const GameObject* object;
+    std::uint64_t creation;
+    std::uint32_t epoch, rank;
+    int anyBody;
+  };
+  std::vector<PairSide> sides_;  // per collider slot, as of this step
   TriggerGrid grid_;
   std::vector<TriggerGrid::Candidate> candidates_;
   std::vector<Pair> pairs_;    // overlapping at the end of the last step, sorted
