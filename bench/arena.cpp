@@ -1,7 +1,8 @@
 // The arena-fight workload (shared/bench/ARENA.md) on our engine: fighters are
-// objects with components, Bullet colliders and trigger contacts as the game
-// uses them. Prints `N=<n> frames=<f> us_per_frame=<median> kills=<k>` and,
-// on a second line, the median split of a frame.
+// objects with components, kinematic bodies walking with moveAndSlide, and
+// colliders and trigger contacts as the game uses them. Prints
+// `N=<n> frames=<f> us_per_frame=<median> kills=<k>` and, on a second line,
+// the median split of a frame.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -98,23 +99,26 @@ class Fighter final : public Component {
     }
 
     Vec3 here = transform().position();
-    const Fighter* target = nullptr;
+    const GameObject* target = nullptr;
+    Vec3 targetAt{0};
     float best = 0;
     for (Collider* c : sight_->overlaps()) {
+      // Bodies on the fighter layer are fighters' roots.
       if (c->layer() != kFighterLayer) continue;
-      const Fighter* f = c->gameObject().getComponent<Fighter>();
-      if (!f || f == this) continue;
-      Vec3 d = f->transform().position() - here;
-      float dist = std::sqrt(d.x * d.x + d.z * d.z);
+      const GameObject& g = c->gameObject();
+      if (&g == &gameObject()) continue;
+      Vec3 at = g.transform().position();
+      float dist = std::sqrt((at.x - here.x) * (at.x - here.x) + (at.z - here.z) * (at.z - here.z));
       if (!target || dist < best) {
-        target = f;
+        target = &g;
+        targetAt = at;
         best = dist;
       }
     }
 
     Vec3 velocity{0};
     if (target) {
-      Vec3 d = target->transform().position() - here;
+      Vec3 d = targetAt - here;
       d.y = 0;
       if (best > 0.0001f) {
         facing_ = d / best;
@@ -125,13 +129,13 @@ class Fighter final : public Component {
         hitBox_->setEnabled(true);
       }
     } else {
-      // Ran into a wall in the last step: turn back.
-      if (rb_->blockedByLayers() & layerBit(kWorldLayer)) heading_ = -heading_;
       facing_ = heading_;
       velocity = heading_ * kSpeed;
     }
     transform().setRotation(math::lookRotation(facing_, {0, 1, 0}, transform().rotation()));
-    rb_->setVelocity(velocity);
+    SlideResult moved = rb_->moveAndSlide(velocity * static_cast<float>(world().time().deltaTime));
+    // Wandering into a wall: turn back.
+    if (!target && (moved.hitLayers & layerBit(kWorldLayer))) heading_ = -heading_;
   }
 
  private:
@@ -210,8 +214,7 @@ void buildArena(World& w, Arena& arena, int n) {
     body.setLayer(kFighterLayer);
     body.setDetectMask(layerBit(kWorldLayer) | layerBit(kFighterLayer));
     auto& rb = root.addComponent<RigidBody>();
-    rb.setUseGravity(false);
-    rb.setFreezeRotation(true);
+    rb.setKinematic(true);  // walks with moveAndSlide
     auto& fighter = root.addComponent<Fighter>(arena, i);
 
     GameObject& sightObj = w.createObject("Sight", &root);

@@ -117,10 +117,18 @@ enum class ForceMode {
   VelocityChange,  // m/s, at once, whatever the mass
 };
 
+// What one RigidBody::moveAndSlide did.
+struct SlideResult {
+  Vec3 moved{0, 0, 0};          // where the body went, push-outs included
+  std::uint32_t hitLayers = 0;  // layers of the solids the move ran into
+  int contacts = 0;             // how many times it ran into one
+};
+
 // A simulated body: the solid colliders on its object and on child objects
 // without a body of their own make its shape, and never touch each other.
-// Kinematic bodies are moved only by their transform; dynamic ones by velocity,
-// forces and gravity, and the step writes their pose back to the transform.
+// Kinematic bodies are moved only by their transform (or moveAndSlide); dynamic
+// ones by velocity, forces and gravity, and the step writes their pose back to
+// the transform.
 class RigidBody final : public Component {
  public:
   static constexpr const char* kClassName = "Rigidbody";
@@ -146,8 +154,19 @@ class RigidBody final : public Component {
   void addExplosionForce(float force, Vec3 center, float radius, float upwardsModifier = 0,
                          ForceMode mode = ForceMode::Force);
 
+  // Moves a kinematic body by `motion` (world units) now, the way characters
+  // walk: up to four rounds of pushing out of what it overlaps, sweeping along
+  // what is left of the motion, stopping 1 mm short of the first solid it would
+  // hit and sliding the rest along that solid's surface. It meets the solid
+  // colliders its layers allow, other than its own, where the last physics step
+  // left them (so solids made since, and a body not yet through a step, are not
+  // seen). Its shape must be spheres and capsules; a box on it is a content
+  // error. Only for kinematic bodies; on a dynamic one it is a content error.
+  SlideResult moveAndSlide(Vec3 motion);
+
   // Layers of the solid colliders this body pressed against (moved into) in the
-  // last physics step: how a walker learns that it ran into a wall.
+  // last physics step, or ran into with moveAndSlide in the frame before it:
+  // how a walker learns that it ran into a wall.
   std::uint32_t blockedByLayers() const { return blockedBy_; }
 
   void awake() override;
@@ -163,6 +182,7 @@ class RigidBody final : public Component {
   bool useGravity_ = true;
   bool freezeRotation_ = false;
   std::uint32_t blockedBy_ = 0;
+  std::uint32_t slidInto_ = 0;  // moveAndSlide hits since the last step
   PhysicsSystem* system_ = nullptr;
   int slot_ = -1;
 };
@@ -215,7 +235,8 @@ namespace physics {
 // The world's physics settings and records; the system starts on first use.
 void setGravity(World& world, Vec3 g);
 Vec3 gravity(World& world);
-// Contacts delivered in the last physics step, in delivery order.
+// Contacts that reached at least one handler (onTriggerEnter / onTriggerEnter2D)
+// in the last physics step, in delivery order.
 const std::vector<TriggerContact>& lastContacts(World& world);
 const std::vector<TriggerContact2D>& lastContacts2D(World& world);
 const PhysicsStepTimes& lastStepTimes(World& world);

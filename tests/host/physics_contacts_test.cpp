@@ -323,6 +323,58 @@ TEST(Contacts, TimeScaleZeroChangesNothing) {
   EXPECT_LT(ball.transform().position().y, 5.0f);
 }
 
+// On its first contact, gives another object a listener of its own.
+class Recruiter final : public Component {
+ public:
+  static constexpr const char* kClassName = "Recruiter";
+  Recruiter(Trace& t, GameObject& recruit) : trace_(&t), recruit_(&recruit) {}
+  void onTriggerEnter(Collider& other) override {
+    trace_->push_back(gameObject().name() + "<" + other.gameObject().name());
+    if (recruit_) recruit_->addComponent<ContactTrace>(*trace_);
+    recruit_ = nullptr;
+  }
+
+ private:
+  Trace* trace_;
+  GameObject* recruit_;
+};
+
+GameObject& makeSilentSphere(World& w, const std::string& name, Vec3 pos, float radius, bool trigger) {
+  GameObject& g = w.createObject(name);
+  g.transform().setPosition(pos);
+  g.addComponent<SphereCollider>(radius).setTrigger(trigger);
+  return g;
+}
+
+TEST(Contacts, OnlyHandlersHearAndOnlyHeardContactsAreRecorded) {
+  auto w = makeWorld();
+  Trace t;
+  makeSilentSphere(*w, "T", {0, 0, 0}, 2, true);
+  makeSphere(*w, t, "A", {0.5f, 0, 0}, 0.2f, false);
+  GameObject& b = makeSilentSphere(*w, "B", {-0.5f, 0, 0}, 0.2f, false);
+  b.addComponent<RigidBody>().setKinematic(true);  // components that handle nothing
+  makeSphere(*w, t, "C", {0, 0.5f, 0}, 0.2f, false);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"A<T", "C<T"}));
+  const auto& rec = physics::lastContacts(*w);
+  ASSERT_EQ(rec.size(), 2u);
+  EXPECT_EQ(rec[0].objectB.get()->name(), "A");
+  EXPECT_EQ(rec[1].objectB.get()->name(), "C");
+}
+
+TEST(Contacts, AListenerAddedDuringDeliveryHearsTheLaterContacts) {
+  auto w = makeWorld();
+  Trace t;
+  // Pairs in creation order: (L, T) then (L, T2). L has nobody listening when
+  // the first is delivered; T's handler gives it a listener for the second.
+  GameObject& l = makeSilentSphere(*w, "L", {0, 0, 0}, 1, false);
+  GameObject& trig = makeSilentSphere(*w, "T", {-1.5f, 0, 0}, 1, true);
+  trig.addComponent<Recruiter>(t, l);
+  makeSilentSphere(*w, "T2", {1.5f, 0, 0}, 1, true);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
+}
+
 TEST(Contacts2D, RectanglesReportOncePerOverlap) {
   auto w = makeWorld();
   Trace t;

@@ -71,6 +71,14 @@ void RigidBody::setKinematic(bool on) {
   if (on) force_ = Vec3(0);
 }
 
+SlideResult RigidBody::moveAndSlide(Vec3 motion) {
+  if (!kinematic_) {
+    world().contentError("rigid body on '" + gameObject().name() + "': moveAndSlide needs a kinematic body");
+    return {};
+  }
+  return system_ ? system_->moveAndSlide(*this, motion) : SlideResult{};
+}
+
 void RigidBody::setMass(float m) {
   if (!(m > 0) || !std::isfinite(m)) {
     world().contentError("rigid body on '" + gameObject().name() + "': mass " + std::to_string(m) +

@@ -79,7 +79,7 @@ PhysicsSystem::~PhysicsSystem() {
 // ---- filters ----
 
 bool PhysicsSystem::SolidFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  auto side = [this](btBroadphaseProxy* p, int& layer, std::uint32_t& mask) {
+  auto side = [this](btBroadphaseProxy* p, int& layer, std::uint32_t& mask, bool& dynamic) {
     auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
     auto slot = static_cast<std::size_t>(o->getUserIndex());
     if (o->getUserIndex2() == kStaticObject) {
@@ -87,18 +87,22 @@ bool PhysicsSystem::SolidFilter::needBroadphaseCollision(btBroadphaseProxy* p0, 
       if (!r.collider || !r.staticLive) return false;
       layer = r.collider->layer_;
       mask = r.collider->mask_;
+      dynamic = false;
       return true;
     }
     const BodyRec& b = sys->bodies_[slot];
     if (!b.rb || !b.live) return false;
     layer = b.layer;
     mask = b.mask;
+    dynamic = !b.kinematicNow;
     return true;
   };
   int la = 0, lb = 0;
   std::uint32_t ma = 0, mb = 0;
-  if (!side(p0, la, ma) || !side(p1, lb, mb)) return false;
-  return layersMeet(la, ma, lb, mb);
+  bool da = false, db = false;
+  if (!side(p0, la, ma, da) || !side(p1, lb, mb, db)) return false;
+  // Static and kinematic solids do not push each other: only a dynamic body needs a pair.
+  return (da || db) && layersMeet(la, ma, lb, mb);
 }
 
 // ---- registration ----
@@ -458,7 +462,8 @@ void PhysicsSystem::syncCollidersBeforeStep() {
   }
 }
 
-void PhysicsSystem::syncBodiesBeforeStep(float dt) {
+bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
+  bool anyDynamic = false;
   for (BodyRec& b : bodies_) {
     if (!b.rb) continue;
     RigidBody& rb = *b.rb;
@@ -503,7 +508,15 @@ void PhysicsSystem::syncBodiesBeforeStep(float dt) {
       continue;
     }
     if (body.getActivationState() == DISABLE_SIMULATION) body.forceActivationState(DISABLE_DEACTIVATION);
-    if (!b.kinematicSet || b.kinematicNow != rb.kinematic_ || b.appliedMass != rb.mass_) applyMassProps(b);
+    if (!b.kinematicSet || b.kinematicNow != rb.kinematic_ || b.appliedMass != rb.mass_) {
+      bool flipped = b.kinematicSet && b.kinematicNow != rb.kinematic_;
+      applyMassProps(b);
+      if (flipped && b.live) {
+        setBodyLive(b, false);  // its pairs were admitted as the other kind
+        setBodyLive(b, true);
+      }
+    }
+    anyDynamic = anyDynamic || !rb.kinematic_;
 
     Vec3 p = g.transform().position();
     Quat q = g.transform().rotation();
@@ -535,6 +548,7 @@ void PhysicsSystem::syncBodiesBeforeStep(float dt) {
     }
     rb.force_ = Vec3(0);
   }
+  return anyDynamic;
 }
 
 void PhysicsSystem::readBodiesAfterStep() {
@@ -554,9 +568,13 @@ void PhysicsSystem::readBodiesAfterStep() {
   }
 }
 
-void PhysicsSystem::collectBlocking() {
+void PhysicsSystem::collectBlocking(bool stepped) {
   for (BodyRec& b : bodies_)
-    if (b.rb) b.rb->blockedBy_ = 0;
+    if (b.rb) {
+      b.rb->blockedBy_ = b.rb->slidInto_;
+      b.rb->slidInto_ = 0;
+    }
+  if (!stepped) return;  // the manifolds are from an older step
   auto layerOf = [this](const btCollisionObject* o) {
     auto slot = static_cast<std::size_t>(o->getUserIndex());
     if (o->getUserIndex2() == kStaticObject) return colliders_[slot].collider->layer_;
@@ -614,6 +632,7 @@ void PhysicsSystem::sortPairs() {
 void PhysicsSystem::findOverlaps() {
   updateRanks();
   grid_.clear();
+  sides_.resize(colliders_.size());
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -621,24 +640,25 @@ void PhysicsSystem::findOverlaps() {
       const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
       if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
     }
-    const Collider& c = *r.collider;
+    Collider& c = *r.collider;
+    // What a pair needs of each side, gathered once here rather than per candidate.
+    sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
     grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
   grid_.findPairs(candidates_);
 
   scratch_.clear();
   for (const TriggerGrid::Candidate& k : candidates_) {
-    const ColliderRec& ra = colliders_[static_cast<std::size_t>(k.a)];
-    const ColliderRec& rb = colliders_[static_cast<std::size_t>(k.b)];
-    if (ra.anyBody >= 0 && ra.anyBody == rb.anyBody) continue;  // one body never meets itself
-    if (&ra.collider->gameObject() == &rb.collider->gameObject()) continue;
-    if (!overlaps(ra.shape, rb.shape)) continue;
-    Collider* lo = ra.collider;
-    Collider* hi = rb.collider;
-    if (lo->creationOrder() > hi->creationOrder()) std::swap(lo, hi);
-    assert(hi->creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
-    scratch_.push_back({(lo->creationOrder() << 32) | hi->creationOrder(), lo->epoch_, hi->epoch_, lo, hi,
-                        rankOf_[static_cast<std::size_t>(lo->slot_)], rankOf_[static_cast<std::size_t>(hi->slot_)]});
+    const PairSide* sa = &sides_[static_cast<std::size_t>(k.a)];
+    const PairSide* sb = &sides_[static_cast<std::size_t>(k.b)];
+    if (sa->anyBody >= 0 && sa->anyBody == sb->anyBody) continue;  // one body never meets itself
+    if (sa->object == sb->object) continue;
+    if (!overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape))
+      continue;
+    if (sa->creation > sb->creation) std::swap(sa, sb);
+    assert(sb->creation < (1ull << 32) && "creation order outgrew the pair key");
+    scratch_.push_back({(sa->creation << 32) | sb->creation, sa->epoch, sb->epoch, sa->collider, sb->collider,
+                        sa->rank, sb->rank});
   }
   sortPairs();
   diffSorted(scratch_, pairs_, enters_);
@@ -651,9 +671,23 @@ bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
   return p && p->isActiveAndEnabled();
 }
 
+bool PhysicsSystem::hears(std::uint32_t rank, const Collider& c) {
+  HearCache& h = hears_[rank];
+  if (h.stamp == deliveryStamp_) return h.hears;
+  h.stamp = deliveryStamp_;
+  auto& list = WorldInternals::componentList(c.gameObject());
+  h.hears = std::any_of(list.begin(), list.end(),
+                        [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
+  return h.hears;
+}
+
 void PhysicsSystem::deliver() {
   delivered_.clear();
+  ++deliveryStamp_;
+  hears_.resize(byCreation_.size());
   for (const Pair& e : enters_) {
+    // Most contacts (sights, bodies) have nobody listening on either side.
+    if (!hears(e.loRank, *e.a) && !hears(e.hiRank, *e.b)) continue;
     Ref<Collider> a(e.a), b(e.b);
     if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
     TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
@@ -662,11 +696,13 @@ void PhysicsSystem::deliver() {
       if (!stillTakesPart(self) || !stillTakesPart(other)) return;
       auto& list = WorldInternals::componentList(self->gameObject());
       for (std::size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (!c.receivesTriggers()) continue;
         // Re-checked before every call: a callback may disable, hide or destroy either side.
         if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-        Component& c = *list[i];
         if (c.isDestroyed()) continue;
         any = true;
+        ++deliveryStamp_;  // the handler may add components anywhere: look again
         c.onTriggerEnter(*other.get());
       }
     };
@@ -710,8 +746,9 @@ void PhysicsSystem::deliver2D() {
       if (!live(self) || !live(other)) return;
       auto& list = WorldInternals::componentList(self->gameObject());
       for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!live(self) || !live(other)) return;
         Component& c = *list[i];
+        if (!c.receivesTriggers2D()) continue;
+        if (!live(self) || !live(other)) return;
         if (c.isDestroyed()) continue;
         any = true;
         c.onTriggerEnter2D(*other.get());
@@ -730,10 +767,12 @@ void PhysicsSystem::step(double dt) {
   if (dt <= 0) return;  // time stands still: nothing moves and no overlap starts or ends
   auto t0 = std::chrono::steady_clock::now();
   syncCollidersBeforeStep();
-  syncBodiesBeforeStep(static_cast<float>(dt));
-  dynamics_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
-  readBodiesAfterStep();
-  collectBlocking();
+  bool anyDynamic = syncBodiesBeforeStep(static_cast<float>(dt));
+  if (anyDynamic) {
+    dynamics_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    readBodiesAfterStep();
+  }
+  collectBlocking(anyDynamic);
   times_.simulate = secondsSince(t0);
   auto t1 = std::chrono::steady_clock::now();
   findOverlaps();

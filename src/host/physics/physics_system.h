@@ -4,10 +4,13 @@
 //
 // Design. Solids live in a btDiscreteDynamicsWorld: a collider without a body
 // is a static object; a body's solid colliders are the children of its
-// compound shape. Trigger pairs never touch Bullet: after the step every
-// collider taking part goes into a spatial hash (trigger_grid.h) that yields
-// only pairs their layers allow, each candidate is tested exactly where the
-// colliders are now (shapes.h), never from a cached contact, and the sorted
+// compound shape. Bullet only pairs solids of which one is a dynamic body
+// (nothing else moves in its solver), and without a dynamic body the step
+// skips Bullet altogether. Kinematic bodies walk with moveAndSlide, which sweeps
+// them against the shapes and grid the last step left. Trigger pairs never
+// touch Bullet: after the step every collider taking part goes into a spatial
+// hash (trigger_grid.h) that yields only pairs their layers allow, each
+// candidate is tested exactly where the colliders are now (shapes.h), never from a cached contact, and the sorted
 // set of overlapping pairs is diffed with the last step's: the new pairs are
 // the trigger-begin contacts, in a deterministic order. Keys carry each
 // collider's enable epoch, so a collider disabled and enabled again starts new
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "host/physics/shapes.h"
+#include "host/physics/sweeps.h"
 #include "host/physics/trigger_grid.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -54,6 +58,10 @@ class PhysicsSystem {
 
   // One step of `dt` seconds, then the contacts; the frame's physics hook.
   void step(double dt);
+
+  // RigidBody::moveAndSlide, on the shapes and the grid of the last step
+  // (character_motion.cpp).
+  SlideResult moveAndSlide(RigidBody& rb, Vec3 motion);
 
  private:
   struct ColliderRec {
@@ -130,9 +138,12 @@ class PhysicsSystem {
   void applyMassProps(BodyRec& b);
   void updateSolidShape(ColliderRec& r);
   void syncCollidersBeforeStep();
-  void syncBodiesBeforeStep(float dt);
+  // Returns whether any dynamic body takes part: if none, Bullet has nothing to do.
+  bool syncBodiesBeforeStep(float dt);
+  // The solid colliders near `box` that a body of `layer`/`mask` (slot `self`) meets.
+  void solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask);
   void readBodiesAfterStep();
-  void collectBlocking();
+  void collectBlocking(bool stepped);
   void setBodyLive(BodyRec& b, bool live);
   void setStaticLive(ColliderRec& r, bool live);
   void rebuildCompound(BodyRec& b);
@@ -144,6 +155,9 @@ class PhysicsSystem {
   void findOverlaps2D();
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
+  // A component on the collider's object handles onTriggerEnter; `rank` is its
+  // place in creation order, which keys the cache.
+  bool hears(std::uint32_t rank, const Collider& c);
 
   World& world_;
   Vec3 gravity_{0, -9.81f, 0};
@@ -162,6 +176,14 @@ class PhysicsSystem {
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
 
+  struct PairSide {
+    Collider* collider;
+    const GameObject* object;
+    std::uint64_t creation;
+    std::uint32_t epoch, rank;
+    int anyBody;
+  };
+  std::vector<PairSide> sides_;  // per collider slot, as of this step
   TriggerGrid grid_;
   std::vector<TriggerGrid::Candidate> candidates_;
   std::vector<Pair> pairs_;    // overlapping at the end of the last step, sorted
@@ -173,6 +195,12 @@ class PhysicsSystem {
   std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
   std::vector<std::uint32_t> rankCount_;
   std::vector<TriggerContact> delivered_;
+  struct HearCache {
+    std::uint32_t stamp = 0;  // deliveryStamp_ when last looked at
+    bool hears = false;
+  };
+  std::vector<HearCache> hears_;  // per creation rank
+  std::uint32_t deliveryStamp_ = 0;
   bool adjacencyDirty_ = true;
   std::vector<Collider*> adjacency_;
   std::vector<int> adjacencyStart_;  // per collider slot, into adjacency_
@@ -185,6 +213,9 @@ class PhysicsSystem {
   std::vector<TriggerContact2D> delivered2D_;
 
   PhysicsStepTimes times_;
+
+  std::vector<MovingCapsule> movers_;  // moveAndSlide scratch
+  std::vector<int> nearby_;
 };
 
 }  // namespace bf

@@ -4,49 +4,22 @@
 #include <cmath>
 #include <utility>
 
+#include "host/physics/closest_points.h"
+
 namespace bf {
 namespace {
 
 using glm::vec3;
 
 float pointSegmentDist2(vec3 p, vec3 a, vec3 b) {
-  vec3 ab = b - a;
-  float len2 = glm::dot(ab, ab);
-  float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  vec3 d = p - (a + ab * t);
+  vec3 d = p - (a + (b - a) * closestOnSegment(p, a, b));
   return glm::dot(d, d);
 }
 
-// Closest points of two segments (Ericson, Real-Time Collision Detection 5.1.9).
 float segmentSegmentDist2(vec3 p1, vec3 q1, vec3 p2, vec3 q2) {
-  vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-  float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-  constexpr float eps = 1e-12f;
   float s = 0, t = 0;
-  if (a <= eps && e <= eps) {
-    return glm::dot(r, r);
-  }
-  if (a <= eps) {
-    t = std::clamp(f / e, 0.0f, 1.0f);
-  } else {
-    float c = glm::dot(d1, r);
-    if (e <= eps) {
-      s = std::clamp(-c / a, 0.0f, 1.0f);
-    } else {
-      float b = glm::dot(d1, d2);
-      float denom = a * e - b * b;
-      s = denom > eps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-      t = (b * s + f) / e;
-      if (t < 0) {
-        t = 0;
-        s = std::clamp(-c / a, 0.0f, 1.0f);
-      } else if (t > 1) {
-        t = 1;
-        s = std::clamp((b - c) / a, 0.0f, 1.0f);
-      }
-    }
-  }
-  vec3 d = (p1 + d1 * s) - (p2 + d2 * t);
+  closestSegmentSegment(p1, q1, p2, q2, s, t);
+  vec3 d = (p1 + (q1 - p1) * s) - (p2 + (q2 - p2) * t);
   return glm::dot(d, d);
 }
 
@@ -55,48 +28,10 @@ vec3 toBoxLocal(const WorldShape& box, vec3 p) {
   return {glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2])};
 }
 
-float pointBoxDist2(vec3 local, vec3 h) {
-  vec3 q = glm::max(glm::abs(local) - h, vec3(0));
-  return glm::dot(q, q);
-}
-
-// Squared distance from a segment to a box, both in the box's frame. Along the
-// segment it is a convex piecewise quadratic whose pieces break where the
-// segment crosses a face plane; the minimum of each piece is exact.
 float segmentBoxDist2(vec3 a, vec3 b, vec3 h) {
-  vec3 d = b - a;
-  float ts[8];
-  int n = 0;
-  ts[n++] = 0;
-  ts[n++] = 1;
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] == 0) continue;
-    for (float bound : {-h[i], h[i]}) {
-      float t = (bound - a[i]) / d[i];
-      if (t > 0 && t < 1) ts[n++] = t;
-    }
-  }
-  std::sort(ts, ts + n);
-  float best = pointBoxDist2(a, h);
-  for (int k = 0; k + 1 < n; ++k) {
-    float t0 = ts[k], t1 = ts[k + 1];
-    if (t1 <= t0) continue;
-    vec3 mid = a + d * (0.5f * (t0 + t1));
-    float qa = 0, qb = 0, qc = 0;
-    for (int i = 0; i < 3; ++i) {
-      float bound;
-      if (mid[i] < -h[i]) bound = -h[i];
-      else if (mid[i] > h[i]) bound = h[i];
-      else continue;
-      float e = a[i] - bound;
-      qa += d[i] * d[i];
-      qb += 2 * e * d[i];
-      qc += e * e;
-    }
-    float t = qa > 0 ? std::clamp(-qb / (2 * qa), t0, t1) : t0;
-    best = std::min(best, std::max(0.0f, qa * t * t + qb * t + qc));
-  }
-  return std::min(best, pointBoxDist2(b, h));
+  float d2 = 0;
+  closestSegmentBox(a, b, h, d2);
+  return d2;
 }
 
 // Separating axes of two oriented boxes (Gottschalk's OBB test), strict.

@@ -39,7 +39,10 @@ int cellCoord(float v, float inverseSize) {
 
 }  // namespace
 
-void TriggerGrid::clear() { items_.clear(); }
+void TriggerGrid::clear() {
+  items_.clear();
+  start_.clear();  // nothing to answer until the next findPairs
+}
 
 void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bool trigger) {
   assert(layer >= 0 && layer < 32);
@@ -161,6 +164,33 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out) const {
               }
             }
       }
+    }
+  }
+}
+
+void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
+  out.clear();
+  if (start_.empty() || !finite(box)) return;
+  for (int level = 0; level < kLevels; ++level) {
+    std::uint32_t wanted = occupied_[level][0] & layers;
+    if (!wanted) continue;
+    Cell2 lo, hi;
+    cellRange(box, level, lo, hi);
+    while (wanted) {
+      int layer = std::countr_zero(wanted);
+      wanted &= wanted - 1;
+      for (int cz = lo.z; cz <= hi.z; ++cz)
+        for (int cx = lo.x; cx <= hi.x; ++cx) {
+          std::uint64_t key = keyOf(level, layer, false, cx, cz);
+          std::uint32_t b = bucketOf(key);
+          bool firstX = cx == lo.x, firstZ = cz == lo.z;
+          for (std::uint32_t e = start_[b]; e < start_[b + 1]; ++e) {
+            const Entry& y = entries_[e];
+            if (y.key != key || !(firstX || y.firstX) || !(firstZ || y.firstZ)) continue;
+            if (!touch(box, y.box)) continue;
+            out.push_back(items_[static_cast<std::size_t>(y.item)].id);
+          }
+        }
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Candidate pairs for trigger contacts: a spatial hash of boxes, rebuilt each
 // step, that yields each pair of touching boxes at most once, only if one side
-// is a trigger and either side's mask holds the other's layer.
+// is a trigger and either side's mask holds the other's layer. Between steps it
+// also answers which solids lie near a moving body.
 //
 // The cells are columns over the ground plane (x, z): the game is played on a
 // floor, and height is left to the box test. Each box lives in the level (one
@@ -31,6 +32,9 @@ class TriggerGrid {
   // Every pair of added boxes that touch (closed boxes), may pair by their
   // layers and masks, and hold at least one trigger; in no particular order.
   void findPairs(std::vector<Candidate>& out);
+  // Ids of the solid (not trigger) boxes of `layers` that touch `box`, each
+  // once, as the last findPairs found them: what a sweep may run into.
+  void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const;
 
   // Cell edge of level 0, in metres; level k has cells 2^k times as big.
   static constexpr float kBaseCell = 1.0f;

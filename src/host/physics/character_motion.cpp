@@ -1,0 +1,127 @@
+// moveAndSlide: kinematic bodies walking among the solids, on our own shapes
+// and grid rather than Bullet's solver.
+#include <algorithm>
+
+#include "host/physics/physics_system.h"
+
+namespace bf {
+namespace {
+
+constexpr int kRounds = 4;
+constexpr float kSkin = 0.001f;  // kept between a body and what stopped it
+constexpr float kNoMotion = 1e-6f;
+
+Aabb boundsOf(const MovingCapsule& m, Vec3 at) {
+  Vec3 a = m.a + at, b = m.b + at;
+  return {glm::min(a, b) - Vec3(m.radius), glm::max(a, b) + Vec3(m.radius)};
+}
+
+}  // namespace
+
+void PhysicsSystem::solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask) {
+  grid_.solidsTouching(box, kAllLayers, nearby_);
+  std::erase_if(nearby_, [&](int slot) {
+    const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
+    // The grid is the last step's: a slot may have been freed, reused or switched off since.
+    if (!r.collider || !r.eligible || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) return true;
+    if (r.anyBody >= 0 && r.anyBody == self) return true;
+    return !layersMeet(layer, mask, r.collider->layer_, r.collider->mask_);
+  });
+}
+
+SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
+  SlideResult out;
+  if (rb.slot_ < 0 || rb.isDestroyed() || !rb.gameObject().activeInHierarchy()) return out;
+  BodyRec& b = bodies_[static_cast<std::size_t>(rb.slot_)];
+  Transform& tr = rb.gameObject().transform();
+  Vec3 start = tr.position();
+
+  // The body's shape where it stands now (its size may have changed since the step).
+  movers_.clear();
+  for (int k : b.children) {
+    const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
+    if (!r.collider || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) continue;
+    WorldShape w = worldShapeOf(*r.collider);
+    if (w.kind == WorldShape::Kind::Box) {
+      world_.contentError("rigid body on '" + rb.gameObject().name() +
+                          "': moveAndSlide takes spheres and capsules, not boxes");
+      return out;
+    }
+    if (w.kind == WorldShape::Kind::Sphere) movers_.push_back({w.center, w.center, w.radius});
+    else movers_.push_back({w.segA, w.segB, w.radius});
+  }
+  if (movers_.empty()) {  // nothing to collide with: it just goes
+    tr.setPosition(start + motion);
+    out.moved = motion;
+    return out;
+  }
+
+  auto reach = [this](Vec3 from, Vec3 to) {
+    Aabb box = boundsOf(movers_[0], from);
+    for (const MovingCapsule& m : movers_) {
+      for (Vec3 at : {from, to}) {
+        Aabb one = boundsOf(m, at);
+        box.min = glm::min(box.min, one.min);
+        box.max = glm::max(box.max, one.max);
+      }
+    }
+    box.min -= Vec3(2 * kSkin);
+    box.max += Vec3(2 * kSkin);
+    return box;
+  };
+
+  Vec3 at(0);  // displacement so far
+  Vec3 remaining = motion;
+  for (int round = 0; round < kRounds; ++round) {
+    solidsNear(reach(at, at + remaining), rb.slot_, b.layer, b.mask);
+
+    // Out of anything it is inside of (a spawn on top of another, a growth into a wall).
+    bool pushed = false;
+    for (int slot : nearby_) {
+      const WorldShape& s = colliders_[static_cast<std::size_t>(slot)].shape;
+      for (const MovingCapsule& m : movers_) {
+        Vec3 n;
+        float gap = separation(m.moved(at), s, n);
+        if (gap < 0) {
+          at += n * (kSkin - gap);
+          pushed = true;
+        }
+      }
+    }
+    if (pushed) solidsNear(reach(at, at + remaining), rb.slot_, b.layer, b.mask);
+    if (glm::dot(remaining, remaining) < kNoMotion * kNoMotion) break;
+
+    float first = 2;
+    Vec3 normal(0);
+    int hit = -1;
+    for (int slot : nearby_) {
+      const WorldShape& s = colliders_[static_cast<std::size_t>(slot)].shape;
+      for (const MovingCapsule& m : movers_) {
+        Vec3 n;
+        float t = timeOfImpact(m.moved(at), remaining, s, kSkin, n);
+        if (t <= 1 && t < first) {
+          first = t;
+          normal = n;
+          hit = slot;
+        }
+      }
+    }
+    if (hit < 0) {
+      at += remaining;
+      remaining = Vec3(0);
+      break;
+    }
+    at += remaining * first;
+    out.hitLayers |= layerBit(colliders_[static_cast<std::size_t>(hit)].collider->layer_);
+    ++out.contacts;
+    remaining *= 1 - first;
+    float into = glm::dot(remaining, normal);
+    if (into < 0) remaining -= normal * into;
+  }
+  tr.setPosition(start + at);
+  out.moved = at;
+  rb.slidInto_ |= out.hitLayers;
+  return out;
+}
+
+}  // namespace bf

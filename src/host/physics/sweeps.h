@@ -1,0 +1,28 @@
+#pragma once
+// A capsule moved in a straight line against placed shapes (shapes.h): how far
+// apart they are, which way is out, and when along the move it first comes
+// within a skin of one. What character motion (moveAndSlide) is made of.
+#include <glm/glm.hpp>
+
+#include "host/physics/shapes.h"
+
+namespace bf {
+
+// A capsule by its core segment; a sphere when the ends meet.
+struct MovingCapsule {
+  glm::vec3 a{0}, b{0};
+  float radius = 0;
+  MovingCapsule moved(glm::vec3 by) const { return {a + by, b + by, radius}; }
+};
+
+// The gap between the surfaces (negative when they overlap: minus the depth,
+// roughly when the core itself is inside), and the unit normal of `s` pointing
+// toward the capsule: the way out, and the way a move closes the gap against.
+float separation(const MovingCapsule& m, const WorldShape& s, glm::vec3& normal);
+
+// The first fraction t of `motion` (in [0, 1]) at which the capsule comes
+// within `skin` of `s`, with the normal there; above 1 when it does not. A move
+// that starts within the skin hits at 0 only if it closes the gap.
+float timeOfImpact(const MovingCapsule& m, glm::vec3 motion, const WorldShape& s, float skin, glm::vec3& normal);
+
+}  // namespace bf
