@@ -7,7 +7,7 @@
 #include "flow/game_manager.h"
 #include "flow/tags.h"
 #include "platform/world.h"
-#include "services/ad_services.h"
+#include "services/persistent_services.h"
 
 namespace bf {
 

@@ -1,4 +1,4 @@
-#include "services/ad_services.h"
+#include "services/persistent_services.h"
 
 #include "platform/world.h"
 #include "services/ads_controller.h"
