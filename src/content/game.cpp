@@ -7,6 +7,7 @@
 #include "flow/game_manager.h"
 #include "flow/tags.h"
 #include "platform/world.h"
+#include "services/persistent_services.h"
 
 namespace bf {
 
@@ -15,6 +16,7 @@ void installGame(World& world, const GameSettings& settings) {
   gm.developerKeys = settings.developerMode;
   gm.storeId = settings.storeId;
   registerCharacterTemplates(world);
+  world.setService<AdSettings>(std::make_unique<AdSettings>(settings.ads));
   // A world may bring its own level source (tests do); otherwise the layout files.
   if (!world.service<LevelSource>())
     world.setService<LevelSource>(std::make_unique<FileLevelSource>(world, settings.levelsDir));
@@ -24,6 +26,8 @@ void installGame(World& world, const GameSettings& settings) {
 }
 
 void launchGame(World& world, std::string_view firstScene) {
+  const AdSettings* ads = world.service<AdSettings>();
+  startPersistentServices(world, ads ? *ads : AdSettings{});
   world.loadScene(firstScene);
 }
 

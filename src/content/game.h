@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/ad_settings.h"
+
 namespace bf {
 
 class World;
@@ -17,6 +19,8 @@ struct GameSettings {
   std::string storeId = "com.tarnwick.brawlfield";
   // The Delete (wipe progress) and Insert (+1000 coins) keys work only here.
   bool developerMode = false;
+  // The ad network's account key and unit ids.
+  AdSettings ads;
 };
 
 // Registers scenes and templates. Once per world, before launchGame.

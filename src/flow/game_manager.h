@@ -213,6 +213,8 @@ class GameManager final : public Component {
   void showLayoutError(const std::string& message);
   enum class Stat { Speed, Size, AtkSpeed };
   void upgradeWithCoins(Stat stat);
+  void upgradeWithVideo(Stat stat);
+  void applyVideoUpgrade(Stat stat);
   void runRefreshes(Stat first);
 };
 

@@ -1,9 +1,13 @@
 // GameManager: the stat checks of the upgrade panel that the level set-up runs.
+#include <memory>
+
 #include "actors/player_movement.h"
 #include "flow/game_manager.h"
 #include "flow/pref_keys.h"
 #include "flow/stored_index.h"
+#include "flow/tags.h"
 #include "platform/prefs.h"
+#include "services/ads_controller.h"
 
 namespace bf {
 
@@ -138,10 +142,53 @@ void GameManager::UpgradeSpeed() { upgradeWithCoins(Stat::Speed); }
 void GameManager::UpgradeSize() { upgradeWithCoins(Stat::Size); }
 void GameManager::UpgradeAtkSpeed() { upgradeWithCoins(Stat::AtkSpeed); }
 
-// Video upgrades are paid by a rewarded video through the ad facade, which
-// comes with the ads work: until then no video is ready and only the click remains.
-void GameManager::AdsUpgradeSpeed() { ClickHaptic(); }
-void GameManager::AdsUpgradeSize() { ClickHaptic(); }
-void GameManager::AdsUpgradeAtkSpeed() { ClickHaptic(); }
+void GameManager::upgradeWithVideo(Stat stat) {
+  ClickHaptic();
+  AdsController* ads = AdsController::Instance(world());
+  if (!ads) return;
+  // The request's own earned mark: the closed callback pays only a watched video.
+  auto earned = std::make_shared<bool>(false);
+  ads->ShowVideoAds(
+      Ref<Component>(this), [earned] { *earned = true; },
+      [this, earned, stat] {
+        if (*earned) applyVideoUpgrade(stat);
+      },
+      placements::upgradeReward);
+}
+
+void GameManager::applyVideoUpgrade(Stat stat) {
+  int* levelField = stat == Stat::Speed ? &speedLevel : stat == Stat::Size ? &sizeLevel : &atkSpeedLevel;
+  if (*levelField >= kMaxStatLevel || *levelField + 1 >= static_cast<int>(Speed.size())) return;
+  PrefStore& prefs = world().prefs();
+  auto& stats = world().shared<PlayerMovement>();
+  ++*levelField;
+  const auto l = static_cast<std::size_t>(*levelField);
+  switch (stat) {
+    case Stat::Speed:
+      replay(succes1);
+      prefs.setInt(keys::speedLevel, speedLevel);
+      stats.moveSpeed = Speed[l];
+      checkSpeed();
+      break;
+    case Stat::Size:
+      replay(succes2);
+      prefs.setInt(keys::sizeLevel, sizeLevel);
+      stats.size = Size[l];
+      if (GameObject* anchor = PlayerInitiate.get())
+        if (auto* pm = anchor->getComponentInChildren<PlayerMovement>()) pm->UpdateSize();
+      checkSize();
+      break;
+    case Stat::AtkSpeed:
+      replay(succes3);
+      prefs.setInt(keys::atkSpeedLevel, atkSpeedLevel);
+      stats.atkSpeed = AtkSpeed[l];
+      checkAtkSpeed();
+      break;
+  }
+}
+
+void GameManager::AdsUpgradeSpeed() { upgradeWithVideo(Stat::Speed); }
+void GameManager::AdsUpgradeSize() { upgradeWithVideo(Stat::Size); }
+void GameManager::AdsUpgradeAtkSpeed() { upgradeWithVideo(Stat::AtkSpeed); }
 
 }  // namespace bf

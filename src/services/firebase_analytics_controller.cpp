@@ -1,0 +1,19 @@
+#include "services/firebase_analytics_controller.h"
+
+namespace bf {
+
+void FirebaseAnalyticsController::awake() {
+  auto& shared = world().shared<FirebaseAnalyticsController>();
+  if (!shared.Instance) shared.Instance = this;
+}
+
+void FirebaseAnalyticsController::LogEvent(std::string_view name, const AnalyticsParam& nameParameter) {
+  LogEvent(name, std::vector{nameParameter});
+}
+
+void FirebaseAnalyticsController::LogEvent(std::string_view name, const std::vector<AnalyticsParam>& nameParameter) {
+  // A world without an analytics service (some tests) simply sends nothing.
+  if (Analytics* a = world().service<Analytics>()) a->logEvent(name, nameParameter);
+}
+
+}  // namespace bf
