@@ -128,7 +128,7 @@ GameObject* World::find(std::string_view name) const {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-  auto it = impl_->tagIndex.find(std::string(tag));
+  auto it = impl_->tagIndex.find(tag);
   if (it == impl_->tagIndex.end()) return nullptr;
   for (GameObject* g : it->second)
     if (g->activeInHierarchy()) return g;
@@ -137,7 +137,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = impl_->tagIndex.find(std::string(tag));
+  auto it = impl_->tagIndex.find(tag);
   if (it == impl_->tagIndex.end()) return out;
   for (GameObject* g : it->second)
     if (g->activeInHierarchy()) out.push_back(g);

@@ -46,7 +46,12 @@ struct World::Impl {
   std::vector<Component*> destroyedComponents;     // destroyed on their own
   bool anythingDestroyed = false;
 
-  std::unordered_map<std::string, std::vector<GameObject*>> tagIndex;
+  // Looked up by string_view without building a string: tag queries run every frame.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex;
 
   std::unordered_map<TypeId, std::unique_ptr<ClassInfo>> classes;
   std::map<std::string, const ClassInfo*, std::less<>> classesByName;
