@@ -1,5 +1,6 @@
 #include "content/character_templates.h"
 
+#include "actors/cinemachine_follow_this.h"
 #include "actors/player_movement.h"
 #include "flow/pref_keys.h"
 #include "flow/tags.h"
@@ -14,6 +15,7 @@ const char* kLists[] = {"SwordCharacter", "AssasinCharacter", "HunterCharacter",
 void plainCharacter(GameObject& root) {
   root.setTag(std::string(tags::player));
   root.addComponent<PlayerMovement>();
+  root.addComponent<CinemachineFollowThis>();
 }
 }  // namespace
 

@@ -120,6 +120,7 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   buildRoleScreens(s);
   buildPlayScreens(s);
   buildRewardBits(s);
+  buildEffects(s);
 }
 
 }  // namespace bf

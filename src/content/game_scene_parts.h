@@ -31,5 +31,6 @@ void buildMenu(SceneBuild& s);        // level menu, upgrade panel, settings, ra
 void buildRoleScreens(SceneBuild& s); // the role screen with its offers, and after an offer
 void buildPlayScreens(SceneBuild& s); // in-play display, lose and win screens, banners
 void buildRewardBits(SceneBuild& s);  // reward bar, wheel prizes, coin panel, notices
+void buildEffects(SceneBuild& s);     // effect pools, the sound-effect player and the music source
 
 }  // namespace bf

@@ -1,0 +1,73 @@
+#include "content/effect_templates.h"
+
+#include <string>
+
+#include "actors/auto_disable_particle.h"
+#include "flow/tags.h"
+#include "platform/audio.h"
+#include "platform/particle_system.h"
+#include "platform/renderer.h"
+#include "platform/world.h"
+
+namespace bf {
+
+namespace {
+
+struct EffectLook {
+  std::string_view name;
+  const char* mesh;
+  Color color;
+  Vec3 scale;
+  float shownFor;  // seconds; the ice prison lasts as long as the freeze (10 s)
+};
+
+const EffectLook kEffects[] = {
+    {effects::blood, "sphere", {0.75f, 0.05f, 0.08f, 1}, {0.6f, 0.6f, 0.6f}, 1.0f},
+    {effects::blast, "sphere", {1.00f, 0.55f, 0.10f, 0.9f}, {2.0f, 2.0f, 2.0f}, 1.2f},
+    {effects::gunnerAttack, "cylinder", {1.00f, 0.90f, 0.40f, 1}, {0.3f, 0.3f, 1.5f}, 0.4f},
+    {effects::swordAttack, "cube", {0.90f, 0.95f, 1.00f, 0.8f}, {2.0f, 0.1f, 0.6f}, 0.4f},
+    {effects::bazzokaAttack, "sphere", {1.00f, 0.40f, 0.10f, 1}, {1.2f, 1.2f, 1.2f}, 0.6f},
+    {effects::assassinAttack, "cube", {0.55f, 0.35f, 0.62f, 0.8f}, {1.5f, 0.1f, 0.4f}, 0.4f},
+    {effects::debris, "cube", {0.55f, 0.42f, 0.30f, 1}, {0.4f, 0.4f, 0.4f}, 1.5f},
+    {effects::icePrison, "cube", {0.65f, 0.90f, 1.00f, 0.55f}, {2.2f, 3.0f, 2.2f}, 10.0f},
+    {effects::lightning, "cylinder", {0.85f, 0.85f, 1.00f, 1}, {0.3f, 8.0f, 0.3f}, 1.0f},
+};
+
+void buildEffect(GameObject& root, const EffectLook& look) {
+  auto& particles = root.addComponent<ParticleSystem>();
+  particles.duration = look.shownFor;
+  root.addComponent<AutoDisableParticle>().t = look.shownFor;
+  GameObject& body = root.world().createObject("Look", &root);
+  body.transform().setLocalScale(look.scale);
+  body.addComponent<MeshRenderer>(look.mesh, Material{std::string(look.name), look.color});
+}
+
+}  // namespace
+
+void registerEffectTemplates(World& world) {
+  for (const EffectLook& look : kEffects) {
+    if (world.findTemplate(look.name)) continue;
+    world.registerTemplate(std::string(look.name), [look](GameObject& root) { buildEffect(root, look); });
+  }
+}
+
+void registerSoundClips(World& world) {
+  Audio& audio = Audio::of(world);
+  struct Clip {
+    const char* name;
+    double seconds;
+  };
+  constexpr Clip kClips[] = {
+      {"Click", 0.1},        {"StartGameCrewmate", 1.5}, {"StartGameImp", 1.5}, {"WinSFX", 2.5},
+      {"LoseSFX", 2.5},      {"RewardSFX", 1.2},         {"kill_good", 1.0},    {"kill_great", 1.0},
+      {"kill_perfect", 1.0}, {"kill_double", 1.0},       {"kill_multi", 1.2},   {"footSFX", 0.3},
+      {"HitSFX", 0.3},       {"CoinPlus", 0.2},          {"BreakThings", 0.6},
+      // The fight music loops; these are the lengths of one pass.
+      {"somemp1", 96},       {"somemp2", 104},           {"somemp3", 88},
+  };
+  for (const Clip& c : kClips)
+    if (!audio.hasClip(c.name)) audio.addClip(c.name, c.seconds);
+  if (!audio.hasClip(names::spinWheelsSound)) audio.addClip(std::string(names::spinWheelsSound), 3.0);
+}
+
+}  // namespace bf

@@ -1,0 +1,80 @@
+// The level's effect pools and its two shared sound sources.
+#include <string>
+
+#include "actors/bg_script.h"
+#include "actors/effect_pools.h"
+#include "actors/sfx_script.h"
+#include "content/effect_templates.h"
+#include "content/game_scene_parts.h"
+#include "platform/audio.h"
+
+namespace bf {
+
+namespace {
+
+// A pool object named after its class; its copies are made at level start.
+template <class Pool>
+Pool& addPool(World& w, int amount) {
+  GameObject& object = w.createObject(Pool::kClassName);
+  Pool& pool = object.addComponent<Pool>();
+  pool.amountToPool = amount;
+  return pool;
+}
+
+const Template* effect(World& w, std::string_view name) { return w.findTemplate(name); }
+
+void buildPools(World& w) {
+  // Sizes cover the busiest moments: a blood burst per hit and per death, one
+  // ice prison or lightning strike per opponent of the largest layouts.
+  addPool<ObjectPool>(w, 24).objectToPool = effect(w, effects::blood);
+  addPool<ObjectPool2>(w, 8).objectToPool2 = effect(w, effects::blast);
+  addPool<ObjectPool3>(w, 8).objectToPool3 = effect(w, effects::gunnerAttack);
+  addPool<ObjectPoolSwordFx>(w, 8).objectToPool3 = effect(w, effects::swordAttack);
+  addPool<ObjectPoolBazzokaFX>(w, 8).objectToPool3 = effect(w, effects::bazzokaAttack);
+  addPool<ObjectPoolAssassinFx>(w, 8).objectToPool3 = effect(w, effects::assassinAttack);
+  addPool<ObjectPoolExplose>(w, 8).objectToPoolExplose = effect(w, effects::debris);
+  addPool<ObjectPoolIcePrison>(w, 30).objectToPool = effect(w, effects::icePrison);
+  addPool<ObjecPoolLightning>(w, 30).objectToPool = effect(w, effects::lightning);
+}
+
+void buildSfx(World& w) {
+  GameObject& object = w.createObject("SFXAudio");
+  object.addComponent<AudioSource>();
+  SfxScript& sfx = object.addComponent<SfxScript>();
+  sfx.Click = "Click";
+  sfx.StartGameCrewmate = "StartGameCrewmate";
+  sfx.StartGameImp = "StartGameImp";
+  sfx.WinSFX = "WinSFX";
+  sfx.LoseSFX = "LoseSFX";
+  sfx.RewardSFX = "RewardSFX";
+  sfx.kill_good = "kill_good";
+  sfx.kill_great = "kill_great";
+  sfx.kill_perfect = "kill_perfect";
+  sfx.kill_double = "kill_double";
+  sfx.kill_multi = "kill_multi";
+  sfx.footSFX = "footSFX";
+  sfx.HitSFX = "HitSFX";
+  sfx.CoinPlus = "CoinPlus";
+  sfx.BreakThings = "BreakThings";
+}
+
+void buildMusic(World& w) {
+  GameObject& object = w.createObject("Audio");
+  auto& source = object.addComponent<AudioSource>();
+  source.loop = true;  // the level set-up gives it its fight track
+  source.volume = 0.7f;
+  object.addComponent<BgScript>();
+}
+
+}  // namespace
+
+void buildEffects(SceneBuild& s) {
+  World& w = s.world;
+  registerEffectTemplates(w);
+  registerSoundClips(w);
+  buildPools(w);
+  buildSfx(w);
+  buildMusic(w);
+}
+
+}  // namespace bf
