@@ -261,7 +261,10 @@ Json StateDump::actors() const {
 }
 
 Json StateDump::music() const {
-  // The background music is the looping source.
+  if (GameObject* g = world_.find(kL.musicObject))
+    if (auto* src = g->getComponent<AudioSource>())
+      return Json{{"clip", src->clip ? Json(src->clip->name) : Json(nullptr)}, {"playing", src->isPlaying()}};
+  // Otherwise the background music is the looping source.
   for (Component* c : world_.componentsOfClass(AudioSource::kClassName)) {
     auto* src = static_cast<AudioSource*>(c);
     if (src->loop && src->clip) return Json{{"clip", src->clip->name}, {"playing", src->isPlaying()}};

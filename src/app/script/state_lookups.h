@@ -19,6 +19,9 @@ struct StateLookups {
   // A field of the game controller.
   std::string_view playerRoleField = "playerRole";
 
+  // The background music: the source on BgScript's object, named after its field.
+  std::string_view musicObject = "Audio";
+
   // Rival fighters, monsters and the boss, in creation order.
   std::array<std::string_view, 3> actorTags = {"Enemy", "Monster", "Boss"};
   // The actor's class is the first of its components that counts kills...
