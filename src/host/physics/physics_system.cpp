@@ -748,26 +748,29 @@ void PhysicsSystem::findOverlaps() {
   }
   grid_.findPairs(candidates_);
 
-  found_.clear();
+  // Appended without a branch on the outcome, which is too irregular to predict.
+  found_.resize(candidates_.size());
+  std::size_t accepted = 0;
   for (const TriggerGrid::Candidate& k : candidates_) {
     const Probe& pa = probes_[static_cast<std::size_t>(k.a)];
     const Probe& pb = probes_[static_cast<std::size_t>(k.b)];
-    if (pa.anyBody >= 0 && pa.anyBody == pb.anyBody) continue;  // one body never meets itself
-    if (pa.object == pb.object) continue;
-    if (pa.round && pb.round && (pa.sphere || pb.sphere)) {
+    // One body never meets itself, nor one object.
+    bool ok = !((pa.anyBody >= 0) & (pa.anyBody == pb.anyBody)) & (pa.object != pb.object);
+    if (pa.round & pb.round & (pa.sphere | pb.sphere)) {
       // A sphere and a sphere or capsule: the same sums as shapes.cpp, inline.
       const Probe& ball = pa.sphere ? pa : pb;
       const Probe& core = pa.sphere ? pb : pa;
       float rr = ball.radius + core.radius;
-      if (!(pointSegmentDistance2(ball.a, core.a, core.b) < rr * rr)) continue;
-    } else if (!overlaps(colliders_[static_cast<std::size_t>(k.a)].shape,
-                         colliders_[static_cast<std::size_t>(k.b)].shape)) {
-      continue;
+      ok = ok & (pointSegmentDistance2(ball.a, core.a, core.b) < rr * rr);
+    } else if (ok) {
+      ok = overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape);
     }
     assert(sides_[static_cast<std::size_t>(k.a)].creation < (1ull << 32) &&
            sides_[static_cast<std::size_t>(k.b)].creation < (1ull << 32) && "creation order outgrew the pair key");
-    found_.push_back(k);
+    found_[accepted] = k;
+    accepted += ok;
   }
+  found_.resize(accepted);
   buildAdjacency();
   diffAdjacency();
 }
