@@ -244,6 +244,40 @@ TEST(Contacts, DestroyedColliderPairsVanishAndOverlapsForgetIt) {
   EXPECT_EQ(t, (Trace{"S<A2", "A2<S"}));
 }
 
+// Freed after the step that listed it: the lists the step left must drop it at
+// once, keep the others in creation order, and a collider reusing the freed
+// record starts its own overlaps.
+TEST(Contacts, ColliderFreedBetweenStepsLeavesEveryListAndItsRecordStartsAfresh) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& s1 = makeSphere(*w, t, "S1", {0, 0, 0}, 1, true);
+  GameObject& a = makeSphere(*w, t, "A", {0.5f, 0, 0}, 0.2f, false);
+  GameObject& b = makeSphere(*w, t, "B", {-0.5f, 0, 0}, 0.2f, false);
+  GameObject& s2 = makeSphere(*w, t, "S2", {-0.6f, 0, 0}, 1, true);
+  GameObject& c = makeSphere(*w, t, "C", {0, 0.5f, 0}, 0.2f, false);
+  auto* sight1 = s1.getComponent<SphereCollider>();
+  auto* sight2 = s2.getComponent<SphereCollider>();
+  std::vector<Collider*> want{a.getComponent<Collider>(), b.getComponent<Collider>(), sight2,
+                              c.getComponent<Collider>()};
+  w->runFrame();
+  auto listed = [](const Collider* x) { return std::vector<Collider*>(x->overlaps().begin(), x->overlaps().end()); };
+  ASSERT_EQ(listed(sight1), want);
+  bool destroyNow = true;
+  w->addFrameHook(FrameStep::DelayedCalls, [&] {
+    if (destroyNow) w->destroy(b);
+    destroyNow = false;
+  });
+  w->runFrame();  // B goes after this frame's step, in its cleanup
+  want.erase(want.begin() + 1);
+  EXPECT_EQ(listed(sight1), want);
+  EXPECT_EQ(listed(sight2), (std::vector<Collider*>{sight1, a.getComponent<Collider>(), c.getComponent<Collider>()}));
+  t.clear();
+  GameObject& b2 = makeSphere(*w, t, "B2", {-0.5f, 0, 0}, 0.2f, false);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"S1<B2", "B2<S1", "S2<B2", "B2<S2"}));
+  EXPECT_EQ(listed(sight1).back(), b2.getComponent<Collider>());
+}
+
 struct MaskCase {
   int layerA;
   std::uint32_t maskA;

@@ -6,12 +6,6 @@ namespace bf {
 
 using glm::vec3;
 
-float closestOnSegment(vec3 p, vec3 a, vec3 b) {
-  vec3 ab = b - a;
-  float len2 = glm::dot(ab, ab);
-  return len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-}
-
 // Ericson, Real-Time Collision Detection 5.1.9.
 void closestSegmentSegment(vec3 p1, vec3 q1, vec3 p2, vec3 q2, float& s, float& t) {
   vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;

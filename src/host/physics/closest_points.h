@@ -6,7 +6,19 @@
 namespace bf {
 
 // Parameter in [0, 1] of the point of segment a-b nearest to p.
-float closestOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b);
+inline float closestOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+  glm::vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  if (!(len2 > 0)) return 0.0f;
+  float t = glm::dot(p - a, ab) / len2;
+  return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+}
+
+// Squared distance of p from segment a-b.
+inline float pointSegmentDistance2(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+  glm::vec3 d = p - (a + (b - a) * closestOnSegment(p, a, b));
+  return glm::dot(d, d);
+}
 
 // Parameters s (on p1-q1) and t (on p2-q2) of the closest points of two segments.
 void closestSegmentSegment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, float& s, float& t);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "host/physics/closest_points.h"
 #include "host/world_impl.h"
 
 namespace bf {
@@ -136,8 +137,26 @@ void PhysicsSystem::remove(Collider& c) {
     rebuildCompound(b);  // the compound must let go of this collider's shape now
   }
   if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
-  std::erase_if(pairs_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
-  adjacencyDirty_ = true;
+  // Its partners forget it now: overlaps() never lists a collider that is gone.
+  if (slot < adjLen_.size()) {
+    for (int k = 0; k < adjLen_[slot]; ++k) {
+      auto q = static_cast<std::size_t>(adjacency_[static_cast<std::size_t>(adjStart_[slot] + k)]->slot_);
+      auto first = adjacency_.begin() + adjStart_[q];
+      auto last = first + adjLen_[q];
+      auto at = std::find(first, last, &c);
+      assert(at != last);
+      auto i = at - adjacency_.begin();
+      std::copy(at + 1, last, at);
+      std::copy(adjKey_.begin() + i + 1, adjKey_.begin() + (last - adjacency_.begin()), adjKey_.begin() + i);
+      --adjLen_[q];
+    }
+    adjLen_[slot] = 0;
+  }
+  if (slot < prevOwner_.size()) {
+    prevOwner_[slot] = {0, 0};  // no collider has creation order 0
+    prevLen_[slot] = 0;
+  }
+  if (slot < hears_.size()) hears_[slot] = {};
   ranksDirty_ = true;
   r = ColliderRec{};
   freeColliders_.push_back(c.slot_);
@@ -612,27 +631,100 @@ void PhysicsSystem::updateRanks() {
   ranksDirty_ = false;
 }
 
-void PhysicsSystem::sortPairs() {
-  // Two stable counting passes, by the higher side's rank, then the lower's:
-  // the order of (lower, higher) creation order, in linear time. Within a step
-  // each collider has one epoch, so the keys alone decide.
-  std::size_t n = byCreation_.size();
-  sortTmp_.resize(scratch_.size());
-  auto pass = [this, n](std::vector<Pair>& from, std::vector<Pair>& to, auto rankOf) {
-    rankCount_.assign(n + 1, 0);
-    for (const Pair& p : from) ++rankCount_[rankOf(p) + 1];
-    for (std::size_t k = 0; k < n; ++k) rankCount_[k + 1] += rankCount_[k];
-    for (const Pair& p : from) to[rankCount_[rankOf(p)]++] = p;
-  };
-  pass(scratch_, sortTmp_, [](const Pair& p) { return p.hiRank; });
-  pass(sortTmp_, scratch_, [](const Pair& p) { return p.loRank; });
-  assert(std::is_sorted(scratch_.begin(), scratch_.end()));
+void PhysicsSystem::buildAdjacency() {
+  // Each slot's partners in creation order without a sort: the directed pairs
+  // are grouped by the partner's rank, then dealt out to their owners rank by
+  // rank. Linear in the pairs, and it leaves the lists overlaps() returns.
+  std::size_t n = colliders_.size();
+  std::size_t ranks = byCreation_.size();
+  adjLen_.assign(n, 0);
+  for (const TriggerGrid::Candidate& p : found_) {
+    ++adjLen_[static_cast<std::size_t>(p.a)];
+    ++adjLen_[static_cast<std::size_t>(p.b)];
+  }
+  adjStart_.resize(n);
+  adjCursor_.resize(n);
+  int total = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    adjStart_[i] = adjCursor_[i] = total;
+    total += adjLen_[i];
+  }
+  byPartnerStart_.resize(ranks + 1);
+  std::uint32_t acc = 0;
+  for (std::size_t r = 0; r < ranks; ++r) {
+    byPartnerStart_[r] = acc;
+    acc += static_cast<std::uint32_t>(adjLen_[static_cast<std::size_t>(byCreation_[r])]);
+  }
+  byPartnerStart_[ranks] = acc;
+  byPartner_.resize(static_cast<std::size_t>(total));
+  // Filled from each group's end down, leaving byPartnerStart_ at the starts.
+  for (const TriggerGrid::Candidate& p : found_) {
+    byPartner_[--byPartnerStart_[rankOf_[static_cast<std::size_t>(p.b) ] + 1]] = p.a;
+    byPartner_[--byPartnerStart_[rankOf_[static_cast<std::size_t>(p.a)] + 1]] = p.b;
+  }
+  adjacency_.resize(static_cast<std::size_t>(total));
+  adjKey_.resize(static_cast<std::size_t>(total));
+  for (std::size_t r = 0; r < ranks; ++r) {
+    auto partner = static_cast<std::size_t>(byCreation_[r]);
+    std::uint32_t from = byPartnerStart_[r + 1], to = r + 2 <= ranks ? byPartnerStart_[r + 2] : acc;
+    if (from == to) continue;
+    const PairSide& side = sides_[partner];
+    PartnerKey key{static_cast<std::uint32_t>(side.creation), side.epoch};
+    for (std::uint32_t i = from; i < to; ++i) {
+      auto j = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(byPartner_[i])]++);
+      adjacency_[j] = side.collider;
+      adjKey_[j] = key;
+    }
+  }
+}
+
+void PhysicsSystem::diffAdjacency() {
+  // Rank by rank, each collider's later-created partners: the pairs in order of
+  // (lower, higher) creation. A pair is new unless the last step listed it with
+  // the same epochs on both sides.
+  std::size_t n = colliders_.size();
+  prevOwner_.resize(n, PartnerKey{0, 0});
+  prevStart_.resize(n, 0);
+  prevLen_.resize(n, 0);
+  nextOwner_.assign(n, PartnerKey{0, 0});
+  nextStart_.assign(n, 0);
+  nextLen_.assign(n, 0);
+  next_.clear();
+  enters_.clear();
+  for (int slotInt : byCreation_) {
+    auto s = static_cast<std::size_t>(slotInt);
+    int len = adjLen_[s];
+    if (len == 0) continue;
+    const PairSide& own = sides_[s];
+    PartnerKey self{static_cast<std::uint32_t>(own.creation), own.epoch};
+    nextOwner_[s] = self;
+    nextStart_[s] = static_cast<int>(next_.size());
+    const PartnerKey* before = prev_.data() + prevStart_[s];
+    const PartnerKey* beforeEnd =
+        prevOwner_[s].creation == self.creation && prevOwner_[s].epoch == self.epoch ? before + prevLen_[s] : before;
+    auto first = static_cast<std::size_t>(adjStart_[s]);
+    for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
+      PartnerKey k = adjKey_[j];
+      if (k.creation < self.creation) continue;
+      next_.push_back(k);
+      while (before != beforeEnd && before->creation < k.creation) ++before;
+      if (before != beforeEnd && before->creation == k.creation && before->epoch == k.epoch) continue;
+      Collider* other = adjacency_[j];
+      enters_.push_back({own.collider, other, slotInt, other->slot_});
+    }
+    nextLen_[s] = static_cast<int>(next_.size()) - nextStart_[s];
+  }
+  prevOwner_.swap(nextOwner_);
+  prevStart_.swap(nextStart_);
+  prevLen_.swap(nextLen_);
+  prev_.swap(next_);
 }
 
 void PhysicsSystem::findOverlaps() {
   updateRanks();
   grid_.clear();
   sides_.resize(colliders_.size());
+  probes_.resize(colliders_.size());
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -643,27 +735,44 @@ void PhysicsSystem::findOverlaps() {
     Collider& c = *r.collider;
     // What a pair needs of each side, gathered once here rather than per candidate.
     sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
+    const WorldShape& w = r.shape;
+    Probe& pr = probes_[i];
+    pr.round = w.kind != WorldShape::Kind::Box;
+    pr.sphere = w.kind == WorldShape::Kind::Sphere;
+    pr.a = pr.sphere ? w.center : w.segA;
+    pr.b = pr.sphere ? w.center : w.segB;
+    pr.radius = w.radius;
+    pr.anyBody = r.anyBody;
+    pr.object = &c.gameObject();
     grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
   grid_.findPairs(candidates_);
 
-  scratch_.clear();
+  // Appended without a branch on the outcome, which is too irregular to predict.
+  found_.resize(candidates_.size());
+  std::size_t accepted = 0;
   for (const TriggerGrid::Candidate& k : candidates_) {
-    const PairSide* sa = &sides_[static_cast<std::size_t>(k.a)];
-    const PairSide* sb = &sides_[static_cast<std::size_t>(k.b)];
-    if (sa->anyBody >= 0 && sa->anyBody == sb->anyBody) continue;  // one body never meets itself
-    if (sa->object == sb->object) continue;
-    if (!overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape))
-      continue;
-    if (sa->creation > sb->creation) std::swap(sa, sb);
-    assert(sb->creation < (1ull << 32) && "creation order outgrew the pair key");
-    scratch_.push_back({(sa->creation << 32) | sb->creation, sa->epoch, sb->epoch, sa->collider, sb->collider,
-                        sa->rank, sb->rank});
+    const Probe& pa = probes_[static_cast<std::size_t>(k.a)];
+    const Probe& pb = probes_[static_cast<std::size_t>(k.b)];
+    // One body never meets itself, nor one object.
+    bool ok = !((pa.anyBody >= 0) & (pa.anyBody == pb.anyBody)) & (pa.object != pb.object);
+    if (pa.round & pb.round & (pa.sphere | pb.sphere)) {
+      // A sphere and a sphere or capsule: the same sums as shapes.cpp, inline.
+      const Probe& ball = pa.sphere ? pa : pb;
+      const Probe& core = pa.sphere ? pb : pa;
+      float rr = ball.radius + core.radius;
+      ok = ok & (pointSegmentDistance2(ball.a, core.a, core.b) < rr * rr);
+    } else if (ok) {
+      ok = overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape);
+    }
+    assert(sides_[static_cast<std::size_t>(k.a)].creation < (1ull << 32) &&
+           sides_[static_cast<std::size_t>(k.b)].creation < (1ull << 32) && "creation order outgrew the pair key");
+    found_[accepted] = k;
+    accepted += ok;
   }
-  sortPairs();
-  diffSorted(scratch_, pairs_, enters_);
-  pairs_.swap(scratch_);
-  adjacencyDirty_ = true;
+  found_.resize(accepted);
+  buildAdjacency();
+  diffAdjacency();
 }
 
 bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
@@ -671,10 +780,13 @@ bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
   return p && p->isActiveAndEnabled();
 }
 
-bool PhysicsSystem::hears(std::uint32_t rank, const Collider& c) {
-  HearCache& h = hears_[rank];
-  if (h.stamp == deliveryStamp_) return h.hears;
-  h.stamp = deliveryStamp_;
+bool PhysicsSystem::hears(int slot, const Collider& c) {
+  // A cached answer holds while no component has been added anywhere; one
+  // destroyed since only costs the look in tell().
+  HearCache& h = hears_[static_cast<std::size_t>(slot)];
+  std::uint64_t now = world_.impl().nextComponentOrder;
+  if (h.asOf == now) return h.hears;
+  h.asOf = now;
   auto& list = WorldInternals::componentList(c.gameObject());
   h.hears = std::any_of(list.begin(), list.end(),
                         [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
@@ -683,11 +795,10 @@ bool PhysicsSystem::hears(std::uint32_t rank, const Collider& c) {
 
 void PhysicsSystem::deliver() {
   delivered_.clear();
-  ++deliveryStamp_;
-  hears_.resize(byCreation_.size());
-  for (const Pair& e : enters_) {
+  hears_.resize(colliders_.size());
+  for (const Enter& e : enters_) {
     // Most contacts (sights, bodies) have nobody listening on either side.
-    if (!hears(e.loRank, *e.a) && !hears(e.hiRank, *e.b)) continue;
+    if (!hears(e.slotA, *e.a) && !hears(e.slotB, *e.b)) continue;
     Ref<Collider> a(e.a), b(e.b);
     if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
     TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
@@ -702,7 +813,6 @@ void PhysicsSystem::deliver() {
         if (!stillTakesPart(self) || !stillTakesPart(other)) return;
         if (c.isDestroyed()) continue;
         any = true;
-        ++deliveryStamp_;  // the handler may add components anywhere: look again
         c.onTriggerEnter(*other.get());
       }
     };
@@ -786,27 +896,9 @@ void PhysicsSystem::step(double dt) {
 
 std::span<Collider* const> PhysicsSystem::overlapsOf(const Collider& c) {
   if (c.slot_ < 0) return {};
-  if (adjacencyDirty_) {
-    std::size_t n = colliders_.size();
-    adjacencyStart_.assign(n + 1, 0);
-    for (const Pair& p : pairs_) {
-      ++adjacencyStart_[static_cast<std::size_t>(p.a->slot_) + 1];
-      ++adjacencyStart_[static_cast<std::size_t>(p.b->slot_) + 1];
-    }
-    for (std::size_t i = 0; i < n; ++i) adjacencyStart_[i + 1] += adjacencyStart_[i];
-    adjacency_.resize(static_cast<std::size_t>(adjacencyStart_[n]));
-    adjacencyCursor_.assign(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
-    // Pairs are sorted by (lower, higher) creation order, so each collider's
-    // partners come out in creation order.
-    for (const Pair& p : pairs_) {
-      adjacency_[static_cast<std::size_t>(adjacencyCursor_[static_cast<std::size_t>(p.a->slot_)]++)] = p.b;
-      adjacency_[static_cast<std::size_t>(adjacencyCursor_[static_cast<std::size_t>(p.b->slot_)]++)] = p.a;
-    }
-    adjacencyDirty_ = false;
-  }
   auto s = static_cast<std::size_t>(c.slot_);
-  return {adjacency_.data() + adjacencyStart_[s],
-          static_cast<std::size_t>(adjacencyStart_[s + 1] - adjacencyStart_[s])};
+  if (s >= adjLen_.size()) return {};  // not through a step yet
+  return {adjacency_.data() + adjStart_[s], static_cast<std::size_t>(adjLen_[s])};
 }
 
 }  // namespace bf

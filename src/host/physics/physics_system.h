@@ -10,11 +10,12 @@
 // them against the shapes and grid the last step left. Trigger pairs never
 // touch Bullet: after the step every collider taking part goes into a spatial
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
-// candidate is tested exactly where the colliders are now (shapes.h), never from a cached contact, and the sorted
-// set of overlapping pairs is diffed with the last step's: the new pairs are
-// the trigger-begin contacts, in a deterministic order. Keys carry each
-// collider's enable epoch, so a collider disabled and enabled again starts new
-// overlaps.
+// candidate is tested exactly where the colliders are now (shapes.h), never
+// from a cached contact. The overlapping pairs become per-collider partner
+// lists in creation order (what overlaps() returns), and each collider's later
+// partners are compared with the last step's: the new pairs are the
+// trigger-begin contacts, in a deterministic order. Keys carry each collider's
+// enable epoch, so a collider disabled and enabled again starts new overlaps.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -99,18 +100,15 @@ class PhysicsSystem {
     int layer = 0;
     std::uint32_t mask = kAllLayers;
   };
-  struct Pair {
-    std::uint64_t key;  // creation orders, lower one in the high half
-    std::uint32_t loEpoch, hiEpoch;
-    Collider* a;  // lo's collider
+  // A trigger-begin contact found by the step, before delivery.
+  struct Enter {
+    Collider* a;  // created before b
     Collider* b;
-    std::uint32_t loRank, hiRank;  // places in creation order among the colliders
-    bool operator<(const Pair& o) const {
-      if (key != o.key) return key < o.key;
-      if (loEpoch != o.loEpoch) return loEpoch < o.loEpoch;
-      return hiEpoch < o.hiEpoch;
-    }
-    bool sameKey(const Pair& o) const { return key == o.key && loEpoch == o.loEpoch && hiEpoch == o.hiEpoch; }
+    int slotA, slotB;
+  };
+  // Who a listed partner was: its creation order and enable epoch.
+  struct PartnerKey {
+    std::uint32_t creation, epoch;
   };
   struct Pair2D {
     std::uint64_t key;
@@ -149,15 +147,15 @@ class PhysicsSystem {
   void rebuildCompound(BodyRec& b);
   btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
   void updateRanks();
-  void sortPairs();
+  void buildAdjacency();
+  void diffAdjacency();
   void findOverlaps();
   void deliver();
   void findOverlaps2D();
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
-  // A component on the collider's object handles onTriggerEnter; `rank` is its
-  // place in creation order, which keys the cache.
-  bool hears(std::uint32_t rank, const Collider& c);
+  // A component on the collider's object (in `slot`) handles onTriggerEnter.
+  bool hears(int slot, const Collider& c);
 
   World& world_;
   Vec3 gravity_{0, -9.81f, 0};
@@ -184,27 +182,43 @@ class PhysicsSystem {
     int anyBody;
   };
   std::vector<PairSide> sides_;  // per collider slot, as of this step
+  // What the exact test of a candidate needs, packed: most pairs are a sphere
+  // or capsule against a capsule, tested from here without the full record.
+  struct Probe {
+    glm::vec3 a;  // sphere centre, or capsule core from a to b
+    float radius;
+    glm::vec3 b;
+    bool round;  // a sphere or capsule
+    bool sphere;
+    int anyBody;
+    const GameObject* object;
+  };
+  std::vector<Probe> probes_;  // per collider slot
   TriggerGrid grid_;
   std::vector<TriggerGrid::Candidate> candidates_;
-  std::vector<Pair> pairs_;    // overlapping at the end of the last step, sorted
-  std::vector<Pair> scratch_;  // this step's, being built
-  std::vector<Pair> enters_;
-  std::vector<Pair> sortTmp_;
+  std::vector<TriggerGrid::Candidate> found_;  // overlapping pairs of this step, by slot
   bool ranksDirty_ = true;
   std::vector<int> byCreation_;        // collider slots in creation order
   std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
-  std::vector<std::uint32_t> rankCount_;
+  // Who overlaps whom at the end of the last step: per slot, its partners in
+  // creation order (adjStart_, adjLen_ into adjacency_ and adjKey_).
+  std::vector<int> adjStart_, adjLen_, adjCursor_;
+  std::vector<Collider*> adjacency_;
+  std::vector<PartnerKey> adjKey_;
+  std::vector<std::uint32_t> byPartnerStart_;  // per rank, into byPartner_
+  std::vector<int> byPartner_;                 // owner slots grouped by partner rank
+  // The last step's partners created after each slot's collider, and who that
+  // collider was then: the new step's pairs missing there are the contacts.
+  std::vector<PartnerKey> prevOwner_, nextOwner_;
+  std::vector<int> prevStart_, prevLen_, nextStart_, nextLen_;
+  std::vector<PartnerKey> prev_, next_;
+  std::vector<Enter> enters_;
   std::vector<TriggerContact> delivered_;
   struct HearCache {
-    std::uint32_t stamp = 0;  // deliveryStamp_ when last looked at
+    std::uint64_t asOf = 0;  // the world's component count when last looked at
     bool hears = false;
   };
-  std::vector<HearCache> hears_;  // per creation rank
-  std::uint32_t deliveryStamp_ = 0;
-  bool adjacencyDirty_ = true;
-  std::vector<Collider*> adjacency_;
-  std::vector<int> adjacencyStart_;  // per collider slot, into adjacency_
-  std::vector<int> adjacencyCursor_;
+  std::vector<HearCache> hears_;  // per collider slot
 
   std::vector<Collider2D*> rects_;  // null: a free slot
   std::vector<Collider2D*> liveRects_;

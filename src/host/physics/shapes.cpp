@@ -11,10 +11,7 @@ namespace {
 
 using glm::vec3;
 
-float pointSegmentDist2(vec3 p, vec3 a, vec3 b) {
-  vec3 d = p - (a + (b - a) * closestOnSegment(p, a, b));
-  return glm::dot(d, d);
-}
+float pointSegmentDist2(vec3 p, vec3 a, vec3 b) { return pointSegmentDistance2(p, a, b); }
 
 float segmentSegmentDist2(vec3 p1, vec3 q1, vec3 p2, vec3 q2) {
   float s = 0, t = 0;

@@ -16,6 +16,12 @@ bool finite(const Aabb& b) {
   return true;
 }
 
+// touch() without early exits, for loops whose outcome is unpredictable.
+bool touchFlat(const Aabb& a, const Aabb& b) {
+  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
+         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
+}
+
 bool touch(const Aabb& a, const Aabb& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
          a.min.z <= b.max.z && b.min.z <= a.max.z;
@@ -124,6 +130,7 @@ void TriggerGrid::build() {
       e.box.max = it.box.max;
       e.mask = it.mask;
       e.item = static_cast<int>(i);
+      e.id = it.id;
       e.firstX = x == it.lo.x;
       e.firstZ = z == it.lo.z;
     });
@@ -133,7 +140,7 @@ void TriggerGrid::build() {
   start_[buckets] = static_cast<std::uint32_t>(cells);
 }
 
-void TriggerGrid::query(int index, std::vector<Candidate>& out) const {
+void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
   std::uint32_t layers = x.mask | pairsWith_[x.layer];
   for (int kind = x.trigger ? 0 : 1; kind < 2; ++kind) {
@@ -153,15 +160,23 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out) const {
               // intersection (the first column or row of one of them), so once.
               bool firstX = cx == lo.x, firstZ = cz == lo.z;
               bool meetsAll = (x.mask & (1u << layer)) != 0;
-              for (std::uint32_t e = start_[b]; e < start_[b + 1]; ++e) {
+              bool sameLevel = level == x.level;
+              std::uint32_t from = start_[b], to = start_[b + 1];
+              // Room for the whole bucket, then no branch per entry: which
+              // entries pass is too irregular to predict.
+              if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
+              Candidate* o = out.data() + n;
+              std::size_t k = 0;
+              for (std::uint32_t e = from; e < to; ++e) {
                 const Entry& y = entries_[e];
-                if (y.key != key || !(firstX || y.firstX) || !(firstZ || y.firstZ)) continue;
                 // At one level both sides see each other: the lower index reports.
-                if (level == x.level && y.item <= index) continue;
-                if (!meetsAll && !(y.mask & (1u << x.layer))) continue;
-                if (!touch(x.box, y.box)) continue;
-                out.push_back({x.id, items_[static_cast<std::size_t>(y.item)].id});
+                bool ok = (y.key == key) & (firstX | y.firstX) & (firstZ | y.firstZ) &
+                          (!sameLevel | (y.item > index)) & (meetsAll | ((y.mask >> x.layer) & 1u)) &
+                          touchFlat(x.box, y.box);
+                o[k] = {x.id, y.id};
+                k += ok;
               }
+              n += k;
             }
       }
     }
@@ -196,9 +211,11 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
 }
 
 void TriggerGrid::findPairs(std::vector<Candidate>& out) {
-  out.clear();
+  // `out` keeps last step's length while filling: it grows only past that.
+  std::size_t n = 0;
   build();
-  for (std::size_t i = 0; i < items_.size(); ++i) query(static_cast<int>(i), out);
+  for (std::size_t i = 0; i < items_.size(); ++i) query(static_cast<int>(i), out, n);
+  out.resize(n);
 }
 
 }  // namespace bf

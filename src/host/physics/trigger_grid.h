@@ -66,6 +66,7 @@ class TriggerGrid {
     Aabb box;
     std::uint32_t mask;
     int item;
+    int id;
     bool firstX, firstZ;  // the cell is in the box's first column / row
   };
 
@@ -73,7 +74,7 @@ class TriggerGrid {
   std::uint32_t bucketOf(std::uint64_t key) const;
   void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const;
   void build();
-  void query(int index, std::vector<Candidate>& out) const;
+  void query(int index, std::vector<Candidate>& out, std::size_t& n) const;
 
   std::vector<Item> items_;
   std::vector<Entry> entries_;        // grouped by bucket
