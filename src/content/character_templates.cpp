@@ -1,33 +1,294 @@
 #include "content/character_templates.h"
 
+#include <cmath>
+#include <memory>
+
 #include "actors/cinemachine_follow_this.h"
 #include "actors/player_movement.h"
+#include "flow/layers.h"
 #include "flow/pref_keys.h"
+#include "flow/roles.h"
 #include "flow/tags.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/particle_system.h"
+#include "platform/physics.h"
+#include "platform/renderer.h"
 #include "platform/world.h"
 
 namespace bf {
 
 namespace {
+
+// What sets one character template apart from another.
+struct CharacterKind {
+  int role = 1;                   // 1..5 fighters, 6..9 monsters, 0 the trapper
+  int type = 0;                   // TypeofthisPlayer
+  std::string_view hitBoxTag;
+  int weaponModels = 0;
+  std::string_view weaponMesh = "cube";
+  std::string_view dieAnim;       // monsters only
+  bool rainbowOrLongleg = false;
+  Color body = Color::white();
+  std::shared_ptr<const AnimatorController> controller;
+};
+
+constexpr float kRadius = 0.35f;
+constexpr float kHeight = 1.8f;
+
 const char* kLists[] = {"SwordCharacter", "AssasinCharacter", "HunterCharacter",
                         "GunCharacter",   "CaptainCharacter", "TrapperCharacter"};
 
+// A look per character: the hue walks round the wheel, the shade alternates.
+Color palette(int n) {
+  const float h = static_cast<float>(n % 32) / 32.0f * 6.0f;
+  const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+  }
+  const float shade = n % 2 == 0 ? 0.85f : 0.6f;
+  return {0.15f + r * shade * 0.85f, 0.15f + g * shade * 0.85f, 0.15f + b * shade * 0.85f, 1};
+}
+
+Color mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+GameObject& part(GameObject& parent, const std::string& name, std::string_view mesh, Color c, Vec3 at, Vec3 scale,
+                 bool active = true) {
+  GameObject& g = parent.world().createObject(name, &parent);
+  g.transform().setLocalPosition(at);
+  g.transform().setLocalScale(scale);
+  g.addComponent<MeshRenderer>(std::string(mesh), Material{name, c});
+  g.setActive(active);
+  return g;
+}
+
+GameObject& empty(GameObject& parent, const std::string& name, Vec3 at = {0, 0, 0}, bool active = true) {
+  GameObject& g = parent.world().createObject(name, &parent);
+  g.transform().setLocalPosition(at);
+  g.setActive(active);
+  return g;
+}
+
+// The attack swings in one second of clip time; "AtkSpeed" plays it 1 / atkSpeed
+// long, the time the controller holds the player still.
+std::shared_ptr<const AnimatorController> characterController(std::string name, bool trapper,
+                                                               std::string_view dieAnim) {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = std::move(name);
+  c->parameters = {{"Speed_f", ParameterKind::Float},
+                   {"AtkSpeed", ParameterKind::Float, 2},
+                   {"Attack", ParameterKind::Trigger},
+                   {"Idle", ParameterKind::Trigger}};
+  AnimationClip attack{"attack", 1.0, false, {}};
+  attack.events = {{0.05, "AciveWeapon"},
+                   {0.35, "ActiveHitBoxAttack"},
+                   {0.70, "DisableHitBoxAttack"},
+                   {0.90, "DisableWeapon"}};
+  if (trapper) {
+    attack.events.push_back({0.10, "ActiveTrapper"});
+    attack.events.push_back({0.50, "TrapOut"});
+  }
+  c->states = {{"Idle", {"idle", 1.2, true}},
+               {"Run", {"run", 0.6, true}},
+               {"Attack", attack, 1, "AtkSpeed"},
+               {"victory_2", {"victory", 1.5, true}},
+               {"dieSlim", {"dieSlim", 1.0, false}}};
+  if (!dieAnim.empty()) c->states.push_back({std::string(dieAnim), {std::string(dieAnim), 1.2, false}});
+  c->transitions = {{"", "Attack", {{"Attack", ConditionMode::If}}},
+                    {"Attack", "Idle", {}, 1.0},
+                    {"Idle", "Run", {{"Speed_f", ConditionMode::Greater, 0.1f}}},
+                    {"Run", "Idle", {{"Speed_f", ConditionMode::Less, 0.1f}}},
+                    {"", "Idle", {{"Idle", ConditionMode::If}}, std::nullopt, false}};
+  c->defaultState = "Idle";
+  return c;
+}
+
+// The template every player character starts from.
 void plainCharacter(GameObject& root) {
   root.setTag(std::string(tags::player));
   root.addComponent<PlayerMovement>();
   root.addComponent<CinemachineFollowThis>();
 }
+
+void buildCharacter(GameObject& root, const CharacterKind& k) {
+  plainCharacter(root);
+  World& w = root.world();
+  auto& body = root.addComponent<RigidBody>();
+  body.setKinematic(true);
+  body.setFreezeRotation(true);
+  auto& capsule = root.addComponent<CapsuleCollider>(kRadius, kHeight);
+  capsule.setCenter({0, kHeight / 2, 0});
+  capsule.setLayer(layers::fighterBody);
+  capsule.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody) | layerBit(layers::hitBox) |
+                        layerBit(layers::pickup));
+  auto& animator = root.addComponent<Animator>(k.controller);
+
+  PlayerMovement& pm = *root.getComponent<PlayerMovement>();
+  pm.roleNumber = k.role;
+  pm.TypeofthisPlayer = k.type;
+  pm.isThisRainbowAndLongleg = k.rainbowOrLongleg;
+  pm.DieAnimString = k.dieAnim.empty() ? std::string("dieSlim") : std::string(k.dieAnim);
+  pm.anim = animator;
+  pm.rb = body;
+  Audio& audio = Audio::of(w);
+  pm.HitSFX = &audio.addClip("HitSFX", 0.4);
+  pm.Died = {&audio.addClip("Died0", 1.1), &audio.addClip("Died1", 1.3)};
+
+  // Model > MainChar holds what Blur tints; the hit box sits two levels under the root.
+  const Color look = k.body;
+  GameObject& model = empty(root, "Model");
+  GameObject& mainChar = part(model, "MainChar", "capsule", look, {0, 0.9f, 0}, {0.7f, 0.9f, 0.7f});
+  part(mainChar, "Head", "sphere", mix(look, Color::white(), 0.3f), {0, 0.75f, 0}, {0.8f, 0.8f, 0.8f});
+  part(mainChar, "Eyes", "cube", Color::black(), {0, 0.8f, 0.35f}, {0.5f, 0.12f, 0.1f});
+  pm.MainChar = mainChar;
+
+  GameObject& hitBox = empty(model, "HitBox", {0, 0.9f, 0.9f});
+  hitBox.setTag(std::string(k.hitBoxTag));
+  auto& box = hitBox.addComponent<BoxCollider>(Vec3{1.4f, 1.2f, 1.2f});
+  box.setTrigger(true);
+  box.setLayer(layers::hitBox);
+  box.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));
+  pm.HitBox = hitBox;
+
+  GameObject& weapon = empty(model, "Weapon", {0.45f, 0.9f, 0.35f});
+  for (int i = 0; i < k.weaponModels; ++i) {
+    const Color c = palette(i * 7 + 3);
+    GameObject& v = part(weapon, "Weapon" + std::to_string(i), k.weaponMesh, c, {0, 0.2f, 0.3f},
+                         {0.12f + 0.01f * static_cast<float>(i % 4), 0.12f, 0.8f + 0.04f * static_cast<float>(i % 5)},
+                         false);
+    pm.PlayerWeapon.emplace_back(v);
+  }
+  if (k.weaponModels == 0) part(weapon, "Claws", "cube", mix(look, Color::black(), 0.4f), {0, 0, 0.2f}, {0.3f, 0.1f, 0.5f});
+  pm.Weapon = weapon;
+
+  GameObject& slash = empty(model, "HitFx", {0, 0.9f, 1.1f});
+  auto& fx = slash.addComponent<ParticleSystem>();
+  fx.duration = 0.3;
+  fx.playOnAwake = false;
+  pm.HitFx = fx;
+  if (k.role == 0) {
+    pm.Trap1 = part(model, "Trap1", "cylinder", {0.5f, 0.5f, 0.55f, 1}, {-0.45f, 0.9f, 0.3f}, {0.3f, 0.05f, 0.3f}, false);
+    pm.Trap2 = part(model, "Trap2", "cylinder", {0.6f, 0.45f, 0.3f, 1}, {-0.45f, 0.9f, 0.3f}, {0.3f, 0.05f, 0.3f}, false);
+  }
+
+  GameObject& sight = empty(root, "Sight", {0, 0.9f, 1.5f});
+  auto& sphere = sight.addComponent<SphereCollider>(1.5f);
+  sphere.setTrigger(true);
+  sphere.setLayer(layers::sight);
+  sphere.setDetectMask(layerBit(layers::fighterBody));
+  pm.Sight = sight;
+
+  if (!roles::isMonster(k.role)) {
+    // The five deaths: cut lengthwise, cut across, shot, flattened, blown apart.
+    const Color inside{0.75f, 0.1f, 0.1f, 1};
+    GameObject& ver = empty(root, "VerDie", {0, 0, 0}, false);
+    part(ver, "Left", "capsule", look, {-0.3f, 0.5f, 0}, {0.35f, 0.9f, 0.7f});
+    part(ver, "Right", "capsule", look, {0.3f, 0.4f, 0}, {0.35f, 0.9f, 0.7f});
+    GameObject& hor = empty(root, "HorDie", {0, 0, 0}, false);
+    part(hor, "Legs", "capsule", look, {0, 0.4f, 0}, {0.7f, 0.45f, 0.7f});
+    part(hor, "Chest", "capsule", look, {0.5f, 0.2f, 0.4f}, {0.7f, 0.45f, 0.7f});
+    GameObject& gun = empty(root, "GunDie", {0, 0, 0}, false);
+    part(gun, "Body", "capsule", look, {0, 0.35f, 0}, {0.7f, 0.35f, 1.6f});
+    part(gun, "Wound", "sphere", inside, {0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
+    GameObject& flat = empty(root, "FlatDie", {0, 0, 0}, false);
+    part(flat, "Body", "cylinder", look, {0, 0.05f, 0}, {1.3f, 0.08f, 1.3f});
+    GameObject& boom = empty(root, "ExploseDie", {0, 0, 0}, false);
+    for (int i = 0; i < 6; ++i) {
+      const float a = static_cast<float>(i) * 1.047f;
+      part(boom, "Piece" + std::to_string(i), "cube", i % 2 ? look : inside,
+           {std::cos(a) * 0.8f, 0.15f, std::sin(a) * 0.8f}, {0.3f, 0.3f, 0.3f});
+    }
+    pm.VerDie = ver;
+    pm.HorDie = hor;
+    pm.GunDie = gun;
+    pm.FlatDie = flat;
+    pm.ExploseDie = boom;
+  }
+
+  GameObject& steps = empty(root, "FootStep", {0, 0, 0}, false);
+  auto& stepSound = steps.addComponent<AudioSource>();
+  stepSound.clip = &audio.addClip("footSFX", 0.5);
+  stepSound.loop = true;
+  stepSound.playOnAwake = true;
+  pm.FootStep = steps;
+  GameObject& dust = empty(root, "FootFX", {0, 0.05f, -0.3f}, false);
+  auto& dustFx = dust.addComponent<ParticleSystem>();
+  dustFx.loop = true;
+  pm.FootFX = dust;
+}
+
+CharacterKind fighterKind(int listIndex) {
+  static constexpr std::string_view hitTags[] = {tags::playerHitBoxSword, tags::playerHitBoxAssasin,
+                                                 tags::playerHitBoxHunter, tags::playerHitBoxGun,
+                                                 tags::playerHitBoxCaptain, tags::playerHitBoxTrapper};
+  static constexpr int models[] = {17, 17, 14, 14, 17, 14};
+  static constexpr std::string_view meshes[] = {"cube", "cube", "cylinder", "cylinder", "cube", "cylinder"};
+  CharacterKind k;
+  k.role = listIndex < 5 ? listIndex + 1 : 0;
+  k.type = listIndex < 5 ? listIndex + 1 : 6;
+  k.hitBoxTag = hitTags[listIndex];
+  k.weaponModels = models[listIndex];
+  k.weaponMesh = meshes[listIndex];
+  return k;
+}
+
 }  // namespace
 
 std::string characterTemplateName(const std::string& list, int n) { return list + std::to_string(n); }
 
 void registerCharacterTemplates(World& world) {
-  for (const char* list : kLists)
-    for (int n = 0; n < keys::kCharacterCount; ++n) world.registerTemplate(characterTemplateName(list, n), plainCharacter);
-  for (const char* monster : {"RainbowChar", "BunzoChar", "HuggyChar", "MommyChar"})
-    world.registerTemplate(monster, plainCharacter);
-  for (const char* simple : {"VongBaoVe", "VongBaoVe1", "BloodForPlayer", "cointEffectPrefab"})
-    world.registerTemplate(simple, [](GameObject&) {});
+  auto fighter = characterController("Fighter", false, {});
+  auto trapper = characterController("Trapper", true, {});
+  for (int l = 0; l < 6; ++l) {
+    CharacterKind kind = fighterKind(l);
+    kind.controller = l == 5 ? trapper : fighter;
+    for (int n = 0; n < keys::kCharacterCount; ++n) {
+      CharacterKind k = kind;
+      k.body = palette(n);
+      world.registerTemplate(characterTemplateName(kLists[l], n),
+                             [k](GameObject& root) { buildCharacter(root, k); });
+    }
+  }
+  struct Monster {
+    const char* name;
+    int role;
+    std::string_view dieAnim;
+    bool rainbowOrLongleg;
+    Color look;
+  };
+  const Monster monsters[] = {{"RainbowChar", 6, "dieRainbow", true, {0.34f, 0.42f, 0.77f, 1}},
+                              {"BunzoChar", 7, "dieBunzo", false, {0.77f, 0.78f, 0.34f, 1}},
+                              {"HuggyChar", 8, "dieHuggy", false, {0.2f, 0.3f, 0.85f, 1}},
+                              {"MommyChar", 9, "dieMommy", true, {0.85f, 0.3f, 0.55f, 1}}};
+  for (const Monster& m : monsters) {
+    CharacterKind k;
+    k.role = m.role;
+    k.hitBoxTag = tags::monsterSlimPlayer;
+    k.dieAnim = m.dieAnim;
+    k.rainbowOrLongleg = m.rainbowOrLongleg;
+    k.body = m.look;
+    k.controller = characterController(m.name, false, m.dieAnim);
+    world.registerTemplate(m.name, [k](GameObject& root) { buildCharacter(root, k); });
+  }
+  // The protective rings (fighters, monsters) and the player's blood pool.
+  world.registerTemplate("VongBaoVe", [](GameObject& root) {
+    part(root, "Ring", "cylinder", {0.4f, 0.8f, 1.0f, 0.5f}, {0, 0.05f, 0}, {2.4f, 0.04f, 2.4f});
+  });
+  world.registerTemplate("VongBaoVe1", [](GameObject& root) {
+    part(root, "Ring", "cylinder", {1.0f, 0.6f, 0.3f, 0.5f}, {0, 0.05f, 0}, {3.0f, 0.04f, 3.0f});
+  });
+  world.registerTemplate("BloodForPlayer", [](GameObject& root) {
+    part(root, "Pool", "cylinder", {0.55f, 0.02f, 0.05f, 1}, {0, 0.02f, 0}, {1.6f, 0.02f, 1.6f});
+  });
+  world.registerTemplate("cointEffectPrefab", [](GameObject&) {});
 }
 
 std::vector<const Template*> characterList(World& world, const std::string& list) {

@@ -4,7 +4,9 @@
 #include "content/game.h"
 #include "content/game_scene_parts.h"
 #include "flow/tags.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/joystick.h"
 #include "platform/render_settings.h"
 
 namespace bf {
@@ -85,6 +87,7 @@ void fillSceneData(SceneBuild& s) {
   gm.somemp1 = "somemp1";
   gm.somemp2 = "somemp2";
   gm.somemp3 = "somemp3";
+  for (const std::string* track : {&gm.somemp1, &gm.somemp2, &gm.somemp3}) Audio::of(w).addClip(*track, 95);
   gm.ReviveTimeCount = 5;
   gm.sky1 = sky("sky1", {0.98f, 0.62f, 0.45f, 1});
   gm.sky2 = sky("sky2", {0.45f, 0.35f, 0.75f, 1});
@@ -111,6 +114,10 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   GameObject& ped = world.createObject("pedSpawn");
   ped.setActive(false);
   gm.pedSpawn = ped;
+  // The floating stick the player steers with; it appears wherever the finger lands.
+  GameObject& stick = world.createObject("Joyst");
+  stick.setTag(std::string(tags::joyst));
+  stick.addComponent<Joystick>();
   GameObject& pet = world.createObject("petFollowerObject");
   gm.petFollowerObject = pet;
 

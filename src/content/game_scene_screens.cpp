@@ -42,6 +42,10 @@ void buildPlayScreens(SceneBuild& s) {
 
   GameObject& play = ui.root("GamePlayUI", &s.canvas);
   gm.GamePlayUI = play;
+  // Both confirm buttons of the role screens bring it up.
+  for (GameObject* g : s.world.objects())
+    if (g->name() == "DoneSelectRole")
+      if (Button* done = g->getComponent<Button>()) done->add(ButtonAction::show(play));
   gm.PlayerLeftT = ui.text("PlayerLeftT", play, "PLAYERS LEFT", kTop, {-90, -260}, {420, 70}, 40).gameObject();
   GameObject& leftN = ui.panel("PlayerLeftN", play, kTop, {170, -260}, {120, 70});
   gm.PlayerLeftN = leftN;

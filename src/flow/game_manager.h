@@ -17,6 +17,8 @@
 
 namespace bf {
 
+class PlayerMovement;
+
 class GameManager final : public Component {
  public:
   static constexpr const char* kClassName = "GameManager";
@@ -198,6 +200,11 @@ class GameManager final : public Component {
   void S1();
   void S2();
   void S3();
+  void GhostIn3s();
+  Routine Ghost3s();
+  Routine StartingIn3();
+  // The player's controller among the children of PlayerInitiate, or nullptr.
+  PlayerMovement* playerMovement() const;
 
   // ---- level end ----
   void GameWin();
@@ -216,6 +223,9 @@ class GameManager final : public Component {
   void upgradeWithVideo(Stat stat);
   void applyVideoUpgrade(Stat stat);
   void runRefreshes(Stat first);
+  void createCharacter(int role);
+  void showOffer(int offer);
+  void takeOffer(int offer);
 };
 
 }  // namespace bf

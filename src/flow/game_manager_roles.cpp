@@ -1,11 +1,14 @@
-// GameManager: the random role at spawn, the three role offers and the start of play.
-//
-// Offers are paid by a rewarded video through the ad facade, which comes with the
-// ads work; until then no video is ever ready, so an offer button only resizes
-// the weapon picture and clicks, as it does on a phone with no ad to show.
+// GameManager: the random role at spawn, the three role offers paid by a
+// rewarded video, the start of play, the ghost time and the countdown.
+#include "actors/player_movement.h"
+#include "actors/shared_effects.h"
 #include "flow/game_manager.h"
 #include "flow/roles.h"
 #include "flow/tags.h"
+#include "platform/audio.h"
+#include "platform/ui_button.h"
+#include "services/ads_controller.h"
+#include "services/firebase_analytics_controller.h"
 
 namespace bf {
 
@@ -73,18 +76,50 @@ Color roleColor(const GameManager& g, int role) {
   return g.hong;
 }
 
+// The role the created character's template records; the drawn one when it records none.
+int recordedRole(const GameObject* character, int drawn) {
+  if (character)
+    if (auto* pm = character->getComponentInChildren<PlayerMovement>(true); pm && pm->roleNumber > 0)
+      return pm->roleNumber;
+  return drawn;
+}
+
+// The music switch of the sound settings, read by name; off while the level has none.
+bool musicMuted(World& w) {
+  for (Component* c : w.componentsOfClass("AudioManager"))
+    if (const FieldInfo* f = c->classInfo().findField("mute")) {
+      const FieldValue v = f->get(*c);
+      if (const bool* b = std::get_if<bool>(&v)) return *b;
+    }
+  return false;
+}
+
+void show(const ObjectRef& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
 }  // namespace
+
+PlayerMovement* GameManager::playerMovement() const {
+  GameObject* anchor = PlayerInitiate.get();
+  return anchor ? anchor->getComponentInChildren<PlayerMovement>(true) : nullptr;
+}
+
+void GameManager::createCharacter(int role) {
+  const Template* t = roleTemplate(*this, role, playerIndex);
+  if (!t) {
+    world().contentError("no character template for role " + std::to_string(role) + " and character " +
+                         std::to_string(playerIndex));
+    return;
+  }
+  PlayerObject = world().instantiate(*t, PlayerInitiate.get());
+  playerRole = recordedRole(PlayerObject.get(), role);
+}
 
 void GameManager::SpawnPlayer() {
   Random& random = world().random();
   const int role = random.intInclusive(roles::kFirst, roles::kLastFighter);  // 1
-  playerRole = role;
-  if (const Template* t = roleTemplate(*this, role, playerIndex)) {          // 2
-    PlayerObject = world().instantiate(*t, PlayerInitiate.get());
-  } else {
-    world().contentError("no character template for role " + std::to_string(role) + " and character " +
-                         std::to_string(playerIndex));
-  }
+  createCharacter(role);                                                     // 2
   weaponIndex = random.intInclusive(0, role == 3 || role == 4 ? 13 : 16);  // 3
   const Color color = roleColor(*this, role);                              // 4
   if (Text* t = RoleText.get()) {
@@ -114,19 +149,110 @@ void GameManager::SpawnPlayer() {
   }
 }
 
-void GameManager::S1() {
-  // No rewarded video is ready yet: the role stays as it is.
+void GameManager::showOffer(int offer) {
+  // The request's own earned mark: only a watched video swaps the role.
+  auto earned = std::make_shared<bool>(false);
+  if (AdsController* ads = AdsController::Instance(world()))
+    ads->ShowVideoAds(
+        Ref<Component>(this), [earned] { *earned = true; },
+        [this, earned, offer] {
+          if (*earned) {
+            takeOffer(offer);
+            return;
+          }
+          world().setTimeScale(1);
+          for (const ObjectRef* b : {&Booster1, &Booster2, &Booster3})
+            if (GameObject* g = b->get())
+              if (Button* button = g->getComponent<Button>()) button->interactable = true;
+        },
+        placements::chooseRole);
   if (Image* i = WeI.get()) i->setNativeSize();
   ClickHaptic();
 }
-void GameManager::S2() { S1(); }
-void GameManager::S3() { S1(); }
 
-void GameManager::TapPLay() { startTime = static_cast<float>(time().gameTime); }
+void GameManager::takeOffer(int offer) {
+  const Ref<Text>* labels[] = {&SRoleText1, &SRoleText2, &SRoleText3};
+  const int offerRoles[] = {r1, r2, r3};
+  const int weapons[] = {w1, w2, w3};
+  const auto i = static_cast<std::size_t>(offer - 1);
+  const int role = offerRoles[i];
+  if (Text* t = RoleText.get())  // 1
+    if (Text* label = labels[i]->get()) t->text = label->text;
+  weaponIndex = weapons[i];  // 2
+  if (GameObject* old = PlayerObject.get()) world().destroy(*old);  // 3
+  createCharacter(role);                                            // 4
+  if (Image* img = WeI.get()) img->picture = rolePicture(*this, role, weaponIndex);
+  if (roles::isMonster(role)) {
+    isPlayerMonster = true;
+    if (Image* img = WeI.get()) img->setNativeSize();
+  }
+  const Color color = roleColor(*this, role);  // 5
+  if (Text* t = RoleText.get()) t->color = color;
+  if (Image* bg = ChooseRoleBGImageJustForChangeColor.get()) bg->color = color;
+  if (PlayerMovement* pm = playerMovement()) pm->UpdateWeapon();  // 6
+  show(ChooseRole, false);  // 7
+  show(ChooseRole2, true);
+}
+
+void GameManager::S1() { showOffer(1); }
+void GameManager::S2() { showOffer(2); }
+void GameManager::S3() { showOffer(3); }
+
+void GameManager::TapPLay() {
+  if (AudioSource* music = shared_effects::musicSource(world())) music->pause();
+  startTime = static_cast<float>(time().gameTime);
+  if (FirebaseAnalyticsController* a = FirebaseAnalyticsController::instanceIn(world())) a->LogEventLevelStart();
+}
 
 void GameManager::DoneSelectRole() {
-  if (GameObject* cam = Cinemachinecam0.get()) cam->setActive(false);
-  isGamePause = false;
+  show(Cinemachinecam0, false);  // 1
+  isGamePause = false;           // 2
+  const int track = world().random().intInclusive(1, 3);  // 3
+  if (AudioSource* music = shared_effects::musicSource(world())) {
+    const std::string& name = track == 1 ? somemp1 : track == 2 ? somemp2 : somemp3;
+    music->clip = Audio::of(world()).clip(name);
+    if (!musicMuted(world())) music->play();
+  }
+  if (PlayerMovement* pm = playerMovement()) pm->EnableGh();  // 4
+  startRoutine(Ghost3s());                                    // 5
+  startRoutine(StartingIn3());
+}
+
+void GameManager::GhostIn3s() {
+  if (PlayerMovement* pm = playerMovement()) pm->EnableGh();
+  startRoutine(Ghost3s());
+}
+
+Routine GameManager::Ghost3s() {
+  ObjectRef ring;
+  GameObject* anchor = PlayerInitiate.get();
+  const Template* t = isPlayerMonster ? VongBaoVe1 : VongBaoVe;
+  if (anchor && !anchor->children().empty() && t) {
+    GameObject& copy = world().instantiate(*t, anchor->children().front());
+    copy.setActive(true);
+    ring = copy;
+  }
+  co_await waitSeconds(4);
+  if (PlayerMovement* pm = playerMovement()) pm->DisableGh();
+  show(ring, false);
+  if (RectMask* mask = maskIndicator.get()) mask->setEnabled(false);
+}
+
+Routine GameManager::StartingIn3() {
+  if (isPlayerMonster && level > 0) {
+    show(Booster1, false);
+    show(Booster2, true);
+    show(Booster3, true);
+  }
+  int c = 3;
+  Text* label = StartIn3s.get();
+  if (label) label->gameObject().setActive(true);
+  while (c > 0) {
+    c -= 1;
+    if (Text* t = StartIn3s.get()) t->text = "STARTING IN " + std::to_string(c);
+    co_await waitSeconds(1);
+  }
+  if (Text* t = StartIn3s.get()) t->gameObject().setActive(false);
 }
 
 }  // namespace bf

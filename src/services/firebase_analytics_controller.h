@@ -1,6 +1,6 @@
 #pragma once
-// The game's one voice towards the analytics service. So far only the plain
-// event operations the ad facade sends its show events through.
+// The game's one voice towards the analytics service: the plain event
+// operations, and the level events the game sends.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +25,8 @@ class FirebaseAnalyticsController final : public Component {
 
   void LogEvent(std::string_view name, const AnalyticsParam& nameParameter);
   void LogEvent(std::string_view name, const std::vector<AnalyticsParam>& nameParameter);
+  // "level_start" with the level as the player counts it.
+  void LogEventLevelStart();
 };
 
 }  // namespace bf

@@ -1,0 +1,89 @@
+#include "content/character_templates.h"
+
+#include <gtest/gtest.h>
+
+#include "actors/player_movement.h"
+#include "flow/roles.h"
+#include "platform/animation.h"
+#include "platform/particle_system.h"
+#include "platform/physics.h"
+#include "support/game_fixture.h"
+
+namespace bf {
+namespace {
+
+struct ListCase {
+  const char* list;
+  int role;
+  int weapons;
+  const char* hitBoxTag;
+};
+
+bool hasState(const AnimatorController& c, const std::string& name) {
+  for (const auto& s : c.states)
+    if (s.name == name) return true;
+  return false;
+}
+
+// What every player character must carry for the controller to work.
+void checkCharacter(World& w, const std::string& name, int role, int weapons, const std::string& hitBoxTag) {
+  SCOPED_TRACE(name);
+  GameObject* c = w.instantiate(name);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->tag(), "Player");
+  auto* pm = c->getComponent<PlayerMovement>();
+  ASSERT_NE(pm, nullptr);
+  EXPECT_EQ(pm->roleNumber, role);
+  EXPECT_EQ(static_cast<int>(pm->PlayerWeapon.size()), weapons);
+  ASSERT_TRUE(pm->HitBox);
+  EXPECT_EQ(pm->HitBox->tag(), hitBoxTag);
+  // Two levels under the root: whoever it kills grows the character's body.
+  EXPECT_EQ(pm->HitBox->parent()->parent(), c);
+  EXPECT_TRUE(pm->HitBox->getComponent<BoxCollider>()->isTrigger());
+  EXPECT_GE(pm->Died.size(), 2u);
+  EXPECT_TRUE(pm->HitSFX);
+  EXPECT_TRUE(pm->MainChar && pm->Weapon && pm->Sight && pm->FootStep && pm->FootFX && pm->HitFx);
+  EXPECT_TRUE(c->getComponent<RigidBody>()->isKinematic());
+  EXPECT_NE(c->getComponent<CapsuleCollider>(), nullptr);
+  const bool monster = roles::isMonster(role);
+  for (const ObjectRef* d : {&pm->VerDie, &pm->HorDie, &pm->GunDie, &pm->FlatDie, &pm->ExploseDie})
+    EXPECT_EQ(static_cast<bool>(*d), !monster);
+  const AnimatorController& ctrl = c->getComponent<Animator>()->controller();
+  for (const char* state : {"Idle", "Attack", "victory_2", "dieSlim"}) EXPECT_TRUE(hasState(ctrl, state)) << state;
+  EXPECT_TRUE(hasState(ctrl, pm->DieAnimString)) << pm->DieAnimString;
+  // The attack clip shows the weapon, switches the hit box on and then off, in that order.
+  for (const auto& s : ctrl.states)
+    if (s.name == "Attack") {
+      EXPECT_EQ(s.speedParameter, "AtkSpeed");
+      double on = -1, off = -1, shown = -1, hidden = -1;
+      for (const auto& e : s.clip.events) {
+        if (e.operation == "ActiveHitBoxAttack") on = e.time;
+        if (e.operation == "DisableHitBoxAttack") off = e.time;
+        if (e.operation == "AciveWeapon") shown = e.time;
+        if (e.operation == "DisableWeapon") hidden = e.time;
+      }
+      EXPECT_TRUE(0 <= shown && shown < on && on < off && off < hidden && hidden < s.clip.length);
+    }
+  w.destroy(*c);
+}
+
+TEST(CharacterTemplates, EveryFighterCarriesItsRoleWeaponsHitBoxAndClips) {
+  test::GameFixture f;
+  const ListCase lists[] = {{"SwordCharacter", 1, 17, "PlayerHitBoxSword"},
+                            {"AssasinCharacter", 2, 17, "PlayerHitBoxAssasin"},
+                            {"HunterCharacter", 3, 14, "PlayerHitBoxHunter"},
+                            {"GunCharacter", 4, 14, "PlayerHitBoxGun"},
+                            {"CaptainCharacter", 5, 17, "PlayerHitBoxCaptain"},
+                            {"TrapperCharacter", 0, 14, "PlayerHitBoxTrapper"}};
+  for (const ListCase& l : lists)
+    for (int n = 0; n < 32; n += 7) checkCharacter(*f.world, characterTemplateName(l.list, n), l.role, l.weapons, l.hitBoxTag);
+}
+
+TEST(CharacterTemplates, EveryMonsterPlaysItsOwnDeath) {
+  test::GameFixture f;
+  const char* monsters[] = {"RainbowChar", "BunzoChar", "HuggyChar", "MommyChar"};
+  for (int i = 0; i < 4; ++i) checkCharacter(*f.world, monsters[i], 6 + i, 0, "MonsterSlimPlayer");
+}
+
+}  // namespace
+}  // namespace bf
