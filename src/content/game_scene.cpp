@@ -6,6 +6,7 @@
 #include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/math.h"
 #include "platform/joystick.h"
 #include "platform/render_settings.h"
 
@@ -34,18 +35,22 @@ void buildCameras(SceneBuild& s) {
   // The start view, shown for 0.1 s; then the role screen's camera; the play camera below them.
   GameObject& start = w.createObject("Cinemachinecam00");
   start.transform().setPosition({0, 30, -30});
+  start.transform().setRotation(math::euler(45, 0, 0));
   start.addComponent<VirtualCamera>().priority = 30;
   start.setActive(false);
   gm.Cinemachinecam00 = start;
 
   GameObject& role = w.createObject("Cinemachinecam0");
   role.transform().setPosition({0, 6, -9});
+  role.transform().setRotation(math::euler(33, 0, 0));
   role.addComponent<VirtualCamera>().priority = 20;
   gm.Cinemachinecam0 = role;
 
   GameObject& play = w.createObject("cinemachineVirtualCamera");
   play.setTag(std::string(tags::vcam));
   play.transform().setPosition({0, 20, -16});
+  // Looks down on the arena from behind the player; the framing distance is along this view.
+  play.transform().setRotation(math::euler(55, 0, 0));
   auto& cam = play.addComponent<VirtualCamera>();
   cam.priority = 10;
   cam.cameraDistance = 25;
