@@ -223,6 +223,8 @@ class GameManager final : public Component {
   void upgradeWithVideo(Stat stat);
   void applyVideoUpgrade(Stat stat);
   void runRefreshes(Stat first);
+  // One level up of a stat: stored, the stat written, its success effect replayed.
+  void raiseStat(Stat stat);
   void createCharacter(int role);
   void showOffer(int offer);
   void takeOffer(int offer);

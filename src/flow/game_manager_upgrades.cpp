@@ -112,28 +112,7 @@ void GameManager::upgradeWithCoins(Stat stat) {
   if (Text* t = coinText.get()) t->text = std::to_string(coinCount);
   totalSpent += p;
   prefs.setInt(keys::totalSpent, totalSpent);
-  auto& stats = world().shared<PlayerMovement>();
-  ++*levelField;
-  const auto l = static_cast<std::size_t>(*levelField);
-  switch (stat) {
-    case Stat::Speed:
-      replay(succes1);
-      prefs.setInt(keys::speedLevel, speedLevel);
-      stats.moveSpeed = Speed[l];
-      break;
-    case Stat::Size:
-      replay(succes2);
-      prefs.setInt(keys::sizeLevel, sizeLevel);
-      stats.size = Size[l];
-      if (GameObject* anchor = PlayerInitiate.get())
-        if (auto* pm = anchor->getComponentInChildren<PlayerMovement>()) pm->UpdateSize();
-      break;
-    case Stat::AtkSpeed:
-      replay(succes3);
-      prefs.setInt(keys::atkSpeedLevel, atkSpeedLevel);
-      stats.atkSpeed = AtkSpeed[l];
-      break;
-  }
+  raiseStat(stat);
   runRefreshes(stat);
   ClickHaptic();
 }
@@ -159,30 +138,35 @@ void GameManager::upgradeWithVideo(Stat stat) {
 void GameManager::applyVideoUpgrade(Stat stat) {
   int* levelField = stat == Stat::Speed ? &speedLevel : stat == Stat::Size ? &sizeLevel : &atkSpeedLevel;
   if (*levelField >= kMaxStatLevel || *levelField + 1 >= static_cast<int>(Speed.size())) return;
+  raiseStat(stat);
+  // A video upgrade refreshes only its own stat.
+  switch (stat) {
+    case Stat::Speed: checkSpeed(); break;
+    case Stat::Size: checkSize(); break;
+    case Stat::AtkSpeed: checkAtkSpeed(); break;
+  }
+}
+
+void GameManager::raiseStat(Stat stat) {
   PrefStore& prefs = world().prefs();
   auto& stats = world().shared<PlayerMovement>();
-  ++*levelField;
-  const auto l = static_cast<std::size_t>(*levelField);
   switch (stat) {
     case Stat::Speed:
       replay(succes1);
-      prefs.setInt(keys::speedLevel, speedLevel);
-      stats.moveSpeed = Speed[l];
-      checkSpeed();
+      prefs.setInt(keys::speedLevel, ++speedLevel);
+      stats.moveSpeed = Speed[static_cast<std::size_t>(speedLevel)];
       break;
     case Stat::Size:
       replay(succes2);
-      prefs.setInt(keys::sizeLevel, sizeLevel);
-      stats.size = Size[l];
+      prefs.setInt(keys::sizeLevel, ++sizeLevel);
+      stats.size = Size[static_cast<std::size_t>(sizeLevel)];
       if (GameObject* anchor = PlayerInitiate.get())
         if (auto* pm = anchor->getComponentInChildren<PlayerMovement>()) pm->UpdateSize();
-      checkSize();
       break;
     case Stat::AtkSpeed:
       replay(succes3);
-      prefs.setInt(keys::atkSpeedLevel, atkSpeedLevel);
-      stats.atkSpeed = AtkSpeed[l];
-      checkAtkSpeed();
+      prefs.setInt(keys::atkSpeedLevel, ++atkSpeedLevel);
+      stats.atkSpeed = AtkSpeed[static_cast<std::size_t>(atkSpeedLevel)];
       break;
   }
 }
