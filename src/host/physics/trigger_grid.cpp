@@ -1,6 +1,7 @@
 #include "host/physics/trigger_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -37,6 +38,17 @@ int levelFor(float extent) {
   return std::min(level, kHugeLevel);
 }
 
+// 1 / cell edge per level: ldexp is a library call, and this runs per level per query.
+constexpr auto kInverseCell = [] {
+  std::array<float, TriggerGrid::kLevels> inv{};
+  float v = 1.0f / TriggerGrid::kBaseCell;
+  for (float& x : inv) {
+    x = v;
+    v *= 0.5f;
+  }
+  return inv;
+}();
+
 int cellCoord(float v, float inverseSize) {
   float c = std::floor(v * inverseSize);
   c = std::clamp(c, static_cast<float>(-TriggerGrid::kMaxCell - 1), static_cast<float>(TriggerGrid::kMaxCell));
@@ -70,7 +82,7 @@ void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) co
     lo = hi = {0, 0};
     return;
   }
-  float inv = std::ldexp(1.0f / kBaseCell, -level);
+  float inv = kInverseCell[static_cast<std::size_t>(level)];
   lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
   hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
 }
