@@ -98,10 +98,11 @@ void TriggerGrid::clampTo(const Group& g, Cell2& lo, Cell2& hi) {
 
 void TriggerGrid::fitWindow(int group, Group& g) {
   // g.lo, g.hi hold the cells the group's boxes cover. A few far boxes must
-  // not blow the array up: past a few cells per entry, the window shrinks
-  // around the boxes' median cell and the rest share its edges.
+  // not blow the array up: past a few cells per entry (a 64 x 64 floor always
+  // fits), the window shrinks around the boxes' median cell and the rest share
+  // its edges. Sharing reorders what a cell yields, so it is kept for strays.
   std::int64_t w = std::int64_t{g.hi.x} - g.lo.x + 1, h = std::int64_t{g.hi.z} - g.lo.z + 1;
-  std::int64_t allowed = 4 * std::int64_t{g.entries} + 64;
+  std::int64_t allowed = 8 * std::int64_t{g.entries} + 4096;
   if (w * h > allowed) {
     std::int64_t side = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::sqrt(static_cast<double>(allowed))));
     std::int64_t nw = std::min(w, side);
