@@ -278,6 +278,45 @@ TEST(Contacts, ColliderFreedBetweenStepsLeavesEveryListAndItsRecordStartsAfresh)
   EXPECT_EQ(listed(sight1).back(), b2.getComponent<Collider>());
 }
 
+// Lists are kept only for colliders whose overlaps() has been asked: one
+// asked for the first time, late, between steps, must still see its earlier
+// and later partners in creation order, follow them from then on, and a
+// collider in a record freed since the step must see none of that step.
+TEST(Contacts, OverlapsAskedLateAreWholeAndStayCurrent) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& a = makeSphere(*w, t, "A", {0.5f, 0, 0}, 0.2f, false);
+  GameObject& mid = makeSphere(*w, t, "Mid", {0, 0, 0}, 1, true);
+  GameObject& b = makeSphere(*w, t, "B", {-0.5f, 0, 0}, 0.2f, false);
+  GameObject& other = makeSphere(*w, t, "Other", {0, 0.5f, 0}, 1, true);
+  auto listed = [](const Collider* x) { return std::vector<Collider*>(x->overlaps().begin(), x->overlaps().end()); };
+  auto* ca = a.getComponent<Collider>();
+  auto* cb = b.getComponent<Collider>();
+  auto* cm = mid.getComponent<Collider>();
+  auto* co = other.getComponent<Collider>();
+  w->runFrame();
+  EXPECT_EQ(listed(co), (std::vector<Collider*>{ca, cm, cb}));  // builds every list once
+  w->runFrame();
+  w->runFrame();
+  EXPECT_EQ(listed(cm), (std::vector<Collider*>{ca, cb, co}));  // first asked now: only Other was listed
+  b.transform().setPosition({50, 0, 0});
+  w->runFrame();
+  EXPECT_EQ(listed(cm), (std::vector<Collider*>{ca, co}));
+  EXPECT_EQ(listed(co), (std::vector<Collider*>{ca, cm}));
+  // A, never asked, freed between steps; then a new collider takes its record.
+  w->addFrameHook(FrameStep::DelayedCalls, [&, once = true]() mutable {
+    if (once) w->destroy(a);
+    once = false;
+  });
+  w->runFrame();
+  GameObject& a2 = makeSphere(*w, t, "A2", {0.5f, 0, 0}, 0.2f, false);
+  EXPECT_TRUE(a2.getComponent<Collider>()->overlaps().empty());
+  EXPECT_EQ(listed(cm), (std::vector<Collider*>{co}));
+  EXPECT_EQ(listed(cb), (std::vector<Collider*>{}));  // first asked after the free
+  w->runFrame();
+  EXPECT_EQ(listed(cm), (std::vector<Collider*>{co, a2.getComponent<Collider>()}));
+}
+
 struct MaskCase {
   int layerA;
   std::uint32_t maskA;

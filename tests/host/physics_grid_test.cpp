@@ -45,25 +45,48 @@ PairSet bruteForce(const std::vector<GridBox>& boxes) {
   return out;
 }
 
-// Runs the grid twice over the same boxes (the second time on warm storage)
-// and checks each pass against the brute-force set, duplicates included.
-void expectSameAsBruteForce(const std::vector<GridBox>& boxes) {
-  PairSet want = bruteForce(boxes);
-  TriggerGrid grid;
-  std::vector<TriggerGrid::Candidate> got;
-  for (int pass = 0; pass < 2; ++pass) {
-    grid.clear();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-      grid.add(static_cast<int>(i), boxes[i].box, boxes[i].layer, boxes[i].mask, boxes[i].trigger);
-    grid.findPairs(got);
-    PairSet seen;
-    for (const TriggerGrid::Candidate& c : got) {
-      std::pair<int, int> key = sorted(c);
-      EXPECT_NE(c.a, c.b);
-      EXPECT_TRUE(seen.insert(key).second) << "pair " << key.first << "," << key.second << " twice";
-    }
-    EXPECT_EQ(seen, want) << "pass " << pass;
+// The solids of any layer whose boxes touch `box`: what solidsTouching owes.
+std::set<int> solidsTouchingBruteForce(const std::vector<GridBox>& boxes, const Aabb& box) {
+  std::set<int> out;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const GridBox& b = boxes[i];
+    bool touch = !b.trigger;
+    for (int k = 0; k < 3; ++k) touch = touch && box.min[k] <= b.box.max[k] && b.box.min[k] <= box.max[k];
+    if (touch) out.insert(static_cast<int>(i));
   }
+  return out;
+}
+
+// One build of `grid` over `boxes`, checked against brute force: the pairs,
+// duplicates included, and the solids near each box.
+void checkBuild(TriggerGrid& grid, const std::vector<GridBox>& boxes, const char* what) {
+  PairSet want = bruteForce(boxes);
+  std::vector<TriggerGrid::Candidate> got;
+  grid.clear();
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    grid.add(static_cast<int>(i), boxes[i].box, boxes[i].layer, boxes[i].mask, boxes[i].trigger);
+  grid.findPairs(got);
+  PairSet seen;
+  for (const TriggerGrid::Candidate& c : got) {
+    std::pair<int, int> key = sorted(c);
+    EXPECT_NE(c.a, c.b);
+    EXPECT_TRUE(seen.insert(key).second) << what << ": pair " << key.first << "," << key.second << " twice";
+  }
+  EXPECT_EQ(seen, want) << what;
+  std::vector<int> near;
+  for (std::size_t i = 0; i < boxes.size(); i += 7) {
+    grid.solidsTouching(boxes[i].box, kAllLayers, near);
+    std::set<int> nearSet(near.begin(), near.end());
+    EXPECT_EQ(nearSet.size(), near.size()) << what << ": a solid twice near box " << i;
+    EXPECT_EQ(nearSet, solidsTouchingBruteForce(boxes, boxes[i].box)) << what << ": solids near box " << i;
+  }
+}
+
+// Runs the grid twice over the same boxes (the second time on warm storage).
+void expectSameAsBruteForce(const std::vector<GridBox>& boxes) {
+  TriggerGrid grid;
+  checkBuild(grid, boxes, "cold");
+  checkBuild(grid, boxes, "warm");
 }
 
 struct Scene {
@@ -72,17 +95,16 @@ struct Scene {
   float minSize, maxSize;
   bool snapToCells;    // sizes and centres on whole and half metres: edges on cell lines
   int count;
+  int strays = 0;      // boxes 1000 times further out than the spread
 };
 
-class GridScenes : public ::testing::TestWithParam<Scene> {};
-
-TEST_P(GridScenes, FindsExactlyTheBruteForcePairs) {
-  const Scene& s = GetParam();
-  std::mt19937 rng(1234);
+std::vector<GridBox> makeScene(const Scene& s, unsigned seed) {
+  std::mt19937 rng(seed);
   auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   std::vector<GridBox> boxes;
-  for (int i = 0; i < s.count; ++i) {
-    Vec3 c{uniform(-s.spread, s.spread), uniform(-2, 2), uniform(-s.spread, s.spread)};
+  for (int i = 0; i < s.count + s.strays; ++i) {
+    float spread = i < s.count ? s.spread : s.spread * 1000;
+    Vec3 c{uniform(-spread, spread), uniform(-2, 2), uniform(-spread, spread)};
     // Sizes spread evenly over the exponent, so every level gets boxes.
     auto size = [&] { return std::exp(uniform(std::log(s.minSize), std::log(s.maxSize))); };
     Vec3 h{size() * 0.5f, size() * 0.5f, size() * 0.5f};
@@ -94,19 +116,37 @@ TEST_P(GridScenes, FindsExactlyTheBruteForcePairs) {
     std::uint32_t masks[] = {0, layerBit(1), layerBit(0) | layerBit(2), kAllLayers};
     boxes.push_back({{c - h, c + h}, layer, masks[rng() % 4], rng() % 3 == 0});
   }
-  expectSameAsBruteForce(boxes);
+  return boxes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GridScenes,
-    ::testing::Values(Scene{"crowd", 30, 0.5f, 2.5f, false, 600},
-                      Scene{"sizes_from_centimetres_to_a_stadium", 60, 0.01f, 400, false, 400},
-                      Scene{"edges_on_cell_lines", 8, 0.5f, 8, true, 300},
-                      // Beyond the clamped cell range: boxes share edge cells.
-                      Scene{"far_away", 3e6f, 1, 3e6f, false, 300},
-                      // Wider than the coarsest level's cells.
-                      Scene{"huge", 1e9f, 1e6f, 1e10f, false, 200}),
-    [](const auto& p) { return std::string(p.param.name); });
+const Scene kScenes[] = {
+    Scene{"crowd", 30, 0.5f, 2.5f, false, 600},
+    Scene{"sizes_from_centimetres_to_a_stadium", 60, 0.01f, 400, false, 400},
+    Scene{"edges_on_cell_lines", 8, 0.5f, 8, true, 300},
+    // A few boxes far off the floor: the cell windows cannot cover them all,
+    // so they share edge cells with the crowd.
+    Scene{"crowd_with_far_strays", 30, 0.5f, 2.5f, false, 600, 6},
+    // Beyond the clamped cell range: boxes share edge cells.
+    Scene{"far_away", 3e6f, 1, 3e6f, false, 300},
+    // Wider than the coarsest level's cells.
+    Scene{"huge", 1e9f, 1e6f, 1e10f, false, 200},
+};
+
+class GridScenes : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(GridScenes, FindsExactlyTheBruteForcePairs) { expectSameAsBruteForce(makeScene(GetParam(), 1234)); }
+
+INSTANTIATE_TEST_SUITE_P(Table, GridScenes, ::testing::ValuesIn(kScenes),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// One grid through scenes of different extents and levels: nothing of one
+// build's cell windows may leak into the next.
+TEST(TriggerGrid, OneGridThroughChangingScenes) {
+  TriggerGrid grid;
+  unsigned seed = 1;
+  for (int round = 0; round < 2; ++round)
+    for (const Scene& s : kScenes) checkBuild(grid, makeScene(s, seed++), s.name);
+}
 
 TEST(TriggerGrid, TouchingFacesOnACellLineCountAndGapsDoNot) {
   // Faces at x = 4 exactly (a cell line at several levels), then 1 mm apart.

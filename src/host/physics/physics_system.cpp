@@ -137,25 +137,13 @@ void PhysicsSystem::remove(Collider& c) {
     rebuildCompound(b);  // the compound must let go of this collider's shape now
   }
   if (r.staticInWorld) dynamics_->removeCollisionObject(r.staticObject.get());
-  // Its partners forget it now: overlaps() never lists a collider that is gone.
-  if (slot < adjLen_.size()) {
-    for (int k = 0; k < adjLen_[slot]; ++k) {
-      auto q = static_cast<std::size_t>(adjacency_[static_cast<std::size_t>(adjStart_[slot] + k)]->slot_);
-      auto first = adjacency_.begin() + adjStart_[q];
-      auto last = first + adjLen_[q];
-      auto at = std::find(first, last, &c);
-      assert(at != last);
-      auto i = at - adjacency_.begin();
-      std::copy(at + 1, last, at);
-      std::copy(adjKey_.begin() + i + 1, adjKey_.begin() + (last - adjacency_.begin()), adjKey_.begin() + i);
-      --adjLen_[q];
-    }
-    adjLen_[slot] = 0;
-  }
-  if (slot < prevOwner_.size()) {
-    prevOwner_[slot] = {0, 0};  // no collider has creation order 0
-    prevLen_[slot] = 0;
-  }
+  // Its own list empties now; its partners' lists drop it when next read.
+  if (slot < adjLen_.size()) adjLen_[slot] = 0;
+  if (slot < asked_.size()) asked_[slot] = 0;
+  ++removals_;
+  // No collider has creation order 0: the next step finds none of its pairs.
+  // Its pairs stay for the lists, which drop them when read.
+  if (slot < prevOwner_.size()) prevOwner_[slot] = {0, 0};
   if (slot < hears_.size()) hears_[slot] = {};
   ranksDirty_ = true;
   r = ColliderRec{};
@@ -631,93 +619,130 @@ void PhysicsSystem::updateRanks() {
   ranksDirty_ = false;
 }
 
-void PhysicsSystem::buildAdjacency() {
-  // Each slot's partners in creation order without a sort: the directed pairs
-  // are grouped by the partner's rank, then dealt out to their owners rank by
-  // rank. Linear in the pairs, and it leaves the lists overlaps() returns.
+bool PhysicsSystem::goneSinceStep(int slot) const {
+  const Collider* c = colliders_[static_cast<std::size_t>(slot)].collider;
+  return !c || c->creationOrder() != sides_[static_cast<std::size_t>(slot)].creation;
+}
+
+void PhysicsSystem::diffPairs() {
+  // Without a sort: the pairs are grouped by the later side's rank, then dealt
+  // out to the earlier sides rank by rank, straight into next_.
   std::size_t n = colliders_.size();
   std::size_t ranks = byCreation_.size();
-  adjLen_.assign(n, 0);
-  for (const TriggerGrid::Candidate& p : found_) {
-    ++adjLen_[static_cast<std::size_t>(p.a)];
-    ++adjLen_[static_cast<std::size_t>(p.b)];
+  nextLen_.assign(n, 0);
+  byPartnerStart_.assign(ranks + 1, 0);
+  for (TriggerGrid::Candidate& p : found_) {
+    if (sides_[static_cast<std::size_t>(p.a)].rank > sides_[static_cast<std::size_t>(p.b)].rank) std::swap(p.a, p.b);
+    ++nextLen_[static_cast<std::size_t>(p.a)];
+    ++byPartnerStart_[sides_[static_cast<std::size_t>(p.b)].rank + 1];
   }
-  adjStart_.resize(n);
-  adjCursor_.resize(n);
-  int total = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    adjStart_[i] = adjCursor_[i] = total;
-    total += adjLen_[i];
+  for (std::size_t r = 0; r < ranks; ++r) byPartnerStart_[r + 1] += byPartnerStart_[r];
+  partnerCursor_.assign(byPartnerStart_.begin(), byPartnerStart_.end());
+  byPartner_.resize(found_.size());
+  for (const TriggerGrid::Candidate& p : found_)
+    byPartner_[partnerCursor_[sides_[static_cast<std::size_t>(p.b)].rank]++] = p.a;
+  nextStart_.assign(n, 0);
+  int acc = 0;
+  for (int s : byCreation_) {
+    nextStart_[static_cast<std::size_t>(s)] = acc;
+    acc += nextLen_[static_cast<std::size_t>(s)];
   }
-  byPartnerStart_.resize(ranks + 1);
-  std::uint32_t acc = 0;
+  adjCursor_.assign(nextStart_.begin(), nextStart_.end());
+  next_.resize(found_.size());
+  pairSlot_.resize(found_.size());
   for (std::size_t r = 0; r < ranks; ++r) {
-    byPartnerStart_[r] = acc;
-    acc += static_cast<std::uint32_t>(adjLen_[static_cast<std::size_t>(byCreation_[r])]);
-  }
-  byPartnerStart_[ranks] = acc;
-  byPartner_.resize(static_cast<std::size_t>(total));
-  // Filled from each group's end down, leaving byPartnerStart_ at the starts.
-  for (const TriggerGrid::Candidate& p : found_) {
-    byPartner_[--byPartnerStart_[rankOf_[static_cast<std::size_t>(p.b) ] + 1]] = p.a;
-    byPartner_[--byPartnerStart_[rankOf_[static_cast<std::size_t>(p.a)] + 1]] = p.b;
-  }
-  adjacency_.resize(static_cast<std::size_t>(total));
-  adjKey_.resize(static_cast<std::size_t>(total));
-  for (std::size_t r = 0; r < ranks; ++r) {
-    auto partner = static_cast<std::size_t>(byCreation_[r]);
-    std::uint32_t from = byPartnerStart_[r + 1], to = r + 2 <= ranks ? byPartnerStart_[r + 2] : acc;
+    std::uint32_t from = byPartnerStart_[r], to = byPartnerStart_[r + 1];
     if (from == to) continue;
-    const PairSide& side = sides_[partner];
+    int partner = byCreation_[r];
+    const PairSide& side = sides_[static_cast<std::size_t>(partner)];
     PartnerKey key{static_cast<std::uint32_t>(side.creation), side.epoch};
     for (std::uint32_t i = from; i < to; ++i) {
       auto j = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(byPartner_[i])]++);
-      adjacency_[j] = side.collider;
-      adjKey_[j] = key;
+      next_[j] = key;
+      pairSlot_[j] = partner;
     }
   }
-}
 
-void PhysicsSystem::diffAdjacency() {
-  // Rank by rank, each collider's later-created partners: the pairs in order of
-  // (lower, higher) creation. A pair is new unless the last step listed it with
-  // the same epochs on both sides.
-  std::size_t n = colliders_.size();
+  // In order of (earlier, later) creation: a pair is new unless the last step
+  // listed it with the same epochs on both sides.
   prevOwner_.resize(n, PartnerKey{0, 0});
   prevStart_.resize(n, 0);
   prevLen_.resize(n, 0);
   nextOwner_.assign(n, PartnerKey{0, 0});
-  nextStart_.assign(n, 0);
-  nextLen_.assign(n, 0);
-  next_.clear();
   enters_.clear();
   for (int slotInt : byCreation_) {
     auto s = static_cast<std::size_t>(slotInt);
-    int len = adjLen_[s];
+    int len = nextLen_[s];
     if (len == 0) continue;
     const PairSide& own = sides_[s];
     PartnerKey self{static_cast<std::uint32_t>(own.creation), own.epoch};
     nextOwner_[s] = self;
-    nextStart_[s] = static_cast<int>(next_.size());
     const PartnerKey* before = prev_.data() + prevStart_[s];
     const PartnerKey* beforeEnd =
         prevOwner_[s].creation == self.creation && prevOwner_[s].epoch == self.epoch ? before + prevLen_[s] : before;
-    auto first = static_cast<std::size_t>(adjStart_[s]);
+    auto first = static_cast<std::size_t>(nextStart_[s]);
     for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
-      PartnerKey k = adjKey_[j];
-      if (k.creation < self.creation) continue;
-      next_.push_back(k);
+      PartnerKey k = next_[j];
       while (before != beforeEnd && before->creation < k.creation) ++before;
       if (before != beforeEnd && before->creation == k.creation && before->epoch == k.epoch) continue;
-      Collider* other = adjacency_[j];
-      enters_.push_back({own.collider, other, slotInt, other->slot_});
+      int other = pairSlot_[j];
+      enters_.push_back({own.collider, sides_[static_cast<std::size_t>(other)].collider, slotInt, other});
     }
-    nextLen_[s] = static_cast<int>(next_.size()) - nextStart_[s];
   }
   prevOwner_.swap(nextOwner_);
   prevStart_.swap(nextStart_);
   prevLen_.swap(nextLen_);
   prev_.swap(next_);
+}
+
+void PhysicsSystem::buildLists(bool all) {
+  // From the step's pairs under their earlier side (prev_ since diffPairs), in
+  // one pass: a list is its earlier partners, gathered rank by rank as their
+  // owners go by, then its later ones, copied. Freed colliders go in too: a
+  // list drops them when read.
+  std::size_t n = colliders_.size();
+  asked_.resize(n, 0);
+  auto wants = [&](int s) { return all || asked_[static_cast<std::size_t>(s)]; };
+  auto earlierCount = [&](std::size_t r) { return static_cast<int>(byPartnerStart_[r + 1] - byPartnerStart_[r]); };
+  adjLen_.assign(n, 0);
+  adjStart_.assign(n, 0);
+  adjCursor_.resize(n);
+  int acc = 0;
+  for (std::size_t r = 0; r < byCreation_.size(); ++r) {
+    int s = byCreation_[r];
+    if (!wants(s)) continue;
+    auto i = static_cast<std::size_t>(s);
+    adjStart_[i] = adjCursor_[i] = acc;
+    adjLen_[i] = earlierCount(r) + prevLen_[i];
+    acc += adjLen_[i];
+  }
+  adjacency_.resize(static_cast<std::size_t>(acc));
+  adjSlot_.resize(static_cast<std::size_t>(acc));
+  for (std::size_t r = 0; r < byCreation_.size(); ++r) {
+    int lo = byCreation_[r];
+    auto i = static_cast<std::size_t>(lo);
+    int len = prevLen_[i];
+    if (len == 0) continue;
+    Collider* loCollider = sides_[i].collider;
+    bool wantLo = wants(lo);
+    auto later = static_cast<std::size_t>(adjStart_[i] + earlierCount(r));
+    auto first = static_cast<std::size_t>(prevStart_[i]);
+    for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
+      int hi = pairSlot_[j];
+      if (wants(hi)) {
+        auto k = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(hi)]++);
+        adjacency_[k] = loCollider;
+        adjSlot_[k] = lo;
+      }
+      if (wantLo) {
+        adjacency_[later] = sides_[static_cast<std::size_t>(hi)].collider;
+        adjSlot_[later] = hi;
+        ++later;
+      }
+    }
+  }
+  listedAt_.assign(n, removalsAtStep_);
+  listedAll_ = all;
 }
 
 void PhysicsSystem::findOverlaps() {
@@ -771,8 +796,9 @@ void PhysicsSystem::findOverlaps() {
     accepted += ok;
   }
   found_.resize(accepted);
-  buildAdjacency();
-  diffAdjacency();
+  diffPairs();
+  removalsAtStep_ = removals_;
+  buildLists(false);
 }
 
 bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
@@ -897,7 +923,31 @@ void PhysicsSystem::step(double dt) {
 std::span<Collider* const> PhysicsSystem::overlapsOf(const Collider& c) {
   if (c.slot_ < 0) return {};
   auto s = static_cast<std::size_t>(c.slot_);
-  if (s >= adjLen_.size()) return {};  // not through a step yet
+  if (s >= asked_.size()) asked_.resize(s + 1, 0);
+  bool listed = s < adjLen_.size();  // false: not through a step yet
+  if (!asked_[s]) {
+    // Listed from the next step on; this step's lists are built for everyone
+    // at once, as many colliders tend to be first asked in the same frame.
+    asked_[s] = 1;
+    if (listed && !listedAll_) buildLists(true);
+  }
+  if (!listed) return {};
+  // A collider in a record freed since the step: none of that step is its.
+  if (s >= sides_.size() || goneSinceStep(c.slot_)) return {};
+  if (listedAt_[s] != removals_) {
+    // Drop the partners freed since the list was made.
+    auto first = adjacency_.begin() + adjStart_[s];
+    auto slots = adjSlot_.begin() + adjStart_[s];
+    int kept = 0;
+    for (int k = 0; k < adjLen_[s]; ++k)
+      if (!goneSinceStep(slots[k])) {
+        first[kept] = first[k];
+        slots[kept] = slots[k];
+        ++kept;
+      }
+    adjLen_[s] = kept;
+    listedAt_[s] = removals_;
+  }
   return {adjacency_.data() + adjStart_[s], static_cast<std::size_t>(adjLen_[s])};
 }
 

@@ -147,8 +147,12 @@ class PhysicsSystem {
   void rebuildCompound(BodyRec& b);
   btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
   void updateRanks();
-  void buildAdjacency();
-  void diffAdjacency();
+  // This step's pairs under their earlier-created side, and the new ones among them.
+  void diffPairs();
+  // The overlaps() lists of the colliders asked about, or of all of them.
+  void buildLists(bool all);
+  // The collider the step saw in `slot` has been freed since.
+  bool goneSinceStep(int slot) const;
   void findOverlaps();
   void deliver();
   void findOverlaps2D();
@@ -200,18 +204,27 @@ class PhysicsSystem {
   bool ranksDirty_ = true;
   std::vector<int> byCreation_;        // collider slots in creation order
   std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
-  // Who overlaps whom at the end of the last step: per slot, its partners in
-  // creation order (adjStart_, adjLen_ into adjacency_ and adjKey_).
+  // Who overlaps whom at the end of the last step, for the colliders whose
+  // overlaps() has been asked (for all, once an unasked one is): per slot, its
+  // partners in creation order (adjStart_, adjLen_ into adjacency_, adjSlot_).
+  // A collider freed since is dropped from a list when that list is next read.
   std::vector<int> adjStart_, adjLen_, adjCursor_;
   std::vector<Collider*> adjacency_;
-  std::vector<PartnerKey> adjKey_;
-  std::vector<std::uint32_t> byPartnerStart_;  // per rank, into byPartner_
-  std::vector<int> byPartner_;                 // owner slots grouped by partner rank
-  // The last step's partners created after each slot's collider, and who that
-  // collider was then: the new step's pairs missing there are the contacts.
+  std::vector<int> adjSlot_;                 // the partners' slots
+  std::vector<char> asked_;                  // per slot: overlaps() asked since it was added
+  bool listedAll_ = false;                   // every slot's list is built for this step
+  std::uint64_t removals_ = 0;               // colliders freed so far
+  std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
+  std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
+  // The step's pairs grouped by their later side's rank: per rank, into byPartner_.
+  std::vector<std::uint32_t> byPartnerStart_, partnerCursor_;
+  std::vector<int> byPartner_;  // the earlier sides' slots
+  // Each pair under its earlier-created side, partners in creation order, with
+  // who that side was: the new step's pairs missing from the last are the contacts.
   std::vector<PartnerKey> prevOwner_, nextOwner_;
   std::vector<int> prevStart_, prevLen_, nextStart_, nextLen_;
   std::vector<PartnerKey> prev_, next_;
+  std::vector<int> pairSlot_;  // the later sides' slots, beside next_ and then prev_
   std::vector<Enter> enters_;
   std::vector<TriggerContact> delivered_;
   struct HearCache {

@@ -1,6 +1,7 @@
 #include "host/physics/trigger_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -37,6 +38,17 @@ int levelFor(float extent) {
   return std::min(level, kHugeLevel);
 }
 
+// 1 / cell edge per level: ldexp is a library call, and this runs per level per query.
+constexpr auto kInverseCell = [] {
+  std::array<float, TriggerGrid::kLevels> inv{};
+  float v = 1.0f / TriggerGrid::kBaseCell;
+  for (float& x : inv) {
+    x = v;
+    v *= 0.5f;
+  }
+  return inv;
+}();
+
 int cellCoord(float v, float inverseSize) {
   float c = std::floor(v * inverseSize);
   c = std::clamp(c, static_cast<float>(-TriggerGrid::kMaxCell - 1), static_cast<float>(TriggerGrid::kMaxCell));
@@ -65,41 +77,81 @@ void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bo
   items_.push_back(it);
 }
 
-std::uint64_t TriggerGrid::keyOf(int level, int layer, bool trigger, int x, int z) {
-  constexpr int kBias = kMaxCell + 1;
-  auto u = [](int c) { return static_cast<std::uint64_t>(c + kBias); };  // 21 bits
-  return (static_cast<std::uint64_t>(trigger) << 52) | (static_cast<std::uint64_t>(layer) << 47) |
-         (static_cast<std::uint64_t>(level) << 42) | (u(x) << 21) | u(z);
-}
-
-std::uint32_t TriggerGrid::bucketOf(std::uint64_t key) const {
-  // A 64-bit finaliser (splitmix64): neighbouring cells land far apart.
-  key ^= key >> 30;
-  key *= 0xbf58476d1ce4e5b9ull;
-  key ^= key >> 27;
-  key *= 0x94d049bb133111ebull;
-  key ^= key >> 31;
-  return static_cast<std::uint32_t>(key) & bucketMask_;
-}
-
 void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const {
   if (level == kHugeLevel) {
     lo = hi = {0, 0};
     return;
   }
-  float inv = std::ldexp(1.0f / kBaseCell, -level);
+  float inv = kInverseCell[static_cast<std::size_t>(level)];
   lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
   hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
 }
 
+void TriggerGrid::clampTo(const Group& g, Cell2& lo, Cell2& hi) {
+  // Clamping keeps order, so two boxes that share a cell still do, and the low
+  // corner of their intersection is still one cell: pairs stay exact and once.
+  lo.x = std::clamp(lo.x, g.lo.x, g.hi.x);
+  lo.z = std::clamp(lo.z, g.lo.z, g.hi.z);
+  hi.x = std::clamp(hi.x, g.lo.x, g.hi.x);
+  hi.z = std::clamp(hi.z, g.lo.z, g.hi.z);
+}
+
+void TriggerGrid::fitWindow(int group, Group& g) {
+  // g.lo, g.hi hold the cells the group's boxes cover. A few far boxes must
+  // not blow the array up: past a few cells per entry (a 64 x 64 floor always
+  // fits), the window shrinks around the boxes' median cell and the rest share
+  // its edges. Sharing reorders what a cell yields, so it is kept for strays.
+  std::int64_t w = std::int64_t{g.hi.x} - g.lo.x + 1, h = std::int64_t{g.hi.z} - g.lo.z + 1;
+  std::int64_t allowed = 8 * std::int64_t{g.entries} + 4096;
+  if (w * h > allowed) {
+    std::int64_t side = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::sqrt(static_cast<double>(allowed))));
+    std::int64_t nw = std::min(w, side);
+    std::int64_t nh = std::min(h, std::max<std::int64_t>(1, allowed / nw));
+    auto median = [&](bool alongX) {
+      scratch_.clear();
+      for (const Item& it : items_)
+        if (groupOf(it.level, it.layer, it.trigger) == group)
+          scratch_.push_back(alongX ? it.lo.x / 2 + it.hi.x / 2 : it.lo.z / 2 + it.hi.z / 2);
+      auto mid = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() / 2);
+      std::nth_element(scratch_.begin(), mid, scratch_.end());
+      return std::int64_t{*mid};
+    };
+    if (nw < w) {
+      std::int64_t lo = std::clamp(median(true) - nw / 2, std::int64_t{g.lo.x}, std::int64_t{g.hi.x} - nw + 1);
+      g.lo.x = static_cast<int>(lo);
+      g.hi.x = static_cast<int>(lo + nw - 1);
+    }
+    if (nh < h) {
+      std::int64_t lo = std::clamp(median(false) - nh / 2, std::int64_t{g.lo.z}, std::int64_t{g.hi.z} - nh + 1);
+      g.lo.z = static_cast<int>(lo);
+      g.hi.z = static_cast<int>(lo + nh - 1);
+    }
+    w = nw;
+    h = nh;
+  }
+  g.w = static_cast<int>(w);
+  g.h = static_cast<int>(h);
+}
+
 void TriggerGrid::build() {
+  for (int g : used_) groups_[static_cast<std::size_t>(g)] = Group{};
+  used_.clear();
   for (auto& level : occupied_) level[0] = level[1] = 0;
   std::fill(std::begin(maskOfLayer_), std::end(maskOfLayer_), 0u);
-  std::size_t cells = 0;
   for (const Item& it : items_) {
     occupied_[it.level][it.trigger] |= 1u << it.layer;
     maskOfLayer_[it.layer] |= it.mask;
-    cells += static_cast<std::size_t>(it.hi.x - it.lo.x + 1) * static_cast<std::size_t>(it.hi.z - it.lo.z + 1);
+    Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
+    if (g.entries == 0) {
+      used_.push_back(groupOf(it.level, it.layer, it.trigger));
+      g.lo = it.lo;
+      g.hi = it.hi;
+    } else {
+      g.lo = {std::min(g.lo.x, it.lo.x), std::min(g.lo.z, it.lo.z)};
+      g.hi = {std::max(g.hi.x, it.hi.x), std::max(g.hi.z, it.hi.z)};
+    }
+    std::int64_t cells = (std::int64_t{it.hi.x} - it.lo.x + 1) * (std::int64_t{it.hi.z} - it.lo.z + 1);
+    g.entries = static_cast<std::uint32_t>(std::min<std::int64_t>(g.entries + cells, 1u << 30));
   }
   for (int l = 0; l < 32; ++l) {
     pairsWith_[l] = 0;
@@ -107,37 +159,46 @@ void TriggerGrid::build() {
       if (maskOfLayer_[o] & (1u << l)) pairsWith_[l] |= 1u << o;
   }
 
-  std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, cells * 2));
-  bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
-  start_.assign(buckets + 1, 0);
-  entries_.resize(cells);
-  auto eachCell = [](const Item& it, auto&& fn) {
-    for (int z = it.lo.z; z <= it.hi.z; ++z)
-      for (int x = it.lo.x; x <= it.hi.x; ++x) fn(keyOf(it.level, it.layer, it.trigger, x, z), x, z);
+  std::size_t cells = 0;
+  for (int gi : used_) {
+    Group& g = groups_[static_cast<std::size_t>(gi)];
+    fitWindow(gi, g);
+    g.base = static_cast<std::uint32_t>(cells);
+    cells += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h);
+  }
+  start_.assign(cells + 1, 0);
+  auto eachCell = [this](const Item& it, auto&& fn) {
+    const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
+    Cell2 lo = it.lo, hi = it.hi;
+    clampTo(g, lo, hi);
+    for (int z = lo.z; z <= hi.z; ++z) {
+      std::uint32_t row = g.base + static_cast<std::uint32_t>((z - g.lo.z) * g.w - g.lo.x);
+      for (int x = lo.x; x <= hi.x; ++x)
+        fn(row + static_cast<std::uint32_t>(x), (x == lo.x ? kFirstX : 0u) | (z == lo.z ? kFirstZ : 0u));
+    }
   };
-  for (const Item& it : items_) eachCell(it, [this](std::uint64_t key, int, int) { ++start_[bucketOf(key) + 1]; });
-  for (std::size_t b = 0; b < buckets; ++b) start_[b + 1] += start_[b];
-  // Fill from each bucket's end down, so start_ ends up at each bucket's start.
+  for (const Item& it : items_) eachCell(it, [this](std::uint32_t cell, std::uint32_t) { ++start_[cell + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
+  entries_.resize(start_[cells]);
+  // Fill from each cell's end down, so start_ ends up at each cell's start.
   std::vector<std::uint32_t>& cursor = start_;
   for (std::size_t i = items_.size(); i-- > 0;) {
     const Item& it = items_[i];
-    eachCell(it, [&](std::uint64_t key, int x, int z) {
-      std::uint32_t b = bucketOf(key);
+    assert(i <= kItemBits);
+    eachCell(it, [&](std::uint32_t cell, std::uint32_t flags) {
       // Field by field: a whole-struct copy goes through the stack and stalls.
-      Entry& e = entries_[--cursor[b + 1]];
-      e.key = key;
+      Entry& e = entries_[--cursor[cell + 1]];
       e.box.min = it.box.min;
       e.box.max = it.box.max;
       e.mask = it.mask;
-      e.item = static_cast<int>(i);
       e.id = it.id;
-      e.firstX = x == it.lo.x;
-      e.firstZ = z == it.lo.z;
+      e.item = static_cast<std::uint32_t>(i) | flags;
     });
   }
-  // cursor[b + 1] now holds bucket b's start: shift back into place.
-  for (std::size_t b = 0; b < buckets; ++b) start_[b] = start_[b + 1];
-  start_[buckets] = static_cast<std::uint32_t>(cells);
+  // cursor[c + 1] now holds cell c's start: shift back into place.
+  std::size_t total = entries_.size();
+  for (std::size_t c = 0; c < cells; ++c) start_[c] = start_[c + 1];
+  start_[cells] = static_cast<std::uint32_t>(total);
 }
 
 void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {
@@ -147,37 +208,44 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
     for (int level = x.level; level < kLevels; ++level) {
       std::uint32_t wanted = occupied_[level][kind] & layers;
       if (!wanted) continue;
-      Cell2 lo, hi;
-      cellRange(x.box, level, lo, hi);
+      Cell2 boxLo, boxHi;
+      cellRange(x.box, level, boxLo, boxHi);
       while (wanted) {
         int layer = std::countr_zero(wanted);
         wanted &= wanted - 1;
-        for (int cz = lo.z; cz <= hi.z; ++cz)
-            for (int cx = lo.x; cx <= hi.x; ++cx) {
-              std::uint64_t key = keyOf(level, layer, kind != 0, cx, cz);
-              std::uint32_t b = bucketOf(key);
-              // Only in the cell of the low corner of the two boxes'
-              // intersection (the first column or row of one of them), so once.
-              bool firstX = cx == lo.x, firstZ = cz == lo.z;
-              bool meetsAll = (x.mask & (1u << layer)) != 0;
-              bool sameLevel = level == x.level;
-              std::uint32_t from = start_[b], to = start_[b + 1];
-              // Room for the whole bucket, then no branch per entry: which
-              // entries pass is too irregular to predict.
-              if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
-              Candidate* o = out.data() + n;
-              std::size_t k = 0;
-              for (std::uint32_t e = from; e < to; ++e) {
-                const Entry& y = entries_[e];
-                // At one level both sides see each other: the lower index reports.
-                bool ok = (y.key == key) & (firstX | y.firstX) & (firstZ | y.firstZ) &
-                          (!sameLevel | (y.item > index)) & (meetsAll | ((y.mask >> x.layer) & 1u)) &
-                          touchFlat(x.box, y.box);
-                o[k] = {x.id, y.id};
-                k += ok;
-              }
-              n += k;
+        const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, kind != 0))];
+        Cell2 lo = boxLo, hi = boxHi;
+        clampTo(g, lo, hi);
+        bool meetsAll = (x.mask & (1u << layer)) != 0;
+        bool sameLevel = level == x.level;
+        auto self = static_cast<std::uint32_t>(index);
+        for (int cz = lo.z; cz <= hi.z; ++cz) {
+          std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
+          // Only in the cell of the low corner of the two boxes' intersection
+          // (the first column or row of one of them), so once. A row's cells
+          // are adjacent: its first cell, then the rest in one run.
+          std::uint32_t needZ = cz == lo.z ? 0u : kFirstZ;
+          for (int part = 0; part < 2; ++part) {
+            std::uint32_t from = start_[row + static_cast<std::uint32_t>(part ? lo.x + 1 : lo.x)];
+            std::uint32_t to = start_[row + static_cast<std::uint32_t>(part ? hi.x + 1 : lo.x + 1)];
+            if (from >= to) continue;
+            std::uint32_t need = needZ | (part ? kFirstX : 0u);
+            // Room for the whole run, then no branch per entry: which
+            // entries pass is too irregular to predict.
+            if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
+            Candidate* o = out.data() + n;
+            std::size_t k = 0;
+            for (std::uint32_t e = from; e < to; ++e) {
+              const Entry& y = entries_[e];
+              // At one level both sides see each other: the lower index reports.
+              bool ok = ((y.item & need) == need) & (!sameLevel | ((y.item & kItemBits) > self)) &
+                        (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
+              o[k] = {x.id, y.id};
+              k += ok;
             }
+            n += k;
+          }
+        }
       }
     }
   }
@@ -189,23 +257,28 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
   for (int level = 0; level < kLevels; ++level) {
     std::uint32_t wanted = occupied_[level][0] & layers;
     if (!wanted) continue;
-    Cell2 lo, hi;
-    cellRange(box, level, lo, hi);
+    Cell2 boxLo, boxHi;
+    cellRange(box, level, boxLo, boxHi);
     while (wanted) {
       int layer = std::countr_zero(wanted);
       wanted &= wanted - 1;
-      for (int cz = lo.z; cz <= hi.z; ++cz)
-        for (int cx = lo.x; cx <= hi.x; ++cx) {
-          std::uint64_t key = keyOf(level, layer, false, cx, cz);
-          std::uint32_t b = bucketOf(key);
-          bool firstX = cx == lo.x, firstZ = cz == lo.z;
-          for (std::uint32_t e = start_[b]; e < start_[b + 1]; ++e) {
+      const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, false))];
+      Cell2 lo = boxLo, hi = boxHi;
+      clampTo(g, lo, hi);
+      for (int cz = lo.z; cz <= hi.z; ++cz) {
+        std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
+        std::uint32_t needZ = cz == lo.z ? 0u : kFirstZ;
+        for (int part = 0; part < 2; ++part) {
+          std::uint32_t from = start_[row + static_cast<std::uint32_t>(part ? lo.x + 1 : lo.x)];
+          std::uint32_t to = start_[row + static_cast<std::uint32_t>(part ? hi.x + 1 : lo.x + 1)];
+          std::uint32_t need = needZ | (part ? kFirstX : 0u);
+          for (std::uint32_t e = from; e < to; ++e) {
             const Entry& y = entries_[e];
-            if (y.key != key || !(firstX || y.firstX) || !(firstZ || y.firstZ)) continue;
-            if (!touch(box, y.box)) continue;
-            out.push_back(items_[static_cast<std::size_t>(y.item)].id);
+            if ((y.item & need) != need || !touch(box, y.box)) continue;
+            out.push_back(y.id);
           }
         }
+      }
     }
   }
 }

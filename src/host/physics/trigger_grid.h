@@ -1,14 +1,15 @@
 #pragma once
-// Candidate pairs for trigger contacts: a spatial hash of boxes, rebuilt each
-// step, that yields each pair of touching boxes at most once, only if one side
+// Candidate pairs for trigger contacts: a grid of boxes, rebuilt each step, that yields each pair of touching boxes at most once, only if one side
 // is a trigger and either side's mask holds the other's layer. Between steps it
 // also answers which solids lie near a moving body.
 //
 // The cells are columns over the ground plane (x, z): the game is played on a
 // floor, and height is left to the box test. Each box lives in the level (one
 // per power of two of cell width) that suits its width, so it covers a few
-// cells per axis; buckets are keyed by level, layer, trigger flag and cell, so
-// a query never walks boxes of a layer it cannot pair with. A pair is found by the side of the finer
+// cells per axis; cells are kept apart by level, layer and trigger flag, so a
+// query never walks boxes of a layer it cannot pair with. Each such group is a
+// dense array over the cells its boxes cover, trimmed to a few cells per entry:
+// boxes outside that window share its edge cells. A pair is found by the side of the finer
 // level (the lower index at equal levels), in the one cell holding the low
 // corner of the two boxes' intersection. Storage is kept between steps: once
 // warm, a rebuild does not touch the heap.
@@ -62,24 +63,37 @@ class TriggerGrid {
   };
   // What a query needs of a box in one cell, without going to its item.
   struct Entry {
-    std::uint64_t key;
     Aabb box;
     std::uint32_t mask;
-    int item;
     int id;
-    bool firstX, firstZ;  // the cell is in the box's first column / row
+    std::uint32_t item;  // index, with the two flags below in the top bits
   };
+  static constexpr std::uint32_t kFirstX = 1u << 31;  // the cell is in the box's first column
+  static constexpr std::uint32_t kFirstZ = 1u << 30;  // ... or first row
+  static constexpr std::uint32_t kItemBits = kFirstZ - 1;
+  // The cells of one level, layer and trigger flag: a window of w x h cells
+  // from lo, at `base` in start_. Cell coordinates are clamped into it.
+  struct Group {
+    Cell2 lo{0, 0}, hi{0, 0};
+    int w = 0, h = 0;
+    std::uint32_t base = 0;
+    std::uint32_t entries = 0;  // cells its boxes cover, unclamped
+  };
+  static constexpr int kGroups = 2 * 32 * kLevels;
 
-  static std::uint64_t keyOf(int level, int layer, bool trigger, int x, int z);
-  std::uint32_t bucketOf(std::uint64_t key) const;
+  static int groupOf(int level, int layer, bool trigger) { return (static_cast<int>(trigger) * 32 + layer) * kLevels + level; }
   void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const;
+  static void clampTo(const Group& g, Cell2& lo, Cell2& hi);
+  void fitWindow(int group, Group& g);
   void build();
   void query(int index, std::vector<Candidate>& out, std::size_t& n) const;
 
   std::vector<Item> items_;
-  std::vector<Entry> entries_;        // grouped by bucket
-  std::vector<std::uint32_t> start_;  // per bucket, into entries_; one extra at the end
-  std::uint32_t bucketMask_ = 0;
+  std::vector<Entry> entries_;        // grouped by cell
+  std::vector<std::uint32_t> start_;  // per cell, into entries_; one extra at the end
+  std::vector<Group> groups_ = std::vector<Group>(kGroups);
+  std::vector<int> used_;  // groups holding boxes this step
+  std::vector<int> scratch_;
   std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
   std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
   std::uint32_t pairsWith_[32] = {};         // layers whose boxes may pair with a layer
