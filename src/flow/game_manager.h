@@ -215,6 +215,9 @@ class GameManager final : public Component {
  private:
   bool isInstance_ = false;
   void parseRoleColors();
+  // The field holding a role's colour, by the name the role table gives it.
+  static Color GameManager::* roleColorField(std::string_view field);
+  Color roleColor(int role) const;
   void refreshStat(int& levelField, std::string_view key, const std::vector<int>& prices, Text* lv, Text* lv2,
                    Text* price, GameObject* maxBadge, GameObject* adsButton);
   void showLayoutError(const std::string& message);

@@ -64,18 +64,6 @@ const Template* roleTemplate(const GameManager& g, int role, int playerIndex) {
   }
 }
 
-Color roleColor(const GameManager& g, int role) {
-  std::string_view field = roles::info(role).colorField;
-  if (field == "vang") return g.vang;
-  if (field == "AsColor") return g.AsColor;
-  if (field == "HunterColor") return g.HunterColor;
-  if (field == "GunColo") return g.GunColo;
-  if (field == "CaptainColor") return g.CaptainColor;
-  if (field == "duong") return g.duong;
-  if (field == "nau") return g.nau;
-  return g.hong;
-}
-
 // The role the created character's template records; the drawn one when it records none.
 int recordedRole(const GameObject* character, int drawn) {
   if (character)
@@ -121,7 +109,7 @@ void GameManager::SpawnPlayer() {
   const int role = random.intInclusive(roles::kFirst, roles::kLastFighter);  // 1
   createCharacter(role);                                                     // 2
   weaponIndex = random.intInclusive(0, role == 3 || role == 4 ? 13 : 16);  // 3
-  const Color color = roleColor(*this, role);                              // 4
+  const Color color = roleColor(role);                              // 4
   if (Text* t = RoleText.get()) {
     t->text = std::string(roles::info(role).label);
     t->color = color;
@@ -186,7 +174,7 @@ void GameManager::takeOffer(int offer) {
     isPlayerMonster = true;
     if (Image* img = WeI.get()) img->setNativeSize();
   }
-  const Color color = roleColor(*this, role);  // 5
+  const Color color = roleColor(role);  // 5
   if (Text* t = RoleText.get()) t->color = color;
   if (Image* bg = ChooseRoleBGImageJustForChangeColor.get()) bg->color = color;
   if (PlayerMovement* pm = playerMovement()) pm->UpdateWeapon();  // 6

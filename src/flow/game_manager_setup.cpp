@@ -26,20 +26,22 @@ void showPicture(const Ref<Image>& img, const std::vector<Picture>& list, int in
 
 }  // namespace
 
+Color GameManager::* GameManager::roleColorField(std::string_view field) {
+  if (field == "vang") return &GameManager::vang;
+  if (field == "AsColor") return &GameManager::AsColor;
+  if (field == "HunterColor") return &GameManager::HunterColor;
+  if (field == "GunColo") return &GameManager::GunColo;
+  if (field == "CaptainColor") return &GameManager::CaptainColor;
+  if (field == "duong") return &GameManager::duong;
+  if (field == "nau") return &GameManager::nau;
+  return &GameManager::hong;
+}
+
+Color GameManager::roleColor(int role) const { return this->*roleColorField(roles::info(role).colorField); }
+
 void GameManager::parseRoleColors() {
-  auto parse = [](std::string_view field) {
-    for (const auto& r : roles::kRoles)
-      if (r.colorField == field) return colorFromHex(r.colorHtml).value_or(Color::white());
-    return Color::white();
-  };
-  nau = parse("nau");
-  hong = parse("hong");
-  vang = parse("vang");
-  duong = parse("duong");
-  AsColor = parse("AsColor");
-  GunColo = parse("GunColo");
-  HunterColor = parse("HunterColor");
-  CaptainColor = parse("CaptainColor");
+  // Roles 1 and 7 share one field and one colour.
+  for (const auto& r : roles::kRoles) this->*roleColorField(r.colorField) = colorFromHex(r.colorHtml).value_or(Color::white());
 }
 
 void GameManager::start() {

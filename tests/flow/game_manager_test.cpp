@@ -238,6 +238,8 @@ TEST(SpawnPlayer, GivesAFighterRoleAndThreeDistinctOffers) {
     // The screen shows the role: its label, its weapon picture and its colour.
     const auto& roleText = *f.object("RoleText").getComponent<Text>();
     EXPECT_EQ(roleText.text, std::string(roles::info(gm.playerRole).label));
+    EXPECT_EQ(roleText.color, *colorFromHex(roles::info(gm.playerRole).colorHtml));
+    EXPECT_EQ(f.object("ChooseRoleBGImageJustForChangeColor").getComponent<Image>()->color, roleText.color);
     EXPECT_FALSE(f.object("WeI").getComponent<Image>()->picture.empty());
     EXPECT_EQ(f.object("SRoleText1").getComponent<Text>()->text, std::string(roles::info(gm.r1).label));
   }
