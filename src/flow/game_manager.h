@@ -228,6 +228,8 @@ class GameManager final : public Component {
   void runRefreshes(Stat first);
   // One level up of a stat: stored, the stat written, its success effect replayed.
   void raiseStat(Stat stat);
+  int statLevel(Stat stat) const;
+  bool atTopLevel(Stat stat) const;
   void createCharacter(int role);
   void showOffer(int offer);
   void takeOffer(int offer);

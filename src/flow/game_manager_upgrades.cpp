@@ -99,12 +99,20 @@ void GameManager::runRefreshes(Stat first) {
   }
 }
 
-void GameManager::upgradeWithCoins(Stat stat) {
-  int* levelField = stat == Stat::Speed ? &speedLevel : stat == Stat::Size ? &sizeLevel : &atkSpeedLevel;
-  const std::vector<int>& prices = stat == Stat::Speed ? priceCountSpeed : stat == Stat::Size ? priceCountSize : priceCountAtk;
+int GameManager::statLevel(Stat stat) const {
+  return stat == Stat::Speed ? speedLevel : stat == Stat::Size ? sizeLevel : atkSpeedLevel;
+}
+
+bool GameManager::atTopLevel(Stat stat) const {
   // At the top level (both buttons hidden) an upgrade changes nothing.
-  if (*levelField >= kMaxStatLevel || *levelField + 1 >= static_cast<int>(Speed.size())) return;
-  const int p = prices[static_cast<std::size_t>(*levelField)];
+  const int l = statLevel(stat);
+  return l >= kMaxStatLevel || l + 1 >= static_cast<int>(Speed.size());
+}
+
+void GameManager::upgradeWithCoins(Stat stat) {
+  if (atTopLevel(stat)) return;
+  const std::vector<int>& prices = stat == Stat::Speed ? priceCountSpeed : stat == Stat::Size ? priceCountSize : priceCountAtk;
+  const int p = prices[static_cast<std::size_t>(statLevel(stat))];
   if (coinCount < p) return;
   PrefStore& prefs = world().prefs();
   coinCount -= p;
@@ -136,8 +144,7 @@ void GameManager::upgradeWithVideo(Stat stat) {
 }
 
 void GameManager::applyVideoUpgrade(Stat stat) {
-  int* levelField = stat == Stat::Speed ? &speedLevel : stat == Stat::Size ? &sizeLevel : &atkSpeedLevel;
-  if (*levelField >= kMaxStatLevel || *levelField + 1 >= static_cast<int>(Speed.size())) return;
+  if (atTopLevel(stat)) return;
   raiseStat(stat);
   // A video upgrade refreshes only its own stat.
   switch (stat) {
