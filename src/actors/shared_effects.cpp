@@ -1,21 +1,25 @@
 #include "actors/shared_effects.h"
 
+#include "actors/bg_script.h"
 #include "actors/effect_pools.h"
+#include "actors/sfx_script.h"
 #include "platform/audio.h"
 #include "platform/world.h"
 
 namespace bf::shared_effects {
 
 namespace {
-AudioSource* sourceOf(World& world, std::string_view cls) {
-  for (Component* c : world.componentsOfClass(cls))
-    if (AudioSource* a = c->gameObject().getComponent<AudioSource>()) return a;
-  return nullptr;
+// The source on the single instance's own object (set when it wakes, so it is
+// there before the instance's start takes it): no search of the world per sound.
+template <class Single>
+AudioSource* sourceOf(World& world) {
+  Single* single = Single::instanceIn(world);
+  return single ? single->gameObject().template getComponent<AudioSource>() : nullptr;
 }
 }  // namespace
 
-AudioSource* sfxSource(World& world) { return sourceOf(world, "SfxScript"); }
-AudioSource* musicSource(World& world) { return sourceOf(world, "BgScript"); }
+AudioSource* sfxSource(World& world) { return sourceOf<SfxScript>(world); }
+AudioSource* musicSource(World& world) { return sourceOf<BgScript>(world); }
 
 namespace {
 // The level's pool of this class, asked for a free copy.

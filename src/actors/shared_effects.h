@@ -1,6 +1,6 @@
 #pragma once
 // How actors reach the level's shared sound-effect and music sources and its
-// effect pools: by class name, so an actor needs none of their headers.
+// effect pools.
 #include <functional>
 #include <string_view>
 
@@ -12,7 +12,7 @@ class AudioSource;
 
 namespace shared_effects {
 
-// The audio source of the level's "SfxScript" or "BgScript" object, or nullptr.
+// The audio source of the level's SfxScript or BgScript object, or nullptr.
 AudioSource* sfxSource(World& world);
 AudioSource* musicSource(World& world);
 
