@@ -206,11 +206,25 @@ class GameManager final : public Component {
   // The player's controller among the children of PlayerInitiate, or nullptr.
   PlayerMovement* playerMovement() const;
 
-  // ---- level end ----
+  // ---- kills and level end ----
+  void AnEnemyKilled();
+  Routine KillTime();
+  Routine CheckIfMoreThan2();
+  void DoRandomImage();
   void GameWin();
+  Routine GameWinSceen();
+  void GameOver();
+  Routine GameOverSceen();
   void RevivePlayer();
   void Nothanks();
   void RetryLevel();
+  void ResetGameScene();
+  void RetryLevelDelay(float delay);
+  Routine RetryLevelx();
+  Routine RetryLevelD(float d);
+
+  // ---- reward bar ----
+  Routine doFill();
 
  private:
   bool isInstance_ = false;
