@@ -52,6 +52,7 @@ struct Input::State {
   explicit State(World& w) : world(w) {}
   World& world;
   std::vector<Event> queue;
+  std::vector<Event> spare;  // capacity of the last batch applied
   std::array<bool, kKeyCount> held{};
   std::array<bool, kKeyCount> down{};
   Owner owner = Owner::None;
@@ -179,9 +180,13 @@ void Input::applyQueued() {
 void Input::applyNow() {
   State& s = *state_;
   // Actions run by a click may feed more events: those wait for the next frame.
-  auto events = std::move(s.queue);
-  s.queue.clear();
+  // The batch's vector is kept for the next one, so steady input allocates nothing.
+  std::vector<Event> events = std::move(s.spare);
+  events.clear();
+  events.swap(s.queue);
   for (const Event& e : events) s.apply(e);
+  events.clear();
+  if (events.capacity() > s.spare.capacity()) s.spare = std::move(events);
 }
 
 bool Input::keyDown(Key k) const { return state_->down[static_cast<std::size_t>(k)]; }

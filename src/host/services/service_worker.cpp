@@ -55,6 +55,12 @@ void ServiceWorker::release(const ServiceStamp& now) {
   std::unique_lock lock(mutex_);
   open_ = true;
   released_ = now;
+  // Most frames nothing falls due: waking the worker then is a pair of futex
+  // calls per frame for nothing, a third of a headless frame's cost.
+  if (!running_ && firstDue() == jobs_.end()) {
+    if (mode_ == ServiceThreading::Lockstep) open_ = false;
+    return;
+  }
   wake_.notify_all();
   if (mode_ != ServiceThreading::Lockstep) return;
   idle_.wait(lock, [&] { return !running_ && firstDue() == jobs_.end(); });
