@@ -4,6 +4,8 @@
 
 #include "app/engine_demo.h"
 #include "app/script/script_runner.h"
+#include "app/sim/sim_command.h"
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   CLI::App app{"Brawlfield: a one-thumb arena brawler"};
@@ -26,6 +28,23 @@ int main(int argc, char** argv) {
   runCmd->add_flag("--dump-on-exit", run.dumpOnExit, "Print the state as JSON when the run ends");
   runCmd->add_flag("--trace", run.trace, "Print each command as it runs, with the frame and game time");
   auto* seedOpt = runCmd->add_option("--seed", runSeed, "Seed of the world's random stream, over the script's");
+
+  bf::sim::SimOptions sim;
+  std::string simBot = "hunter", simRevive = "take", simOffers = "decline";
+  auto* simCmd = app.add_subcommand("sim", "Let a bot play many levels for many simulated players, on many threads");
+  simCmd->add_option("--players", sim.players, "Simulated players, each with fresh progress")->check(CLI::PositiveNumber);
+  simCmd->add_option("--levels", sim.levels, "Levels each player plays (a level counts once it is won)")
+      ->check(CLI::Range(1, 1000));
+  simCmd->add_option("--seed", sim.seed, "Seed of the run; each player's seed comes from it");
+  simCmd->add_option("--threads", sim.threads, "Worlds run side by side")->check(CLI::Range(1, 1024));
+  simCmd->add_option("--bot", simBot, "How the bot fights")->check(CLI::IsMember({"hunter", "cautious", "random"}));
+  simCmd->add_option("--revive", simRevive, "Whether the bot watches the revive video")
+      ->check(CLI::IsMember({"take", "decline"}));
+  simCmd->add_option("--offers", simOffers, "Whether the bot watches a video for an offered role")
+      ->check(CLI::IsMember({"take", "decline"}));
+  simCmd->add_option("--attempt-cap", sim.attemptCap, "Attempts at one level before a player is reported stuck")
+      ->check(CLI::PositiveNumber);
+  simCmd->add_flag("--json", sim.json, "Print one JSON object");
   app.require_subcommand(0, 1);
 
   try {
@@ -38,6 +57,12 @@ int main(int argc, char** argv) {
     if (*runCmd) {
       if (*seedOpt) run.seed = runSeed;
       return bf::script::runScriptFile(scriptFile, run, std::cout, std::cerr);
+    }
+    if (*simCmd) {
+      sim.bot.steering = *bf::bot::steeringFromName(simBot);
+      sim.bot.takeRevives = simRevive == "take";
+      sim.bot.takeRoleOffers = simOffers == "take";
+      return bf::sim::runSimCommand(sim, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     }
     // Until the game is playable, the default command is the engine demo.
     return bf::app::runEngineDemo(demo, std::cout);

@@ -1,0 +1,44 @@
+#pragma once
+// What the bot sees at one moment, as a player would: which screen is up, which
+// buttons take a press, and where the fighters stand on the arena floor. Built
+// by SceneEyes from the scene; the bot's decisions read nothing else.
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace bf::bot {
+
+enum class Screen { Loading, Menu, RoleChoice, Play, Won, Lost };
+std::string_view screenName(Screen s);
+
+// The buttons the bot knows, by the operation they are bound to.
+enum class ButtonId { TapPLay, S1, S2, S3, DoneSelectRole, RevivePlayer, Nothanks, RetryLevel };
+inline constexpr std::size_t kButtonCount = 8;
+std::string_view buttonOperation(ButtonId b);
+
+// A fighter on the floor: ground-plane point (x, z), body radius, and whether it
+// still stands (a dead opponent stays as a corpse, without its screen arrow).
+struct SeenFighter {
+  Vec2 position{0, 0};
+  float radius = 0.5f;
+  bool alive = true;
+};
+
+struct BotView {
+  Screen screen = Screen::Loading;
+  double time = 0;  // the player's clock: real seconds since launch
+  std::array<bool, kButtonCount> tappable{};
+  bool hasPlayer = false;
+  SeenFighter player;
+  Vec2 playerForward{0, 1};  // facing on the ground plane, unit length
+  float playerScale = 1;     // the character's size on screen
+  std::vector<SeenFighter> opponents;
+
+  bool canTap(ButtonId b) const { return tappable[static_cast<std::size_t>(b)]; }
+  std::size_t livingOpponents() const;
+};
+
+}  // namespace bf::bot

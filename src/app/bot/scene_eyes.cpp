@@ -1,0 +1,171 @@
+#include "app/bot/scene_eyes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/offscreen_indicator.h"
+#include "platform/physics.h"
+#include "platform/ui_button.h"
+#include "platform/world.h"
+
+namespace bf::bot {
+
+namespace {
+
+// Who counts as an opponent: rival fighters, monsters and the boss.
+constexpr std::string_view kOpponentTags[] = {"Enemy", "Monster", "Boss"};
+constexpr std::string_view kPlayerTag = "Player";
+
+bool isOpponent(const GameObject& g) {
+  for (auto t : kOpponentTags)
+    if (g.compareTag(t)) return true;
+  return false;
+}
+
+bool callsOperation(const Button& b, std::string_view op) {
+  for (const ButtonAction& a : b.actions)
+    if (a.kind == ButtonAction::Kind::Call && a.operation == op) return true;
+  return false;
+}
+
+// The solid body of a fighter and its radius on the ground, before scale.
+Collider* bodyOf(const GameObject& g, float& radius) {
+  for (Collider* c : g.getComponents<Collider>()) {
+    if (c->isTrigger()) continue;
+    if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) radius = cap->radius();
+    else if (auto* sph = dynamic_cast<SphereCollider*>(c)) radius = sph->radius();
+    else if (auto* box = dynamic_cast<BoxCollider*>(c)) radius = std::max(box->size().x, box->size().z) / 2;
+    return c;
+  }
+  return nullptr;
+}
+
+Vec2 ground(Vec3 v) { return {v.x, v.z}; }
+
+bool shown(const Ref<GameObject>& g) {
+  const GameObject* o = g.get();
+  return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+std::string_view screenName(Screen s) {
+  switch (s) {
+    case Screen::Loading: return "loading";
+    case Screen::Menu: return "menu";
+    case Screen::RoleChoice: return "role";
+    case Screen::Play: return "play";
+    case Screen::Won: return "won";
+    case Screen::Lost: return "lost";
+  }
+  return "loading";
+}
+
+std::string_view buttonOperation(ButtonId b) {
+  static constexpr std::string_view kOps[kButtonCount] = {"TapPLay",      "S1",       "S2",        "S3",
+                                                          "DoneSelectRole", "RevivePlayer", "Nothanks", "RetryLevel"};
+  return kOps[static_cast<std::size_t>(b)];
+}
+
+std::size_t BotView::livingOpponents() const {
+  return static_cast<std::size_t>(std::count_if(opponents.begin(), opponents.end(), [](const SeenFighter& f) { return f.alive; }));
+}
+
+SceneEyes::SceneEyes(World& world) : world_(world) {}
+
+void SceneEyes::scanScene() {
+  scannedLoads_ = world_.sceneLoads();
+  gamePlayUI_ = world_.find("GamePlayUI");
+  gameWinUI_ = world_.find("GameWinUI");
+  gameOverUI_ = world_.find("GameOverUI");
+  for (auto& list : buttons_) list.clear();
+  // A button is known by the operation it calls: the one its name gives, or
+  // one in its action list (the decline button is named after its field).
+  for (GameObject* g : world_.objects()) {
+    Button* b = g->getComponent<Button>();
+    if (!b) continue;
+    for (std::size_t i = 0; i < kButtonCount; ++i) {
+      const auto op = buttonOperation(static_cast<ButtonId>(i));
+      if (g->name() == op || callsOperation(*b, op)) buttons_[i].emplace_back(b);
+    }
+  }
+  player_ = nullptr;
+  scanOpponents();
+}
+
+void SceneEyes::scanOpponents() {
+  opponents_.clear();
+  for (GameObject* g : world_.objects()) {
+    if (!isOpponent(*g)) continue;
+    Opponent o;
+    o.object = g;
+    o.arrow = g->getComponent<OffScreenIndicator>();
+    o.body = bodyOf(*g, o.radius);
+    o.hadArrow = static_cast<bool>(o.arrow);
+    o.hadBody = static_cast<bool>(o.body);
+    opponents_.push_back(o);
+  }
+}
+
+void SceneEyes::lookAtPlayer(BotView& v) {
+  GameObject* p = player_.get();
+  // A role offer swaps the character: look for it again when it is gone.
+  if (!p || !p->activeInHierarchy()) {
+    p = world_.findWithTag(kPlayerTag);
+    player_ = p;
+    if (p) bodyOf(*p, playerRadius_);
+  }
+  v.hasPlayer = p != nullptr;
+  if (!p) return;
+  const Transform& t = p->transform();
+  const float scale = t.lossyScale().x;
+  v.player.position = ground(t.position());
+  v.player.radius = playerRadius_ * scale;
+  v.player.alive = true;
+  v.playerScale = scale;
+  const Vec2 f = ground(t.forward());
+  const float l = std::sqrt(f.x * f.x + f.y * f.y);
+  v.playerForward = l > 1e-6f ? f / l : Vec2{0, 1};
+}
+
+GameObject* SceneEyes::button(ButtonId b) const {
+  for (const Ref<Button>& r : buttons_[static_cast<std::size_t>(b)])
+    if (Button* btn = r.get(); btn && btn->acceptsPress()) return &btn->gameObject();
+  return nullptr;
+}
+
+void SceneEyes::look(BotView& v) {
+  v.time = world_.time().realTime;
+  if (world_.sceneLoads() != scannedLoads_) scanScene();
+  for (std::size_t i = 0; i < kButtonCount; ++i) v.tappable[i] = button(static_cast<ButtonId>(i)) != nullptr;
+
+  if (shown(gameWinUI_)) v.screen = Screen::Won;
+  else if (shown(gameOverUI_)) v.screen = Screen::Lost;
+  else if (v.canTap(ButtonId::DoneSelectRole) || v.canTap(ButtonId::S1)) v.screen = Screen::RoleChoice;
+  else if (v.canTap(ButtonId::TapPLay)) v.screen = Screen::Menu;
+  else if (shown(gamePlayUI_)) v.screen = Screen::Play;
+  else v.screen = Screen::Loading;
+  // Fighters can come into play with the fight (a boss, a respawn): look again then.
+  if (v.screen == Screen::Play && lastScreen_ != Screen::Play) scanOpponents();
+  lastScreen_ = v.screen;
+
+  lookAtPlayer(v);
+  v.opponents.resize(opponents_.size());
+  for (std::size_t i = 0; i < opponents_.size(); ++i) {
+    const Opponent& o = opponents_[i];
+    SeenFighter& s = v.opponents[i];
+    const GameObject* g = o.object.get();
+    if (!g) {
+      s.alive = false;
+      continue;
+    }
+    const OffScreenIndicator* arrow = o.arrow.get();
+    const Collider* body = o.body.get();
+    s.position = ground(g->transform().position());
+    s.radius = o.radius * g->transform().lossyScale().x;
+    s.alive = g->activeInHierarchy() && (!o.hadArrow || (arrow && arrow->enabled())) &&
+              (!o.hadBody || (body && body->enabled()));
+  }
+}
+
+}  // namespace bf::bot

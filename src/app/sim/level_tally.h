@@ -1,0 +1,29 @@
+#pragma once
+// The figures of one level: what one simulated player did on it, or the sum
+// over every player who reached it.
+#include <cstdint>
+
+namespace bf::sim {
+
+struct LevelTally {
+  int attempts = 0;
+  int wins = 0;
+  double playSeconds = 0;  // game time from play to the level's end, summed over attempts
+  int kills = 0;           // opponents the player killed, summed over attempts
+  int revives = 0;
+  int adsShown = 0;        // full-screen ads asked to show
+
+  void add(const LevelTally& o) {
+    attempts += o.attempts;
+    wins += o.wins;
+    playSeconds += o.playSeconds;
+    kills += o.kills;
+    revives += o.revives;
+    adsShown += o.adsShown;
+  }
+  double winRate() const { return attempts ? static_cast<double>(wins) / attempts : 0; }
+  double meanPlaySeconds() const { return attempts ? playSeconds / attempts : 0; }
+  double meanKills() const { return attempts ? static_cast<double>(kills) / attempts : 0; }
+};
+
+}  // namespace bf::sim

@@ -1,0 +1,98 @@
+#include "app/sim/player_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "app/bot/bot.h"
+#include "app/game_world.h"
+#include "app/sim/attempt_recorder.h"
+#include "content/game.h"
+#include "platform/world.h"
+
+namespace bf::sim {
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brawlfield-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data directory");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The bot's stream is its own, apart from the game's.
+std::uint64_t botSeed(std::uint64_t seed) { return seed ^ 0x9e3779b97f4a7c15ULL; }
+
+}  // namespace
+
+std::uint64_t playerSeed(std::uint64_t runSeed, int player) {
+  // splitmix64 of the pair: neighbouring players get unrelated streams.
+  std::uint64_t z = runSeed + 0x9e3779b97f4a7c15ULL * (static_cast<std::uint64_t>(player) + 1);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+PlayerResult runPlayer(const SimOptions& options, int player) {
+  PlayerResult result;
+  TempDir dir;
+  const std::uint64_t seed = playerSeed(options.seed, player);
+  app::GameWorldOptions wo;
+  wo.world.name = "sim" + std::to_string(player);
+  wo.world.seed = seed;
+  wo.world.dataDir = dir.path();
+  wo.world.logToConsole = false;
+  wo.world.contentErrorsFatal = false;
+  // Fixed frames drive both clocks and the services move in lockstep with
+  // them: simulated ads load in simulated time, and a run never waits on the
+  // wall clock.
+  wo.serviceThreading = ServiceThreading::Lockstep;
+  {
+    auto world = app::makeGameWorld(wo);
+    launchGame(*world, "Loading");
+    bot::Bot bot(*world, options.bot, botSeed(seed));
+    AttemptRecorder recorder(*world);
+    for (;;) {
+      const bot::BotAction& action = bot.step();
+      recorder.note(bot.view(), action);
+      if (recorder.levelsWon() >= options.levels) break;
+      if (!world->contentErrors().empty()) {
+        result.unfinished = "content error: " + world->contentErrors().front();
+        break;
+      }
+      if (recorder.attemptsAtCurrentLevel() >= options.attemptCap) {
+        result.unfinished = "no win in " + std::to_string(options.attemptCap) + " attempts";
+        break;
+      }
+      if (recorder.attemptAge() > options.attemptSeconds) {
+        recorder.closeAttempt();
+        result.unfinished = "an attempt did not end in " + std::to_string(static_cast<int>(options.attemptSeconds)) +
+                            " s of game time";
+        break;
+      }
+      world->runFrame();
+    }
+    if (!result.unfinished.empty()) result.stuckLevel = recorder.currentLevel();
+    result.levels = recorder.levels();
+    result.levelsWon = recorder.levelsWon();
+    result.frames = world->time().frameCount;
+    result.simulatedSeconds = world->time().realTime;
+  }  // the world goes before its data directory
+  return result;
+}
+
+}  // namespace bf::sim

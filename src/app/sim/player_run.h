@@ -1,0 +1,27 @@
+#pragma once
+// One simulated player: a fresh world with a fresh preference store in a
+// temporary directory of its own (removed afterwards), played by the bot from
+// the first launch until it has won the levels asked for, gets stuck, or the
+// game reports a fault.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/sim/level_tally.h"
+#include "app/sim/sim_options.h"
+
+namespace bf::sim {
+
+struct PlayerResult {
+  std::vector<LevelTally> levels;  // per shown level number, from 1
+  int levelsWon = 0;
+  std::uint64_t frames = 0;
+  double simulatedSeconds = 0;  // of the world's own (fixed-frame) clock
+  // Empty when every level asked for was won; else why the player stopped.
+  std::string unfinished;
+  int stuckLevel = 0;
+};
+
+PlayerResult runPlayer(const SimOptions& options, int player);
+
+}  // namespace bf::sim

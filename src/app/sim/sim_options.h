@@ -1,0 +1,27 @@
+#pragma once
+// What `brawlfield sim` is asked to do.
+#include <cstdint>
+
+#include "app/bot/bot_policy.h"
+
+namespace bf::sim {
+
+struct SimOptions {
+  int players = 1;
+  int levels = 1;
+  std::uint64_t seed = 1;
+  int threads = 1;
+  bot::BotConfig bot;
+  bool json = false;
+  // A player who has not won a level after this many attempts is reported and stops.
+  int attemptCap = 50;
+  // An attempt that has not ended after this much game time is reported and stops
+  // the player: a level nobody can finish must not hold the run forever.
+  double attemptSeconds = 900;
+};
+
+// Each player's own seed, from the run's seed and the player's index: the same
+// player plays the same game whatever thread it lands on.
+std::uint64_t playerSeed(std::uint64_t runSeed, int player);
+
+}  // namespace bf::sim

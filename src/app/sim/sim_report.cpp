@@ -1,0 +1,63 @@
+#include "app/sim/sim_report.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace bf::sim {
+
+Throughput throughputOf(const SimResult& r) {
+  Throughput t;
+  if (r.wallSeconds <= 0) return t;
+  t.gameSecondsPerWallSecond = r.simulatedSeconds / r.wallSeconds;
+  t.framesPerSecond = static_cast<double>(r.frames) / r.wallSeconds;
+  t.levelsPerSecond = r.levelsWon / r.wallSeconds;
+  return t;
+}
+
+void printTable(const SimResult& r, std::ostream& out) {
+  char line[160];
+  out << "level  attempts   wins  win_rate  mean_play_s  mean_kills  revives    ads\n";
+  for (std::size_t i = 0; i < r.levels.size(); ++i) {
+    const LevelTally& l = r.levels[i];
+    std::snprintf(line, sizeof line, "%5zu  %8d  %5d  %8.3f  %11.2f  %10.2f  %7d  %5d\n", i + 1, l.attempts, l.wins,
+                  l.winRate(), l.meanPlaySeconds(), l.meanKills(), l.revives, l.adsShown);
+    out << line;
+  }
+  for (const StuckPlayer& s : r.stuck)
+    out << "player " << s.player << " stopped at level " << s.level << ": " << s.reason << "\n";
+  const Throughput t = throughputOf(r);
+  std::snprintf(line, sizeof line,
+                "throughput: %.0f game s per wall s, %.0f frames/s, %.2f levels/s on %d thread%s (%.2f s wall)\n",
+                t.gameSecondsPerWallSecond, t.framesPerSecond, t.levelsPerSecond, r.threads, r.threads == 1 ? "" : "s",
+                r.wallSeconds);
+  out << line;
+}
+
+void printJson(const SimResult& r, std::ostream& out) {
+  using Json = nlohmann::ordered_json;
+  Json levels = Json::array();
+  for (std::size_t i = 0; i < r.levels.size(); ++i) {
+    const LevelTally& l = r.levels[i];
+    levels.push_back({{"level", i + 1},
+                      {"attempts", l.attempts},
+                      {"wins", l.wins},
+                      {"win_rate", l.winRate()},
+                      {"mean_play_time", l.meanPlaySeconds()},
+                      {"mean_kills", l.meanKills()},
+                      {"revives", l.revives},
+                      {"ads", l.adsShown}});
+  }
+  Json stuck = Json::array();
+  for (const StuckPlayer& s : r.stuck) stuck.push_back({{"player", s.player}, {"level", s.level}, {"reason", s.reason}});
+  const Throughput t = throughputOf(r);
+  Json o = {{"levels", levels},
+            {"stuck", stuck},
+            {"throughput",
+             {{"game_seconds_per_wall_second", t.gameSecondsPerWallSecond},
+              {"frames_per_second", t.framesPerSecond},
+              {"levels_per_second", t.levelsPerSecond},
+              {"threads", r.threads}}}};
+  out << o.dump() << "\n";
+}
+
+}  // namespace bf::sim

@@ -1,0 +1,38 @@
+#pragma once
+// Runs the simulated players on a pool of threads, one world per player and
+// nothing shared between them, and adds their figures up in player order, so
+// the figures of a seed are the same on any number of threads.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/sim/level_tally.h"
+#include "app/sim/sim_options.h"
+
+namespace bf::sim {
+
+struct StuckPlayer {
+  int player = 0;
+  int level = 0;
+  std::string reason;
+};
+
+struct SimResult {
+  std::vector<LevelTally> levels;  // per shown level number, from 1
+  std::vector<StuckPlayer> stuck;
+  std::uint64_t frames = 0;
+  double simulatedSeconds = 0;
+  int levelsWon = 0;
+  double wallSeconds = 0;
+  int threads = 1;
+};
+
+// Counters a watcher may read while the run goes on.
+struct SimProgress {
+  std::atomic<int> playersDone{0};
+};
+
+SimResult runSimulation(const SimOptions& options, SimProgress* progress = nullptr);
+
+}  // namespace bf::sim
