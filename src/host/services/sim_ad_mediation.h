@@ -66,6 +66,15 @@ class SimAdMediation final : public AdMediation {
   void setAdDuration(double seconds) { duration_ = seconds; }
   void setRewardedOutcome(RewardedOutcome o) { outcome_ = o; }
   void setRewardOrder(RewardOrder o) { rewardOrder_ = o; }
+  // A viewer in front of a screen (the desktop game): a displayed ad stays up
+  // until closeByViewer; the duration is then its length, the countdown the
+  // viewer sees.
+  void setViewerControlled(bool on) { viewerControlled_ = on; }
+  // The viewer closes the ad on screen. An interstitial can be closed once its
+  // countdown is over; a rewarded video at any time, earning its reward only
+  // when watched to the end. False when nothing could be closed.
+  bool closeByViewer();
+  bool viewerCanClose() const;
 
   // ---- what the desktop draws and tests read ----
   struct Banner {
@@ -81,6 +90,8 @@ class SimAdMediation final : public AdMediation {
     MediatedFormat format;
     std::string unitId;
     std::string placement;
+    double shownAt = 0;  // real time it was displayed
+    double length = 0;   // seconds it runs (a viewer-controlled ad's countdown)
   };
   std::optional<OnScreen> onScreen() const;
   const std::string& sdkKey() const { return sdkKey_; }
@@ -132,6 +143,8 @@ class SimAdMediation final : public AdMediation {
   bool fills_[2] = {true, true};
   int failuresLeft_[2] = {0, 0};
   double duration_ = 0;
+  bool viewerControlled_ = false;
+  bool closing_ = false;  // closed by the viewer; its events are queued
   RewardedOutcome outcome_ = RewardedOutcome::Watch;
   RewardOrder rewardOrder_ = RewardOrder::BeforeHidden;
 };
