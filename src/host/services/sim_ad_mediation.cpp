@@ -100,7 +100,8 @@ void SimAdMediation::show(MediatedFormat f, std::string_view unitIdView, std::st
       eventsOf(f).displayFailed.emit(unitId, *error, ad);
       return;
     }
-    showing_ = Showing{{f, unitId, placement, world_.time().realTime, duration_}, outcome, order};
+    const double length = duration_[index(f)];
+    showing_ = Showing{{f, unitId, placement, world_.time().realTime, length}, outcome, order};
     if (!world_.inBackground()) {
       backgroundedByAd_ = true;
       world_.setInBackground(true);
@@ -108,7 +109,7 @@ void SimAdMediation::show(MediatedFormat f, std::string_view unitIdView, std::st
     eventsOf(f).displayed.emit(unitId, ad);
     eventsOf(f).revenuePaid.emit(unitId, ad);
     // Up for at least one frame, however short the duration.
-    if (!viewerControlled_) queue(duration_, [this] { endShow(); }, 1);
+    if (!viewerControlled_) queue(length, [this] { endShow(); }, 1);
   });
 }
 
@@ -210,6 +211,12 @@ bool SimAdMediation::closeByViewer() {
   // Its events come at the delivery point, never inside the viewer's call.
   queue(0, [this] { endShow(); });
   return true;
+}
+
+const SimAdMediation::Banner* SimAdMediation::visibleBanner() const {
+  for (const auto& [unit, b] : banners_)
+    if (b.created && b.visible) return &b;
+  return nullptr;
 }
 
 std::optional<SimAdMediation::OnScreen> SimAdMediation::onScreen() const {

@@ -63,7 +63,8 @@ class SimAdMediation final : public AdMediation {
   void failNextLoads(MediatedFormat f, int n);
   // Real seconds a displayed full-screen ad stays up; 0 ends it at the next
   // delivery point after it was displayed.
-  void setAdDuration(double seconds) { duration_ = seconds; }
+  void setAdDuration(double seconds) { duration_[0] = duration_[1] = seconds; }
+  void setAdDuration(MediatedFormat f, double seconds) { duration_[f == MediatedFormat::Rewarded ? 1 : 0] = seconds; }
   void setRewardedOutcome(RewardedOutcome o) { outcome_ = o; }
   void setRewardOrder(RewardOrder o) { rewardOrder_ = o; }
   // A viewer in front of a screen (the desktop game): a displayed ad stays up
@@ -85,6 +86,8 @@ class SimAdMediation final : public AdMediation {
     Rgba background{};
   };
   const Banner* banner(std::string_view unitId) const;
+  // The banner a viewer sees: the first created one that is visible, if any.
+  const Banner* visibleBanner() const;
   // The full-screen ad on screen, if any: its format and placement.
   struct OnScreen {
     MediatedFormat format;
@@ -142,7 +145,7 @@ class SimAdMediation final : public AdMediation {
 
   bool fills_[2] = {true, true};
   int failuresLeft_[2] = {0, 0};
-  double duration_ = 0;
+  double duration_[2] = {0, 0};  // interstitial, rewarded
   bool viewerControlled_ = false;
   bool closing_ = false;  // closed by the viewer; its events are queued
   RewardedOutcome outcome_ = RewardedOutcome::Watch;
