@@ -375,8 +375,7 @@ void PlayerMovement::DieByEnemy() {
     if (isThisRainbowAndLongleg) pool.transform().setLocalScale(own / 1500.0f);
     bl = pool;
   }
-  // The level's end belongs to the level-end rules; a scene without them just stops here.
-  if (gm && gm->classInfo().findOperation("GameOver")) gm->call("GameOver");
+  if (gm) gm->GameOver();
 }
 
 Routine PlayerMovement::ImSoMadDisableHitBox() {

@@ -1,6 +1,7 @@
 // The role screens, the in-play display, the lose and win screens and the
 // praise banners.
 #include "content/game_scene_parts.h"
+#include "flow/praise_banner.h"
 
 namespace bf {
 
@@ -73,10 +74,13 @@ void buildPlayScreens(SceneBuild& s) {
   // Praise banners: showing one plays it.
   ObjectRef* praise[] = {&gm.Good, &gm.Great, &gm.Perfect, &gm.DoubleKill, &gm.Multikill};
   const char* praiseNames[] = {"Good", "Great", "Perfect", "DoubleKill", "Multikill"};
-  for (int i = 0; i < 5; ++i)
-    *praise[i] = ui.image(praiseNames[i], s.canvas, picture(praiseNames[i], {700, 220}), kCenter, {0, 520},
-                          {700, 220}, false)
-                     .gameObject();
+  for (int i = 0; i < 5; ++i) {
+    GameObject& banner = ui.image(praiseNames[i], s.canvas, picture(praiseNames[i], {700, 220}), kCenter,
+                                  {0, 520}, {700, 220}, false)
+                             .gameObject();
+    banner.addComponent<PraiseBanner>();
+    *praise[i] = banner;
+  }
 
   // The lose screen: a radial countdown on the revive button, and the decline.
   GameObject& over = ui.root("GameOverUI", &s.canvas, false);

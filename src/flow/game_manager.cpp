@@ -98,10 +98,20 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("GhostIn3s", &GameManager::GhostIn3s)
       .op("Ghost3s", &GameManager::Ghost3s)
       .op("StartingIn3", &GameManager::StartingIn3)
+      .op("AnEnemyKilled", &GameManager::AnEnemyKilled)
+      .op("KillTime", &GameManager::KillTime)
+      .op("CheckIfMoreThan2", &GameManager::CheckIfMoreThan2)
+      .op("DoRandomImage", &GameManager::DoRandomImage)
       .op("GameWin", &GameManager::GameWin)
+      .op("GameWinSceen", &GameManager::GameWinSceen)
+      .op("GameOver", &GameManager::GameOver)
+      .op("GameOverSceen", &GameManager::GameOverSceen)
       .op("RevivePlayer", &GameManager::RevivePlayer)
       .op("Nothanks", &GameManager::Nothanks)
-      .op("RetryLevel", &GameManager::RetryLevel);
+      .op("RetryLevel", &GameManager::RetryLevel)
+      .op("ResetGameScene", &GameManager::ResetGameScene)
+      .op("RetryLevelx", &GameManager::RetryLevelx)
+      .op("doFill", &GameManager::doFill);
 }
 
 void GameManager::awake() {

@@ -1,6 +1,8 @@
 #include "services/firebase_analytics_controller.h"
 
 #include "flow/game_manager.h"
+#include "flow/pref_keys.h"
+#include "platform/prefs.h"
 
 namespace bf {
 
@@ -18,9 +20,35 @@ void FirebaseAnalyticsController::LogEvent(std::string_view name, const std::vec
   if (Analytics* a = world().service<Analytics>()) a->logEvent(name, nameParameter);
 }
 
-void FirebaseAnalyticsController::LogEventLevelStart() {
+void FirebaseAnalyticsController::SetUserProperty(std::string_view name, std::string_view property) {
+  if (Analytics* a = world().service<Analytics>()) a->setUserProperty(name, property);
+}
+
+int FirebaseAnalyticsController::levelCounter() {
   const GameManager* gm = GameManager::instanceIn(world());
-  LogEvent("level_start", AnalyticsParam::integer("level", (gm ? gm->level : 0) + 1));
+  return gm ? gm->level : 0;
+}
+
+void FirebaseAnalyticsController::LogEventLevelStart() {
+  LogEvent("level_start", AnalyticsParam::integer("level", levelCounter() + 1));
+}
+
+void FirebaseAnalyticsController::logLevelEnd(std::string_view event, float timestart) {
+  const double played = time().gameTime - static_cast<double>(timestart);
+  LogEvent(event, std::vector{AnalyticsParam::integer("level", levelCounter() + 1), AnalyticsParam::real("time", played)});
+}
+
+void FirebaseAnalyticsController::LogEventLevelWin(float timestart) { logLevelEnd("level_win", timestart); }
+void FirebaseAnalyticsController::LogEventLevelLose(float timestart) { logLevelEnd("level_lose", timestart); }
+
+void FirebaseAnalyticsController::SetUserPropertyLevelReach() {
+  SetUserProperty("level_reach", std::to_string(levelCounter()));
+}
+void FirebaseAnalyticsController::SetUserPropertyTotalSpent() {
+  SetUserProperty("total_spent", std::to_string(world().prefs().getInt(keys::totalSpent, 0)));
+}
+void FirebaseAnalyticsController::SetUserPropertyTotalEarn() {
+  SetUserProperty("total_earn", std::to_string(world().prefs().getInt(keys::totalEarn, 0)));
 }
 
 }  // namespace bf

@@ -25,8 +25,21 @@ class FirebaseAnalyticsController final : public Component {
 
   void LogEvent(std::string_view name, const AnalyticsParam& nameParameter);
   void LogEvent(std::string_view name, const std::vector<AnalyticsParam>& nameParameter);
+  void SetUserProperty(std::string_view name, std::string_view property);
   // "level_start" with the level as the player counts it.
   void LogEventLevelStart();
+  // "level_win" / "level_lose": the level as the player counts it, then the
+  // game-clock seconds since `timestart`.
+  void LogEventLevelWin(float timestart);
+  void LogEventLevelLose(float timestart);
+  // "level_reach" is the level counter itself, with nothing added.
+  void SetUserPropertyLevelReach();
+  void SetUserPropertyTotalSpent();
+  void SetUserPropertyTotalEarn();
+
+ private:
+  int levelCounter();
+  void logLevelEnd(std::string_view event, float timestart);
 };
 
 }  // namespace bf

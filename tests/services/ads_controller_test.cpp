@@ -117,8 +117,8 @@ TEST(AdsController, AVideoUpgradeWatchedAcrossARetryPaysNothingToTheNewScene) {
   f.gm().AdsUpgradeSpeed();
   f.world->runFor(0.2);
   ASSERT_TRUE(f.sim().ads.onScreen());
-  // The player taps retry behind the video: the scene reloads while it plays.
-  f.gm().RetryLevel();
+  // The scene reloads while the video plays (a retry that was already due).
+  f.world->loadScene("GameScene");
   f.world->runFor(1.5);
   EXPECT_FALSE(f.sim().ads.onScreen());
   EXPECT_EQ(f.gm().speedLevel, 0);

@@ -100,7 +100,8 @@ void SimAdMediation::show(MediatedFormat f, std::string_view unitIdView, std::st
       eventsOf(f).displayFailed.emit(unitId, *error, ad);
       return;
     }
-    showing_ = Showing{{f, unitId, placement}, outcome, order};
+    const double length = duration_[index(f)];
+    showing_ = Showing{{f, unitId, placement, world_.time().realTime, length}, outcome, order};
     if (!world_.inBackground()) {
       backgroundedByAd_ = true;
       world_.setInBackground(true);
@@ -108,7 +109,7 @@ void SimAdMediation::show(MediatedFormat f, std::string_view unitIdView, std::st
     eventsOf(f).displayed.emit(unitId, ad);
     eventsOf(f).revenuePaid.emit(unitId, ad);
     // Up for at least one frame, however short the duration.
-    queue(duration_, [this] { endShow(); }, 1);
+    if (!viewerControlled_) queue(length, [this] { endShow(); }, 1);
   });
 }
 
@@ -116,6 +117,7 @@ void SimAdMediation::endShow() {
   assert(showing_ && "an ad ended that was not on screen");
   const Showing s = *showing_;
   showing_.reset();
+  closing_ = false;
   const AdInfo ad = info(s.ad.format, s.ad.unitId, s.ad.placement);
   auto resume = [this] {
     if (!backgroundedByAd_) return;
@@ -193,6 +195,28 @@ void SimAdMediation::hideBanner(std::string_view unitId) {
 const SimAdMediation::Banner* SimAdMediation::banner(std::string_view unitId) const {
   auto it = banners_.find(unitId);
   return it == banners_.end() ? nullptr : &it->second;
+}
+
+bool SimAdMediation::viewerCanClose() const {
+  if (!showing_ || closing_) return false;
+  if (showing_->ad.format == MediatedFormat::Rewarded) return true;
+  return world_.time().realTime - showing_->ad.shownAt >= showing_->ad.length - 1e-9;
+}
+
+bool SimAdMediation::closeByViewer() {
+  if (!viewerCanClose()) return false;
+  const bool watched = world_.time().realTime - showing_->ad.shownAt >= showing_->ad.length - 1e-9;
+  if (showing_->ad.format == MediatedFormat::Rewarded && !watched) showing_->outcome = RewardedOutcome::Close;
+  closing_ = true;
+  // Its events come at the delivery point, never inside the viewer's call.
+  queue(0, [this] { endShow(); });
+  return true;
+}
+
+const SimAdMediation::Banner* SimAdMediation::visibleBanner() const {
+  for (const auto& [unit, b] : banners_)
+    if (b.created && b.visible) return &b;
+  return nullptr;
 }
 
 std::optional<SimAdMediation::OnScreen> SimAdMediation::onScreen() const {

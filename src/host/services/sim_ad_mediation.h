@@ -63,9 +63,19 @@ class SimAdMediation final : public AdMediation {
   void failNextLoads(MediatedFormat f, int n);
   // Real seconds a displayed full-screen ad stays up; 0 ends it at the next
   // delivery point after it was displayed.
-  void setAdDuration(double seconds) { duration_ = seconds; }
+  void setAdDuration(double seconds) { duration_[0] = duration_[1] = seconds; }
+  void setAdDuration(MediatedFormat f, double seconds) { duration_[f == MediatedFormat::Rewarded ? 1 : 0] = seconds; }
   void setRewardedOutcome(RewardedOutcome o) { outcome_ = o; }
   void setRewardOrder(RewardOrder o) { rewardOrder_ = o; }
+  // A viewer in front of a screen (the desktop game): a displayed ad stays up
+  // until closeByViewer; the duration is then its length, the countdown the
+  // viewer sees.
+  void setViewerControlled(bool on) { viewerControlled_ = on; }
+  // The viewer closes the ad on screen. An interstitial can be closed once its
+  // countdown is over; a rewarded video at any time, earning its reward only
+  // when watched to the end. False when nothing could be closed.
+  bool closeByViewer();
+  bool viewerCanClose() const;
 
   // ---- what the desktop draws and tests read ----
   struct Banner {
@@ -76,11 +86,15 @@ class SimAdMediation final : public AdMediation {
     Rgba background{};
   };
   const Banner* banner(std::string_view unitId) const;
+  // The banner a viewer sees: the first created one that is visible, if any.
+  const Banner* visibleBanner() const;
   // The full-screen ad on screen, if any: its format and placement.
   struct OnScreen {
     MediatedFormat format;
     std::string unitId;
     std::string placement;
+    double shownAt = 0;  // real time it was displayed
+    double length = 0;   // seconds it runs (a viewer-controlled ad's countdown)
   };
   std::optional<OnScreen> onScreen() const;
   const std::string& sdkKey() const { return sdkKey_; }
@@ -131,7 +145,9 @@ class SimAdMediation final : public AdMediation {
 
   bool fills_[2] = {true, true};
   int failuresLeft_[2] = {0, 0};
-  double duration_ = 0;
+  double duration_[2] = {0, 0};  // interstitial, rewarded
+  bool viewerControlled_ = false;
+  bool closing_ = false;  // closed by the viewer; its events are queued
   RewardedOutcome outcome_ = RewardedOutcome::Watch;
   RewardOrder rewardOrder_ = RewardOrder::BeforeHidden;
 };

@@ -1,6 +1,7 @@
 #include "host/services/sim_app_open_ads.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/world.h"
 
@@ -66,6 +67,25 @@ void SimAppOpenAds::setAdDuration(double seconds) {
   duration_ = seconds;
 }
 
+void SimAppOpenAds::setViewerControlled(bool on) {
+  std::lock_guard lock(mutex_);
+  viewerControlled_ = on;
+}
+
+bool SimAppOpenAds::closeByViewer() {
+  const ServiceStamp now = stampNow(world_);
+  std::lock_guard lock(mutex_);
+  if (!onScreen_ || now.realTime - onScreen_->shownAt < onScreen_->length - 1e-9) return false;
+  onScreen_->ends = {now.frame, now.realTime};  // the next step dismisses it
+  return true;
+}
+
+std::optional<double> SimAppOpenAds::secondsLeft() const {
+  std::lock_guard lock(mutex_);
+  if (!onScreen_) return std::nullopt;
+  return std::max(0.0, onScreen_->length - (world_.time().realTime - onScreen_->shownAt));
+}
+
 bool SimAppOpenAds::adOnScreen() const {
   std::lock_guard lock(mutex_);
   return onScreen_.has_value();
@@ -102,7 +122,10 @@ void SimAppOpenAds::step() {
       else if (onScreen_)
         error = AdError{kAnotherAdOnScreen, "another app-open ad is on screen"};
       else
-        onScreen_ = OnScreen{ad, {now.frame + 1, now.realTime + duration}};
+        onScreen_ = OnScreen{ad,
+                             {now.frame + 1, viewerControlled_ ? std::numeric_limits<double>::infinity()
+                                                               : now.realTime + duration},
+                             now.realTime, duration};
     }
     if (error) {
       if (ad) worker_.post({now.frame, now.realTime}, [ad, e = *error](const ServiceStamp&) { ad->events().failedToPresent.emit(e); });

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -37,8 +38,14 @@ class SimAppOpenAds final : public AppOpenAds {
   // Tiers (1 to 3) whose loads fail from now on.
   void setFailingTiers(std::set<int> tiers);
   void setAdDuration(double seconds);
+  // A viewer in front of a screen (the desktop game): a presented ad stays up
+  // until closeByViewer, which works once its countdown (the duration) is over.
+  void setViewerControlled(bool on);
+  bool closeByViewer();
 
   bool adOnScreen() const;
+  // Seconds left of the countdown of the ad on screen; none when no ad is up.
+  std::optional<double> secondsLeft() const;
   std::thread::id workerThreadId() const { return worker_.threadId(); }
 
   // The outside-services step, main thread.
@@ -48,6 +55,8 @@ class SimAppOpenAds final : public AppOpenAds {
   struct OnScreen {
     std::shared_ptr<AppOpenAd> ad;
     JobDue ends;
+    double shownAt = 0;
+    double length = 0;
   };
   ServiceStamp callerStamp() const;
   void record(const char* op, const ServiceStamp& at);
@@ -58,6 +67,7 @@ class SimAppOpenAds final : public AppOpenAds {
   mutable std::mutex mutex_;  // guards what the worker and the main thread share
   std::set<int> failingTiers_;
   double duration_ = 0;
+  bool viewerControlled_ = false;
   std::vector<std::shared_ptr<AppOpenAd>> showRequests_;
   std::set<std::shared_ptr<AppOpenAd>> used_;  // shown once, kept so an address is never reused
   std::optional<OnScreen> onScreen_;

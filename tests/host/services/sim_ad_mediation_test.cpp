@@ -167,6 +167,56 @@ TEST_F(AdsTest, AFullScreenAdStaysUpForItsDurationWithTheGameClockStopped) {
   EXPECT_NEAR(hiddenReal - shownReal, 1.0, 1e-9);
 }
 
+// The desktop's ad screens: the viewer closes the ad; the close button of an
+// interstitial comes after its countdown, a rewarded video's is always there
+// and pays only at the end.
+TEST_F(AdsTest, AViewerClosesTheAdOnScreen) {
+  struct Case {
+    bool rewarded;
+    double closeAfter;  // seconds after it was displayed
+    bool closes;
+    Trace expected;
+  };
+  const Case cases[] = {
+      {false, 0.5, false, {"pause", "inter.displayed"}},
+      {false, 2.05, true, {"pause", "inter.displayed", "resume", "inter.hidden"}},
+      {true, 0.5, true, {"pause", "rewarded.displayed", "resume", "rewarded.hidden"}},
+      {true, 2.05, true, {"pause", "rewarded.displayed", "rewarded.reward", "resume", "rewarded.hidden"}},
+  };
+  for (const Case& c : cases) {
+    ads.setViewerControlled(true);
+    ads.setAdDuration(2.0);
+    if (c.rewarded) {
+      loadRewarded();
+      sdk.showRewarded(kRewarded, "Revive", std::nullopt);
+    } else {
+      sdk.loadInterstitial(kInter);
+      sw.w().runFor(0.2);
+      trace.clear();
+      sdk.showInterstitial(kInter, "WinLevel", std::nullopt);
+    }
+    sw.w().runFrame();
+    ASSERT_TRUE(ads.onScreen());
+    EXPECT_DOUBLE_EQ(ads.onScreen()->length, 2.0);
+    // It does not end by itself.
+    sw.w().runFor(c.closeAfter);
+    ASSERT_TRUE(ads.onScreen());
+    EXPECT_EQ(ads.closeByViewer(), c.closes);
+    EXPECT_EQ(ads.closeByViewer(), false) << "closed twice";
+    sw.w().runFrame();
+    EXPECT_EQ(trace, c.expected) << "rewarded " << c.rewarded << " after " << c.closeAfter;
+    // A refused close leaves it up until the countdown allows it.
+    if (!c.closes) {
+      sw.w().runFor(2.0);
+      EXPECT_TRUE(ads.closeByViewer());
+      sw.w().runFrame();
+    }
+    EXPECT_FALSE(ads.onScreen());
+    EXPECT_FALSE(sw.w().inBackground());
+    trace.clear();
+  }
+}
+
 TEST_F(AdsTest, ShowingWithNothingLoadedFailsToDisplayWithoutPausing) {
   sdk.showInterstitial(kInter, "GameWin", std::nullopt);
   sw.w().runFrames(2);

@@ -109,6 +109,28 @@ TEST_F(AppOpenTest, AShownAdPausesTheAppAndResumesItJustBeforeDismissed) {
   EXPECT_EQ(offMain, 0);
 }
 
+TEST_F(AppOpenTest, AViewerClosesTheAdOnceItsCountdownIsOver) {
+  auto ad = loadOk();
+  ASSERT_TRUE(ad);
+  bool dismissed = false;
+  ad->events().dismissed.subscribe([&] { main.post([&] { dismissed = true; }); });
+  sw.services->appOpen.setViewerControlled(true);
+  sw.services->appOpen.setAdDuration(1.0);
+  sdk.show(ad);
+  sw.w().runFrame();
+  ASSERT_TRUE(sw.services->appOpen.adOnScreen());
+  sw.w().runFor(0.5);
+  EXPECT_NEAR(*sw.services->appOpen.secondsLeft(), 0.5, 0.02);
+  EXPECT_FALSE(sw.services->appOpen.closeByViewer());
+  sw.w().runFor(5.0);
+  EXPECT_TRUE(sw.services->appOpen.adOnScreen()) << "a viewer's ad waits for the viewer";
+  EXPECT_TRUE(sw.services->appOpen.closeByViewer());
+  sw.w().runFrames(3);
+  EXPECT_FALSE(sw.services->appOpen.adOnScreen());
+  EXPECT_FALSE(sw.w().inBackground());
+  EXPECT_TRUE(dismissed);
+}
+
 TEST_F(AppOpenTest, AnAdIsPresentedOnlyOnce) {
   auto ad = loadOk();
   ASSERT_TRUE(ad);

@@ -1,0 +1,72 @@
+#include "app/desktop/ads/ad_screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/services/simulated_services.h"
+
+namespace bf {
+
+namespace {
+
+constexpr Rect kCloseButton{{kReferenceWidth - 190, kReferenceHeight - 190}, {kReferenceWidth - 40, kReferenceHeight - 40}};
+
+AdScreenView::FullScreen fullScreen(AdScreenView::Kind kind, std::string placement, double shownAt, double length,
+                                    bool closable, double now) {
+  AdScreenView::FullScreen f;
+  f.kind = kind;
+  f.title = kind == AdScreenView::Kind::Rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT";
+  f.placement = std::move(placement);
+  const double elapsed = std::max(0.0, now - shownAt);
+  const double left = std::max(0.0, length - elapsed);
+  f.secondsLeft = static_cast<int>(std::ceil(left - 1e-9));
+  f.progress = length > 0 ? static_cast<float>(std::min(1.0, elapsed / length)) : 1.0f;
+  f.closeShown = closable;
+  f.closeButton = kCloseButton;
+  return f;
+}
+
+}  // namespace
+
+AdScreens::AdScreens(SimulatedServices& services, AdScreenSettings settings)
+    : services_(services), settings_(settings) {
+  services_.ads.setViewerControlled(true);
+  services_.ads.setAdDuration(MediatedFormat::Interstitial, settings_.interstitialSeconds);
+  services_.ads.setAdDuration(MediatedFormat::Rewarded, settings_.rewardedSeconds);
+  services_.appOpen.setViewerControlled(true);
+  services_.appOpen.setAdDuration(settings_.appOpenSeconds);
+}
+
+AdScreenView AdScreens::view(double realTime) const {
+  AdScreenView v;
+  if (auto ad = services_.ads.onScreen()) {
+    const bool rewarded = ad->format == MediatedFormat::Rewarded;
+    v.fullScreen = fullScreen(rewarded ? AdScreenView::Kind::Rewarded : AdScreenView::Kind::Interstitial,
+                              ad->placement, ad->shownAt, ad->length, services_.ads.viewerCanClose(), realTime);
+  } else if (auto left = services_.appOpen.secondsLeft()) {
+    const double length = settings_.appOpenSeconds;
+    v.fullScreen = fullScreen(AdScreenView::Kind::AppOpen, "app open", realTime - (length - *left), length,
+                              *left <= 1e-9, realTime);
+  }
+  if (const SimAdMediation::Banner* b = services_.ads.visibleBanner()) {
+    v.banner = b->position == BannerPosition::TopCenter
+                   ? Rect{{0, kReferenceHeight - kBannerHeight}, {kReferenceWidth, kReferenceHeight}}
+                   : Rect{{0, 0}, {kReferenceWidth, kBannerHeight}};
+    if (b->background.a > 0) v.bannerColor = b->background;
+  }
+  return v;
+}
+
+bool AdScreens::press(Vec2 point, double realTime) {
+  const AdScreenView v = view(realTime);
+  if (!v.fullScreen) return v.banner && v.banner->contains(point);  // a tap on the banner stays with the banner
+  if (v.fullScreen->closeShown && v.fullScreen->closeButton.contains(point)) {
+    if (v.fullScreen->kind == AdScreenView::Kind::AppOpen)
+      services_.appOpen.closeByViewer();
+    else
+      services_.ads.closeByViewer();
+  }
+  return true;
+}
+
+}  // namespace bf
