@@ -38,22 +38,26 @@ BotAction steer(Vec2 direction, BotMemory& m) {
   return BotAction::hold(d);
 }
 
-// Away from every opponent in `close`, the nearer ones weighing more.
-Vec2 awayFromCrowd(const BotView& v, float closeGap) {
+float threat(const SeenFighter& o, const BotConfig& c) { return c.crowdReaches * c.opponentReachPerRadius * o.radius; }
+
+// Near enough to the player's body that its swing is a danger soon.
+bool isClose(const BotView& v, const SeenFighter& o, const BotConfig& c) {
+  return o.alive && gap(v, o) - v.player.radius < threat(o, c);
+}
+
+// Away from every close opponent, the nearer ones weighing more.
+Vec2 awayFromCrowd(const BotView& v, const BotConfig& c) {
   Vec2 away{0, 0};
-  for (const SeenFighter& o : v.opponents) {
-    if (!o.alive) continue;
-    const float g = gap(v, o);
-    if (g >= closeGap) continue;
-    away -= unit(o.position - v.player.position) / std::max(g, 0.25f);
-  }
+  for (const SeenFighter& o : v.opponents)
+    if (isClose(v, o, c)) away -= unit(o.position - v.player.position) / std::max(gap(v, o), 0.25f);
   return away;
 }
 
-int neighboursOf(const BotView& v, const SeenFighter& who, float radius) {
+// Other opponents near enough to join a fight with `who`.
+int neighboursOf(const BotView& v, const SeenFighter& who, const BotConfig& c) {
   int n = 0;
   for (const SeenFighter& o : v.opponents)
-    if (o.alive && &o != &who && length(o.position - who.position) < radius) ++n;
+    if (o.alive && &o != &who && length(o.position - who.position) - o.radius - who.radius < threat(who, c)) ++n;
   return n;
 }
 
@@ -88,7 +92,6 @@ BotAction decideFight(const BotView& v, const BotConfig& c, BotMemory& m, Random
   m.lastThink = v.time;
   if (!v.hasPlayer) return BotAction::none();
 
-  const float closeGap = c.crowdReaches * reachOf(v, c);
   const SeenFighter* nearest = nullptr;
   float nearestGap = std::numeric_limits<float>::max();
   int close = 0;
@@ -97,7 +100,7 @@ BotAction decideFight(const BotView& v, const BotConfig& c, BotMemory& m, Random
     if (!o.alive) continue;
     const float g = gap(v, o);
     if (g < nearestGap) nearestGap = g, nearest = &o;
-    if (g < closeGap) ++close;
+    if (isClose(v, o, c)) ++close;
     swing = swing || inReach(v, o, c);
   }
   if (!nearest) return BotAction::none();  // nobody left: the win is on its way
@@ -112,7 +115,7 @@ BotAction decideFight(const BotView& v, const BotConfig& c, BotMemory& m, Random
   const Vec2 toNearest = nearest->position - v.player.position;
   switch (c.steering) {
     case Steering::Hunter:
-      return steer(close >= 2 ? awayFromCrowd(v, closeGap) : toNearest, m);
+      return steer(close >= 2 ? awayFromCrowd(v, c) : toNearest, m);
     case Steering::Cautious: {
       // The most isolated opponent is the one to pick on; anyone else near is
       // a reason to back off.
@@ -121,12 +124,12 @@ BotAction decideFight(const BotView& v, const BotConfig& c, BotMemory& m, Random
       float preyGap = 0;
       for (const SeenFighter& o : v.opponents) {
         if (!o.alive) continue;
-        const int n = neighboursOf(v, o, closeGap);
+        const int n = neighboursOf(v, o, c);
         const float g = gap(v, o);
         if (n < fewest || (n == fewest && g < preyGap)) fewest = n, prey = &o, preyGap = g;
       }
       const bool threatened = close >= 2 || (close == 1 && nearest != prey);
-      return steer(threatened ? awayFromCrowd(v, closeGap) : prey->position - v.player.position, m);
+      return steer(threatened ? awayFromCrowd(v, c) : prey->position - v.player.position, m);
     }
     case Steering::Random:
       if (v.time >= m.nextWander) {

@@ -37,8 +37,11 @@ struct BotConfig {
   float reachHalfAngle = 35.0f;
   // Seconds after a swing before the next one: a swing holds the player still.
   double swingSeconds = 0.5;
-  // Opponents nearer than this many reaches count as close (the hunter backs off
-  // from two of them, the cautious bot from one).
+  // An opponent's swing reaches this many of its body radii past its body (the
+  // same hit box as the player's, on a body half a size across)...
+  float opponentReachPerRadius = 3.0f;
+  // ...and one nearer than this many of its reaches to the player's body counts
+  // as close (the hunter backs off from two of them, the cautious bot from one).
   float crowdReaches = 2.0f;
   // Seconds the bot waits for a video it asked for before it gives up on it.
   double videoPatienceSeconds = 2.0;
