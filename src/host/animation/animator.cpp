@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "host/animation/animation_system.h"
+#include "host/world_impl.h"
 #include "platform/world.h"
 
 namespace bf {
@@ -341,7 +342,13 @@ bool Animator::fireEvents(double from, double to, bool inclusiveEnd) {
 void Animator::fireEvent(const AnimationEvent& e) {
   AnimationSystem::of(world()).recordEvent(*this, e);
   bool received = false;
-  for (Component* c : gameObject().components()) {
+  // The object's own list, by index and no further than its length now: an
+  // event fires several times a second per fighter, and a copy of the list
+  // would be a heap allocation each time. Nothing leaves the list before cleanup.
+  auto& list = WorldInternals::componentList(gameObject());
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i].get();
     if (c->isDestroyed() || !c->classInfo().findOperation(e.operation)) continue;
     received = true;
     c->call(e.operation, e.arg);

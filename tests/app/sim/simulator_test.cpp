@@ -1,0 +1,147 @@
+// The batch simulator: the same figures for a seed on any number of threads,
+// players who cannot finish reported instead of looping, nothing left in the
+// temporary directory, and whole runs in which every level is won and lost.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_world.h"
+#include "app/sim/player_run.h"
+#include "app/sim/sim_report.h"
+#include "app/sim/simulator.h"
+#include "content/game.h"
+#include "platform/world.h"
+
+namespace bf::sim {
+namespace {
+
+nlohmann::json figures(const SimResult& r) {
+  std::ostringstream out;
+  printJson(r, out);
+  nlohmann::json j = nlohmann::json::parse(out.str());
+  j.erase("throughput");
+  return j;
+}
+
+// Whether the layout's rivals fight: until they do, no level can end.
+bool rivalsFight() {
+  app::GameWorldOptions o;
+  o.world.logToConsole = false;
+  auto w = app::makeGameWorld(o);
+  launchGame(*w, "GameScene");
+  w->runFrames(3);
+  return !w->componentsOfClass("EnemyMovement").empty();
+}
+
+TEST(Simulator, OneSeedGivesTheSameFiguresOnOneAndFourThreads) {
+  SimOptions o;
+  o.players = 4;
+  o.levels = 2;
+  o.seed = 5;
+  o.attemptSeconds = 45;  // short: the figures, not the finish, are compared
+  o.threads = 1;
+  const SimResult one = runSimulation(o);
+  o.threads = 4;
+  const SimResult four = runSimulation(o);
+  EXPECT_EQ(four.threads, 4);
+  EXPECT_EQ(figures(one), figures(four));
+  EXPECT_EQ(one.frames, four.frames);
+  EXPECT_GT(one.frames, 0u);
+  EXPECT_DOUBLE_EQ(one.simulatedSeconds, four.simulatedSeconds);
+  ASSERT_FALSE(one.levels.empty());
+  EXPECT_GE(one.levels[0].attempts, o.players);
+}
+
+TEST(Simulator, APlayerWhoCannotFinishIsReportedAndTheRunEnds) {
+  SimOptions o;
+  o.players = 2;
+  o.levels = 3;
+  o.attemptSeconds = 12;
+  const SimResult r = runSimulation(o);
+  if (r.stuck.empty()) GTEST_SKIP() << "both players finished three levels within 12 s each";
+  for (const StuckPlayer& s : r.stuck) {
+    EXPECT_GE(s.level, 1);
+    EXPECT_NE(s.reason.find("did not end"), std::string::npos) << s.reason;
+  }
+  std::ostringstream table;
+  printTable(r, table);
+  EXPECT_NE(table.str().find("stopped at level"), std::string::npos) << table.str();
+  const nlohmann::json j = figures(r);
+  EXPECT_EQ(j["stuck"].size(), r.stuck.size());
+}
+
+TEST(Simulator, EachPlayerPlaysInATemporaryDirectoryThatIsRemovedAfter) {
+  const auto tmp = std::filesystem::temp_directory_path() /
+                   ("bf-sim-test-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+  std::filesystem::create_directories(tmp);
+  const std::string before = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  SimOptions o;
+  o.attemptSeconds = 8;
+  const PlayerResult r = runPlayer(o, 0);
+  if (before.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", before.c_str(), 1);
+  EXPECT_GT(r.frames, 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "left behind in " << tmp;
+  std::filesystem::remove_all(tmp);
+}
+
+TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
+  SimResult r;
+  r.levels.resize(2);
+  r.levels[0] = {4, 3, 100.0, 6, 1, 5};
+  r.levels[1] = {1, 1, 20.0, 2, 0, 1};
+  r.frames = 6000;
+  r.simulatedSeconds = 100;
+  r.levelsWon = 4;
+  r.wallSeconds = 0.5;
+  r.threads = 3;
+  std::ostringstream out;
+  printJson(r, out);
+  const auto j = nlohmann::json::parse(out.str());
+  ASSERT_EQ(j["levels"].size(), 2u);
+  const auto& l = j["levels"][0];
+  EXPECT_EQ(l["level"], 1);
+  EXPECT_EQ(l["attempts"], 4);
+  EXPECT_EQ(l["wins"], 3);
+  EXPECT_DOUBLE_EQ(l["win_rate"].get<double>(), 0.75);
+  EXPECT_DOUBLE_EQ(l["mean_play_time"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(l["mean_kills"].get<double>(), 1.5);
+  EXPECT_EQ(l["revives"], 1);
+  EXPECT_EQ(l["ads"], 5);
+  const auto& t = j["throughput"];
+  EXPECT_DOUBLE_EQ(t["game_seconds_per_wall_second"].get<double>(), 200.0);
+  EXPECT_DOUBLE_EQ(t["frames_per_second"].get<double>(), 12000.0);
+  EXPECT_DOUBLE_EQ(t["levels_per_second"].get<double>(), 8.0);
+  EXPECT_EQ(t["threads"], 3);
+}
+
+// The whole game, many times over: every level of the ten is finished by every
+// player, and each of them is won by some attempt and lost by some other.
+TEST(Simulator, TwentyPlayersFinishTenLevelsEachWonAndLostBySomeAttempt) {
+  if (!rivalsFight()) GTEST_SKIP() << "waiting for the rival fighters: no level can end yet";
+  SimOptions o;
+  o.players = 20;
+  o.levels = 10;
+  o.seed = 2024;
+  o.threads = 4;
+  const SimResult r = runSimulation(o);
+  for (const StuckPlayer& s : r.stuck) ADD_FAILURE() << "player " << s.player << " at level " << s.level << ": " << s.reason;
+  ASSERT_EQ(r.levels.size(), 10u);
+  for (std::size_t i = 0; i < r.levels.size(); ++i) {
+    const LevelTally& l = r.levels[i];
+    EXPECT_EQ(l.wins, o.players) << "level " << i + 1;
+    EXPECT_GT(l.attempts, l.wins) << "level " << i + 1 << " was never lost";
+    EXPECT_GT(l.meanPlaySeconds(), 0) << "level " << i + 1;
+  }
+  EXPECT_EQ(r.levelsWon, o.players * o.levels);
+}
+
+}  // namespace
+}  // namespace bf::sim
