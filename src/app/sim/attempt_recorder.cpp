@@ -98,8 +98,10 @@ void AttemptRecorder::note(const bot::BotView& view, const bot::BotAction& actio
   }
   if (!open_) return;
   const double now = world_.time().gameTime;
-  if (view.screen == Screen::Menu && lastScreen_ != Screen::Menu) level_ = shownLevel(world_);
+  // Read when play is tapped: the menu's label is the scene's default until the
+  // level's set-up has run.
   if (action.kind == bot::BotAction::Kind::Tap && action.button == bot::ButtonId::TapPLay) {
+    level_ = shownLevel(world_);
     played_ = true;
     startTime_ = now;
   }
