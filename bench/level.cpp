@@ -107,23 +107,36 @@ int main(int argc, char** argv) {
     double playSince = -1;
     const double warmUp = 1.0;
     long guard = 0;
+    bool pending = false;
+    double pendingUs = 0;
+    std::size_t pendingAllocations = 0;
     while (static_cast<int>(us.size()) < frames && ++guard < 50L * frames + 100000) {
       const std::size_t a0 = gAllocations.load(std::memory_order_relaxed);
       const auto t0 = Clock::now();
-      const bf::bot::BotAction& act = bot.step();
-      (void)act;
+      bot.step();
       world->runFrame();
       const auto t1 = Clock::now();
       const std::size_t a1 = gAllocations.load(std::memory_order_relaxed);
       const bf::bot::BotView& v = bot.view();
+      // The view is from before the frame: a frame counts once the next look
+      // finds the fight still on, so the frame that ends a level (and starts
+      // its win or lose sequence) is not taken for play.
+      if (pending) {
+        if (v.screen == bf::bot::Screen::Play) {
+          us.push_back(pendingUs);
+          allocations += pendingAllocations;
+        }
+        pending = false;
+      }
       if (v.screen != bf::bot::Screen::Play) {
         playSince = -1;
         continue;
       }
       if (playSince < 0) playSince = v.time;
       if (v.time - playSince < warmUp) continue;
-      us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-      allocations += a1 - a0;
+      pending = true;
+      pendingUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
+      pendingAllocations = a1 - a0;
     }
     if (us.empty()) {
       std::fprintf(stderr, "level: the bot never got into play\n");
