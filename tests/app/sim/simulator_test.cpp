@@ -131,6 +131,8 @@ TEST(Simulator, TwentyPlayersFinishTenLevelsEachWonAndLostBySomeAttempt) {
   o.levels = 10;
   o.seed = 2024;
   o.threads = 4;
+  // A revive turns most deaths into a second chance: declined, every death is a lost attempt.
+  o.bot.takeRevives = false;
   const SimResult r = runSimulation(o);
   for (const StuckPlayer& s : r.stuck) ADD_FAILURE() << "player " << s.player << " at level " << s.level << ": " << s.reason;
   ASSERT_EQ(r.levels.size(), 10u);
