@@ -42,7 +42,7 @@ struct BotConfig {
   float opponentReachPerRadius = 3.0f;
   // ...and one nearer than this many of its reaches to the player's body counts
   // as close (the hunter backs off from two of them, the cautious bot from one).
-  float crowdReaches = 2.0f;
+  float crowdReaches = 1.0f;
   // Seconds the bot waits for a video it asked for before it gives up on it.
   double videoPatienceSeconds = 2.0;
   // Random steering: seconds between heading changes, drawn from this range.

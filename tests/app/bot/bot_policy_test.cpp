@@ -11,7 +11,8 @@ namespace {
 
 SeenFighter at(float x, float z, bool alive = true, float radius = 0.5f) { return {{x, z}, radius, alive}; }
 
-// The player at the origin facing +z, size 1: reach 1.5 ahead, close within 3.
+// The player at the origin facing +z, size 1: reach 1.5 ahead; an opponent of
+// radius 0.5 is close within 2.5 of its centre.
 BotView fight(std::vector<SeenFighter> opponents, Vec2 forward = {0, 1}) {
   BotView v;
   v.screen = Screen::Play;
@@ -51,8 +52,9 @@ TEST(BotPolicy, HunterSteersTowardTheNearestLivingOpponentAndAwayFromTwoClose) {
       {"one far to the north", {at(0, 20)}, 90},
       {"the nearer of two far apart", {at(30, 0), at(-10, 0)}, 180},
       {"a dead one nearer than the living", {at(0, 4, false), at(0, -12)}, -90},
-      {"two close on the east: away, west", {at(2.5f, 0.5f), at(2.5f, -0.5f)}, 180},
-      {"two close north-east and one far west: away, south-west", {at(2, 2.2f), at(2.2f, 2), at(-30, 0)}, -135},
+      {"two close on the east: away, west", {at(2.0f, 0.5f), at(2.0f, -0.5f)}, 180},
+      {"one close on the east: still toward it", {at(2.0f, 0.5f), at(2.7f, -0.5f)}, 14},
+      {"two close north-east and one far west: away, south-west", {at(1.5f, 1.6f), at(1.6f, 1.5f), at(-30, 0)}, -135},
   };
   for (const Case& c : cases) {
     Brain brain;
@@ -132,7 +134,7 @@ TEST(BotPolicy, CautiousPicksOnTheLoneOpponentAndBacksOffOtherwise) {
   // One of the pair comes close while the loner is far: back off, south.
   Brain b2;
   b2.config.steering = Steering::Cautious;
-  a = b2(fight({at(0, 2.5f), at(0.5f, 3.0f), at(25, 0)}, {0, -1}));
+  a = b2(fight({at(0, 2.0f), at(0.5f, 2.4f), at(25, 0)}, {0, -1}));
   ASSERT_EQ(a.kind, BotAction::Kind::Stick);
   EXPECT_LT(a.stick.y, -0.7f);
 }
