@@ -31,8 +31,6 @@ class AttemptRecorder {
   // Per shown level number, from 1.
   const std::vector<LevelTally>& levels() const { return levels_; }
   int levelsWon() const { return levelsWon_; }
-  // The level being played (shown number), 0 before the first menu.
-  int currentLevel() const { return level_; }
   // Attempts booked at the level being played, while it has not been won.
   int attemptsAtCurrentLevel() const;
   // Game seconds since the attempt in progress began, 0 when none is.

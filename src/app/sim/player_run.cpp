@@ -86,7 +86,8 @@ PlayerResult runPlayer(const SimOptions& options, int player) {
       }
       world->runFrame();
     }
-    if (!result.unfinished.empty()) result.stuckLevel = recorder.currentLevel();
+    // Levels come in order from a first launch: the one it was on is the next after its wins.
+    if (!result.unfinished.empty()) result.stuckLevel = recorder.levelsWon() + 1;
     result.levels = recorder.levels();
     result.levelsWon = recorder.levelsWon();
     result.frames = world->time().frameCount;

@@ -62,11 +62,11 @@ TEST(Simulator, APlayerWhoCannotFinishIsReportedAndTheRunEnds) {
   SimOptions o;
   o.players = 2;
   o.levels = 3;
-  o.attemptSeconds = 12;
+  o.attemptSeconds = 1;  // less than the bot looks at the menu
   const SimResult r = runSimulation(o);
-  if (r.stuck.empty()) GTEST_SKIP() << "both players finished three levels within 12 s each";
+  ASSERT_EQ(r.stuck.size(), 2u);
   for (const StuckPlayer& s : r.stuck) {
-    EXPECT_GE(s.level, 1);
+    EXPECT_EQ(s.level, 1);
     EXPECT_NE(s.reason.find("did not end"), std::string::npos) << s.reason;
   }
   std::ostringstream table;
