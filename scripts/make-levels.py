@@ -21,8 +21,11 @@ import sys
 
 LAST_LAYOUT = 50
 
-WALL_THICKNESS = 1.0
-WALL_HEIGHT = 3.0
+# A fighter grows at once by several units when it absorbs a heavy kill; walls this
+# thick and tall push the grown body back into the arena rather than over or
+# through them.
+WALL_THICKNESS = 10.0
+WALL_HEIGHT = 60.0
 # The band a rival must cross before it reaches a wall: deep enough that a fighter
 # moving a few centimetres per frame cannot step over it, lifted off the floor and
 # kept clear of the wall so that neither touches it at rest.

@@ -141,13 +141,12 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
   root.setTag(std::string(tags::enemy));
   root.transform().setLocalScale(Vec3(kRivalScale));
 
-  // Moved by velocity while it roams; the level holds it still until play.
+  // Moved by velocity while it roams; the level holds it still until play. It
+  // falls back onto the floor when a shove or its own growth lifts it.
   auto& body = root.addComponent<RigidBody>();
-  body.setUseGravity(false);
   body.setFreezeRotation(true);
   auto& box = root.addComponent<BoxCollider>(Vec3{2 * kRivalHalfWidth, kRivalHeight, 2 * kRivalHalfWidth});
-  // Just clear of the floor: without gravity it glides, never rubs.
-  box.setCenter({0, kRivalHeight / 2 + 0.005f, 0});
+  box.setCenter({0, kRivalHeight / 2, 0});
   box.setLayer(layers::fighterBody);
   box.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody) | layerBit(layers::hitBox) |
                     layerBit(layers::pickup));
