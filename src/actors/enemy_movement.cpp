@@ -117,7 +117,12 @@ void EnemyMovement::stepTurn() {
 
 void EnemyMovement::update() {
   GameManager* gm = GameManager::instanceIn(world());
-  if (isThisObjectDie || lockedmove || (gm && gm->isGamePause)) return;
+  if (isThisObjectDie || lockedmove) return;
+  if (gm && gm->isGamePause) {
+    // Held still: a body left with its velocity would glide on while the game stands.
+    setVelocity({0, 0, 0});
+    return;
+  }
   if (FirstStart) {  // 1
     FirstStart = false;
     if (VongBaoVe) TempVongBaoVe = world().instantiate(*VongBaoVe, &gameObject());

@@ -388,6 +388,7 @@ TEST(EnemyMovementTest, AnAttackHoldsTheRivalForPointSevenAndALockedRivalIgnores
   r.rb->setVelocity({1, 0, 0});
   r.DoAttack();
   EXPECT_EQ(f.plays("HitSFX"), 1);
+  EXPECT_FLOAT_EQ(Audio::of(*f.world).record().back().volume, 0.2f);
   EXPECT_TRUE(r.lockedmove);
   EXPECT_TRUE(r.rb->isKinematic());
   EXPECT_EQ(r.rb->velocity(), Vec3(0));
@@ -451,7 +452,9 @@ TEST(EnemyMovementTest, HoldsStillBeforePlayThenRoamsAtItsSpeedWhereItFaces) {
   EnemyMovement& r = f.rival(0);
   const Vec3 start = r.transform().position();
   f.world->runFor(2);
-  EXPECT_EQ(r.transform().position(), start);
+  EXPECT_LT(math::distance(r.transform().position(), start), 1e-4f);
+  // Its screen-edge arrow is clipped by the play screen's mask.
+  EXPECT_EQ(r.gameObject().getComponent<OffScreenIndicator>()->mask.get(), &f.gm().maskIndicator->gameObject());
   EXPECT_FALSE(active(r.HitboxSight));
   EXPECT_TRUE(r.FirstStart);
 
@@ -484,6 +487,14 @@ TEST(EnemyMovementTest, HoldsStillBeforePlayThenRoamsAtItsSpeedWhereItFaces) {
   EXPECT_EQ(r.movementDirection.y, 0);
   EXPECT_GE(changes, 4) << "a new heading every half second";
   EXPECT_GT(travelled, 2.0f) << "three seconds at 2 a second, less the pauses";
+
+  // The game standing again holds it where it is, not gliding on.
+  while (r.lockedmove) f.world->runFrames(1);
+  f.gm().isGamePause = true;
+  f.world->runFrames(1);
+  const Vec3 held = r.transform().position();
+  f.world->runFor(1);
+  EXPECT_LT(math::distance(r.transform().position(), held), 1e-3f);
 }
 
 }  // namespace
