@@ -20,11 +20,20 @@ Audio::~Audio() = default;
 const AudioClip& Audio::addClip(std::string name, double lengthSeconds) {
   for (auto& c : clips_)
     if (c->name == name) {
+      const bool changed = c->length != lengthSeconds;
       c->length = lengthSeconds;
+      if (device_ && changed) device_->clipAdded(*c);
       return *c;
     }
   clips_.push_back(std::make_unique<AudioClip>(AudioClip{std::move(name), lengthSeconds}));
+  if (device_) device_->clipAdded(*clips_.back());
   return *clips_.back();
+}
+
+void Audio::setDevice(AudioDevice* device) {
+  device_ = device;
+  if (device_)
+    for (const auto& c : clips_) device_->clipAdded(*c);
 }
 
 bool Audio::hasClip(std::string_view name) const {
