@@ -187,8 +187,10 @@ SynthClip synthesizeClip(std::string_view clipName, double lengthSeconds, int ra
   out.kind = clipKindFor(clipName);
   out.rate = rate;
   Random rng(seed ^ nameHash(clipName));
-  const double len = std::max(lengthSeconds, 0.0);
-  if (out.kind == ClipKind::Music && len > 0) {
+  const bool music = out.kind == ClipKind::Music;
+  const double len = std::isfinite(lengthSeconds) ? std::clamp(lengthSeconds, 0.0, music ? kLongestTrack : kLongestEffect) : 0;
+  if (len <= 0) return out;
+  if (music) {
     const MusicPlan plan = planMusic(len);
     Buffer phrase = synthesizeMusicPhrase(plan, rate, rng);
     out.repeats = plan.repeats;
@@ -210,7 +212,7 @@ SynthClip synthesizeClip(std::string_view clipName, double lengthSeconds, int ra
     case ClipKind::Footsteps: footsteps(b, rng, len); break;
     case ClipKind::Break: breakage(b, rng, len); break;
     case ClipKind::Spin: spin(b, len); break;
-    case ClipKind::Music:  // only when empty
+    case ClipKind::Music:  // made above
     case ClipKind::Blip: blip(b, len); break;
   }
   out.samples = std::move(b.samples);

@@ -28,7 +28,12 @@ struct SynthClip {
 };
 
 inline constexpr float kClipPeak = 0.8f;
+// An effect's sound is over within seconds; a longer registered length is
+// silence the mixer need not hold. Music plans phrases up to an hour's track.
+inline constexpr double kLongestEffect = 30;
+inline constexpr double kLongestTrack = 3600;
 
+// A length that is not a finite positive number gives no samples.
 SynthClip synthesizeClip(std::string_view clipName, double lengthSeconds, int rate, std::uint64_t seed);
 
 }  // namespace bf::sound

@@ -36,7 +36,7 @@ struct SdlAudioOptions {
   int voices = 32;     // mixer channels to start with; more are added when all sound
   int maxVoices = 128;  // past this a one-shot is dropped
   std::uint64_t seed = 1;
-  Log* log = nullptr;  // where the fallback line goes; none: SDL's log
+  Log* log = nullptr;  // where the fallback line goes, while opening only; none: SDL's log
 };
 
 class SdlAudioDevice final : public AudioDevice {

@@ -143,5 +143,17 @@ TEST(ClipSynth, MusicHasABeatOfWholeBarsFillingTheTrack) {
   }
 }
 
+// A bad length from content makes no sound, or a bounded one, never a giant buffer.
+TEST(ClipSynth, BadLengthsAreBounded) {
+  for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_TRUE(synthesizeClip("HitSFX", bad, 48000, 1).samples.empty()) << bad;
+    EXPECT_TRUE(synthesizeClip("somemp1", bad, 48000, 1).samples.empty()) << bad;
+  }
+  EXPECT_EQ(synthesizeClip("HitSFX", 1e9, 8000, 1).samples.size(), static_cast<std::size_t>(kLongestEffect * 8000));
+  const SynthClip track = synthesizeClip("somemp1", 1e9, 8000, 1);
+  EXPECT_LT(track.samples.size(), static_cast<std::size_t>(30 * 8000));
+  EXPECT_NEAR(static_cast<double>(track.samples.size()) * track.repeats, kLongestTrack * 8000, track.repeats);
+}
+
 }  // namespace
 }  // namespace bf::sound

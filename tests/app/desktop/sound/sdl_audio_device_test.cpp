@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <chrono>
@@ -28,7 +29,17 @@ struct DummyDevice {
 
 AudioClip clip(const char* name, double seconds) { return AudioClip{name, seconds}; }
 
-TEST(SdlAudioDevice, OpensAndMakesClipsInTheMixersFormat) {
+TEST(SdlAudioDevice, OpensAndMakesClipsInTheMixersFormatAndClosesCleanly) {
+  {
+    DummyDevice d;
+    ASSERT_TRUE(d.device.isOpen());
+    d.device.playMain(1, AudioClip{"somemp1", 30}, 1, true);
+    d.device.playOnce(2, AudioClip{"HitSFX", 0.4}, 1);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed with its sounds still playing";
+  int unused = 0;
+  EXPECT_EQ(Mix_QuerySpec(&unused, nullptr, nullptr), 0);
+
   DummyDevice d;
   ASSERT_TRUE(d.device.isOpen());
   EXPECT_FALSE(d.device.fellBack());
@@ -71,6 +82,24 @@ TEST(SdlAudioDevice, FallsBackToDummyAfterOneLogLine) {
       EXPECT_EQ(device.voicesSounding(), 1);
     }
   }
+}
+
+// The mixer is the process's: a second device stays silent and says so,
+// and the first plays on.
+TEST(SdlAudioDevice, OneMixerAtATime) {
+  DummyDevice first;
+  RecordingLog log;
+  SdlAudioOptions o;
+  o.log = &log;
+  SdlAudioDevice second(o);
+  EXPECT_FALSE(second.isOpen());
+  EXPECT_EQ(log.lineCount(), 1u);
+  second.playMain(1, AudioClip{"somemp1", 30}, 1, true);
+  second.playOnce(1, AudioClip{"HitSFX", 0.4}, 1);
+  EXPECT_FALSE(second.mainSounding(1));
+  EXPECT_EQ(second.preparedFrames("HitSFX"), 0u);
+  first.device.playMain(1, AudioClip{"somemp1", 30}, 1, true);
+  EXPECT_TRUE(first.device.mainSounding(1));
 }
 
 TEST(SdlAudioDevice, MainClipsPlayPauseResumeAndStopPerSource) {
