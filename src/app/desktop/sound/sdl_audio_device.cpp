@@ -26,6 +26,7 @@ SdlAudioDevice::SdlAudioDevice(SdlAudioOptions options) : options_(options) {
 
 SdlAudioDevice::~SdlAudioDevice() {
   if (mixer_.open) Mix_HaltChannel(-1);
+  retired_.clear();
   sounds_.clear();  // chunks before the mixer closes, buffers after their chunks
   sound::closeMixer(mixer_);
 }
@@ -40,10 +41,25 @@ void SdlAudioDevice::prepare(const AudioClip& clip) {
   s->repeats = synth.repeats;
   s->pcm = sound::toDevicePcm(synth.samples, mixer_.format);
   if (!s->pcm.empty()) s->chunk = Mix_QuickLoad_RAW(s->pcm.data(), static_cast<Uint32>(s->pcm.size()));
-  if (it != sounds_.end())
-    it->second = std::move(s);  // the old one stops if it was sounding
-  else
+  freeRetired();
+  if (it == sounds_.end()) {
     sounds_.emplace(clip.name, std::move(s));
+    return;
+  }
+  // What plays the old one (the music, say) plays on to its end rather than cut out.
+  if (sounding(*it->second)) retired_.push_back(std::move(it->second));
+  it->second = std::move(s);
+}
+
+bool SdlAudioDevice::sounding(const Sound& s) const {
+  if (!s.chunk) return false;
+  for (std::size_t c = 0; c < voices_.size(); ++c)
+    if (Mix_Playing(static_cast<int>(c)) && Mix_GetChunk(static_cast<int>(c)) == s.chunk) return true;
+  return false;
+}
+
+void SdlAudioDevice::freeRetired() {
+  std::erase_if(retired_, [this](const std::unique_ptr<Sound>& s) { return !sounding(*s); });
 }
 
 const SdlAudioDevice::Sound* SdlAudioDevice::soundFor(const AudioClip& clip) {
@@ -99,6 +115,7 @@ int SdlAudioDevice::start(int channel, std::uint64_t source, bool main, const So
 }
 
 void SdlAudioDevice::playOnce(std::uint64_t source, const AudioClip& clip, float volume) {
+  freeRetired();
   const Sound* s = soundFor(clip);
   if (!s) return;
   const int c = freeChannel();
@@ -106,6 +123,7 @@ void SdlAudioDevice::playOnce(std::uint64_t source, const AudioClip& clip, float
 }
 
 void SdlAudioDevice::playMain(std::uint64_t source, const AudioClip& clip, float volume, bool loop) {
+  freeRetired();
   const Sound* s = soundFor(clip);
   if (!s) return;
   int c = mainChannel(source);

@@ -54,6 +54,8 @@ class SdlAudioDevice final : public AudioDevice {
 
   // Makes the clip's sound now unless it is ready at this length.
   void prepare(const AudioClip& clip);
+  // Sounds replaced while still playing, not yet freed.
+  std::size_t retiredSounds() const { return retired_.size(); }
   // Frames of the clip's buffer (one phrase of music), 0 when not made.
   std::size_t preparedFrames(std::string_view clipName) const;
   // The mixer channel of the source's main clip while it plays or is paused, else -1.
@@ -93,10 +95,14 @@ class SdlAudioDevice final : public AudioDevice {
   int channelForMain();
   int start(int channel, std::uint64_t source, bool main, const Sound& s, float volume, int loops);
   int mixVolume(std::uint64_t source, float volume) const;
+  bool sounding(const Sound& s) const;
+  void freeRetired();
 
   SdlAudioOptions options_;
   sound::OpenMixer mixer_;
   std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_;
+  // Made again at a new length while sounding: kept until their channels are done.
+  std::vector<std::unique_ptr<Sound>> retired_;
   std::vector<Voice> voices_;
   std::unordered_map<std::uint64_t, int> mains_;  // source -> its main clip's channel
   std::unordered_set<std::uint64_t> mutedSources_;

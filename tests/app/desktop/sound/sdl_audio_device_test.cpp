@@ -77,7 +77,7 @@ TEST(SdlAudioDevice, FallsBackToDummyAfterOneLogLine) {
       ASSERT_EQ(log.lineCount(), 1u);
       EXPECT_NE(log.lines()[0].find(driver), std::string::npos) << log.lines()[0];
       // It runs on all the same.
-      const AudioClip c = clip("Click", 0.1);
+      const AudioClip c = clip("WinSFX", 2.5);
       device.playOnce(1, c, 1);
       EXPECT_EQ(device.voicesSounding(), 1);
     }
@@ -136,13 +136,31 @@ TEST(SdlAudioDevice, MainClipsPlayPauseResumeAndStopPerSource) {
   EXPECT_TRUE(d.device.mainSounding(2));
 }
 
+// Content that gives a playing clip a new length does not cut the music off:
+// the old sound plays on until its source stops, then it is freed.
+TEST(SdlAudioDevice, AClipMadeAgainWhilePlayingPlaysOn) {
+  DummyDevice d;
+  d.device.playMain(1, clip("somemp1", 20), 1, true);
+  const std::size_t before = d.device.preparedFrames("somemp1");
+  d.device.prepare(clip("somemp1", 30));
+  EXPECT_NE(d.device.preparedFrames("somemp1"), before);
+  EXPECT_TRUE(d.device.mainSounding(1));
+  EXPECT_EQ(d.device.retiredSounds(), 1u);
+  d.device.stopMain(1);
+  d.device.playOnce(2, clip("Click", 0.1), 1);
+  EXPECT_EQ(d.device.retiredSounds(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  d.device.prepare(clip("Click", 0.2));  // over by then: simply replaced
+  EXPECT_EQ(d.device.retiredSounds(), 0u);
+}
+
 // A main clip that is not looping ends with its clip; the device hears no stop.
 TEST(SdlAudioDevice, MainClipPlayedOnceEndsWithItsLength) {
   DummyDevice d;
-  const AudioClip jingle = clip("RewardSFX", 0.15);
+  const AudioClip jingle = clip("RewardSFX", 0.3);
   d.device.playMain(1, jingle, 1, false);
   EXPECT_TRUE(d.device.mainSounding(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
   EXPECT_FALSE(d.device.mainSounding(1));
   EXPECT_EQ(d.device.mainChannel(1), -1);
 }
@@ -177,7 +195,7 @@ TEST(SdlAudioDevice, MutingASourceSilencesOnlyThatSource) {
   EXPECT_EQ(Mix_Volume(musicChannel, -1), 0);
   EXPECT_EQ(Mix_Volume(stepChannel, -1), MIX_MAX_VOLUME);
   const int sounding = d.device.voicesSounding();
-  d.device.playOnce(1, clip("Click", 0.5), 1);
+  d.device.playOnce(1, clip("Click", 3), 1);
   EXPECT_EQ(d.device.voicesSounding(), sounding + 1);
   for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
     if (c != stepChannel && Mix_Playing(c)) {
@@ -199,13 +217,13 @@ TEST(SdlAudioDevice, MakesEveryClipTheGameNames) {
   audio.addClip("WinSFX", 2.5);
   audio.setDevice(&d.device);
   EXPECT_GT(d.device.preparedFrames("WinSFX"), 0u);
-  const AudioClip& late = audio.addClip("CoinPlus", 0.2);
+  const AudioClip& late = audio.addClip("CoinPlus", 3);  // long enough to outlast the checks
   EXPECT_GT(d.device.preparedFrames("CoinPlus"), 0u);
 
   auto& source = world->createObject("SFX").addComponent<AudioSource>();
   source.playOneShot(late);
   EXPECT_EQ(d.device.voicesSounding(), 1);
-  const AudioClip unheard = clip("kill_great", 1.0);
+  const AudioClip unheard = clip("kill_great", 3);
   EXPECT_EQ(d.device.preparedFrames("kill_great"), 0u);
   source.playOneShot(unheard);
   EXPECT_GT(d.device.preparedFrames("kill_great"), 0u);
