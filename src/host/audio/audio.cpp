@@ -107,8 +107,15 @@ void AudioSource::pause() {
 void AudioSource::stop() {
   if (!started_) return;
   const bool wasPlaying = isPlaying();
+  const bool wasPaused = paused_;
   started_ = paused_ = false;
-  if (wasPlaying && clip) send(SoundPlay::Kind::Stop, *clip, volume);
+  if (wasPlaying && clip) {
+    send(SoundPlay::Kind::Stop, *clip, volume);
+  } else if (wasPaused) {
+    // Nothing was sounding, so nothing to record, but a device holds a paused
+    // clip's channel until told: music paused at a level's end, then unloaded.
+    if (AudioDevice* d = Audio::of(world()).device()) d->stopMain(creationOrder());
+  }
 }
 
 void AudioSource::onEnable() {

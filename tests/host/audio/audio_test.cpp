@@ -101,6 +101,25 @@ TEST(Audio, DeviceHearsWhatIsRecorded) {
   EXPECT_EQ(f.audio.record().size(), 5u);
 }
 
+// A paused clip that is stopped (its object hidden or unloaded) sounded no
+// stop, so the record has none, but the device lets go of its channel.
+TEST(Audio, StoppingAPausedClipReleasesItOnTheDevice) {
+  Fixture f;
+  FakeDevice device;
+  f.audio.setDevice(&device);
+  device.calls.clear();
+  f.bg.clip = &f.music;
+  f.bg.loop = true;
+  f.bg.play();
+  f.bg.pause();
+  f.bg.gameObject().setActive(false);
+  f.bg.stop();  // already stopped: nothing more
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"main somemp1 loop", "pause", "stop"}));
+  ASSERT_EQ(f.audio.record().size(), 2u);
+  EXPECT_EQ(f.audio.record().back().kind, SoundPlay::Kind::Pause);
+  f.audio.setDevice(nullptr);
+}
+
 // A device gets its sounds ready ahead of the first play: it hears of the clips
 // there are when attached, of each one registered later, and of a new length.
 TEST(Audio, DeviceHearsOfEveryClip) {
