@@ -3,7 +3,6 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "app/desktop/sound/pcm_format.h"
@@ -101,7 +100,7 @@ int SdlAudioDevice::mainChannel(std::uint64_t source) const {
 }
 
 int SdlAudioDevice::mixVolume(std::uint64_t source, float volume) const {
-  if (mutedSources_.count(source)) return 0;
+  if (mutedSources_.count(source) || !(volume > 0)) return 0;
   return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 

@@ -125,8 +125,10 @@ TEST(SdlAudioDevice, MainClipsPlayPauseResumeAndStopPerSource) {
   EXPECT_TRUE(d.device.mainSounding(1));
 
   const int before = d.device.mainChannel(1);
+  d.device.pauseMain(1);
   d.device.playMain(1, music, 0.7f, true);  // again: from the top, no second copy
   EXPECT_EQ(d.device.mainChannel(1), before);
+  EXPECT_TRUE(d.device.mainSounding(1)) << "a new start is not paused";
   d.device.stopMain(1);
   EXPECT_FALSE(d.device.mainSounding(1));
   EXPECT_EQ(d.device.mainChannel(1), -1);
