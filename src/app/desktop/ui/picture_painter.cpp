@@ -139,8 +139,10 @@ void banner(UiBatch& b, const FontAtlas& font, const Rect& r, std::string_view t
   b.roundedRect(inset(face, h * 0.05f, h * 0.05f), h * 0.1f, mix(color, kWhite, 0.2f));
   const float size = face.size().y * 0.62f;
   const float fit = std::min(size, size * face.size().x * 0.9f / std::max(font.lineWidth(text, size), 1.0f));
-  font.drawText(b, text, fit, TextAlign::Center, {face.min + Vec2{fit * 0.05f, -fit * 0.06f}, face.max + Vec2{fit * 0.05f, -fit * 0.06f}},
-                withAlpha(kBlack, 0.5f));
+  b.setEdge(0.28f);
+  font.drawText(b, text, fit, TextAlign::Center, {face.min - Vec2{0, fit * 0.05f}, face.max - Vec2{0, fit * 0.05f}},
+                mix(color, kBlack, 0.55f));
+  b.setEdge(0.5f);
   font.drawText(b, text, fit, TextAlign::Center, face, kWhite);
 }
 

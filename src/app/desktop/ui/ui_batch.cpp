@@ -40,6 +40,7 @@ void UiBatch::vertex(Vec2 p, Vec2 uv, Color c) {
   v.fill[1] = fill_.a;
   v.fill[2] = fill_.b;
   v.fill[3] = fill_.c;
+  v.edge = edge_;
   vertices_.push_back(v);
 }
 

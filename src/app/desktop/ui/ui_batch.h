@@ -24,6 +24,7 @@ struct UiVertex {
   std::uint8_t r, g, b, a;
   float clip[4];  // min x, min y, max x, max y
   float fill[4];  // mode, a, b, c
+  float edge;     // atlas value of the outline: 0.5 the glyph's own, lower grows it
 };
 
 class UiBatch {
@@ -41,6 +42,8 @@ class UiBatch {
   // Multiplies every colour drawn from now on (an image's tint, a button's state).
   void setTint(Color tint) { tint_ = tint; }
   Color tint() const { return tint_; }
+  // Where glyphs' outlines fall (0.5 their own); below 0.5 thickens them, for outlines.
+  void setEdge(float edge) { edge_ = edge; }
 
   void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
   void rect(const Rect& r, Color color);
@@ -65,6 +68,7 @@ class UiBatch {
   Rect clip_{{-1e6f, -1e6f}, {1e6f, 1e6f}};
   FillCut fill_;
   Color tint_ = Color::white();
+  float edge_ = 0.5f;
 };
 
 }  // namespace bf

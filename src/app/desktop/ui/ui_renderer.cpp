@@ -1,9 +1,11 @@
 #include "app/desktop/ui/ui_renderer.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "host/ui/ui_tree.h"
+#include "platform/log.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -21,18 +23,21 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aClip;
 layout(location = 4) in vec4 aFill;
+layout(location = 5) in float aEdge;
 uniform vec2 uReference;
 out vec2 vPos;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vClip;
 flat out vec4 vFill;
+flat out float vEdge;
 void main() {
   vPos = aPos;
   vUv = aUv;
   vColor = aColor;
   vClip = aClip;
   vFill = aFill;
+  vEdge = aEdge;
   gl_Position = vec4(aPos / uReference * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -46,6 +51,7 @@ in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vClip;
 flat in vec4 vFill;
+flat in float vEdge;
 out vec4 fragColor;
 const float kTau = 6.28318530718;
 bool filled(vec2 p) {
@@ -66,7 +72,7 @@ bool filled(vec2 p) {
 void main() {
   if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w || !filled(vPos)) discard;
   float d = texture(uAtlas, vUv).r;
-  float a = clamp((d - 0.5) / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
+  float a = clamp((d - vEdge) / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
   fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
@@ -184,6 +190,8 @@ bool UiRenderer::init(std::string& error) {
   gl_.glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, clip)));
   gl_.glEnableVertexAttribArray(4);
   gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, fill)));
+  gl_.glEnableVertexAttribArray(5);
+  gl_.glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, edge)));
 
   gl_.glGenTextures(1, &texture_);
   gl_.glBindTexture(GL_TEXTURE_2D, texture_);
@@ -252,7 +260,9 @@ void UiRenderer::buildBatch(const World& world) {
       if (!empty && tint.a > 0) {
         batch_.setTint(tint);
         batch_.setFill(image.fillAmount() >= 1 ? FillCut{} : fillCut(image, rect));
-        painter_.paint(batch_, image.picture, rect, look);
+        if (!painter_.paint(batch_, image.picture, rect, look) && unknownPictures_.insert(image.picture.id).second)
+          world.log().warn("interface: no drawing for picture \"" + image.picture.id + "\" (on " +
+                           item.object->name() + "); it shows as a plain panel");
       }
     }
     if (item.text && item.text->enabled() && item.text->color.a > 0) {
@@ -260,10 +270,12 @@ void UiRenderer::buildBatch(const World& world) {
       const float size = text.fontSize * pop;
       batch_.setTint(Color::white());
       batch_.setFill({});
-      // A soft drop shadow keeps white labels readable over a bright sky.
-      const Vec2 drop{size * 0.04f, -size * 0.06f};
+      // A dark rim, dropped a little, keeps a label readable over any sky or backdrop.
+      const Vec2 drop{0, -size * 0.04f};
+      batch_.setEdge(0.3f);
       font_.drawText(batch_, text.text, size, text.align, {rect.min + drop, rect.max + drop},
-                     {0, 0, 0, text.color.a * 0.35f});
+                     {0, 0, 0, text.color.a * 0.45f});
+      batch_.setEdge(0.5f);
       font_.drawText(batch_, text.text, size, text.align, rect, text.color);
     }
   }

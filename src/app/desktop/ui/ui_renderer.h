@@ -9,6 +9,7 @@
 // the context does.
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/desktop/letterbox.h"
@@ -59,6 +60,7 @@ class UiRenderer {
   UiBatch batch_{{0, 0}};
   UiPops pops_;
   UiDrawStats stats_;
+  std::set<std::string, std::less<>> unknownPictures_;  // reported once each
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
   int referenceUniform_ = -1, atlasUniform_ = -1;
 };

@@ -11,13 +11,11 @@
 
 #include "app/game_world.h"
 #include "content/ui_builder.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "support/test_world.h"
 #include "app/desktop/ui/gl_test_window.h"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace bf {
 namespace {
@@ -284,6 +282,24 @@ TEST(DesktopUi, ButtonsShowWhetherTheyArePressedOrOutOfUse) {
   EXPECT_GT(std::abs(mean(left)[0] - mean(left)[2]), 60.0);
 }
 
+TEST(DesktopUi, AnUnknownPictureShowsAsAPanelAndIsReportedOnce) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  const Rect r{{200, 200}, {600, 600}};
+  s.image("Mystery", r, Color::white(), picture("noSuchPicture"));
+  const auto reports = [&] {
+    int n = 0;
+    for (const std::string& line : s.world->log().lines())
+      n += line.find("noSuchPicture") != std::string::npos && line.find("Mystery") != std::string::npos;
+    return n;
+  };
+  s.render();
+  s.render();
+  EXPECT_EQ(reports(), 1);
+  const PixelBox p = shrink(s.pixels(r), 8);
+  EXPECT_EQ(s.count(p, notBackground), p.area());
+}
+
 TEST(DesktopUi, AMissingOrBrokenFontFailsInitNamingTheFile) {
   GlTestWindow window(64, 64);
   const std::string missing = "/nonexistent/fonts/NoSuchFont-Bold.ttf";
@@ -415,7 +431,6 @@ TEST(DesktopUi, PicturesOfDifferentWeaponsCharactersAndMonstersLookDifferent) {
 TEST(DesktopUi, TheGameScenesMenuDrawsInOneCallWithoutGlErrors) {
   UiScene s(540, 960);
   ASSERT_TRUE(s.initialised) << s.initError;
-  s.renderer.reset();  // the fixture's world is replaced by the game's
   auto world = app::makeGameWorld({test::testConfig("menu"), {}, ServiceThreading::Lockstep});
   world->loadScene("GameScene");
   world->runFrames(3);
@@ -427,11 +442,6 @@ TEST(DesktopUi, TheGameScenesMenuDrawsInOneCallWithoutGlErrors) {
   EXPECT_EQ(s.window.error(), static_cast<GLenum>(GL_NO_ERROR));
   s.window.read();
   const int drawn = s.count({0, 0, 540, 960}, notBackground);
-  if (const char* dump = std::getenv("BF_DUMP")) {
-    std::vector<Rgba> rows;
-    for (int y = 959; y >= 0; --y) for (int x = 0; x < 540; ++x) rows.push_back(s.window.at(x, y));
-    stbi_write_png(dump, 540, 960, 4, rows.data(), 540 * 4);
-  }
   EXPECT_GT(drawn, 540 * 960 / 20) << "the menu covers a fair share of the screen";
   EXPECT_LT(drawn, 540 * 960 * 9 / 10) << "and leaves the arena visible";
   EXPECT_EQ(renderer.lastStats().drawCalls, 1);
