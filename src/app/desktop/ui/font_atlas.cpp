@@ -194,7 +194,9 @@ void FontAtlas::drawText(UiBatch& batch, std::string_view text, float fontSize, 
         if (f.width(para.substr(0, sp), fontSize) > maxWidth) break;
         cut = sp;
       }
-      if (cut == std::string_view::npos) break;  // one word wider than the box: let it run over
+      // A first word wider than the box runs over on a line of its own.
+      if (cut == std::string_view::npos) cut = para.find(' ');
+      if (cut == std::string_view::npos) break;
       lines.push_back(para.substr(0, cut));
       para = para.substr(cut + 1);
     }

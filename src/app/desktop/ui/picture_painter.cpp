@@ -344,50 +344,86 @@ void plainPanel(UiBatch& b, const Rect& r) {
   b.roundedRect(r, radius, {0.92f, 0.92f, 0.95f, 1});
 }
 
+// Every picture the game's content names, resolved through one table: exact
+// ids, then families of numbered ids ("weaponSword12").
+struct Canvas {
+  UiBatch& b;
+  const FontAtlas& font;
+  const Rect& r;
+  ButtonLook look;
+};
+using Drawing = void (*)(const Canvas&, int n);
+
+struct Named {
+  std::string_view id;
+  Drawing draw;
+};
+constexpr Named kNamed[] = {
+    {"button", [](const Canvas& c, int) { button(c.b, c.r, c.look); }},
+    {"progressBar", [](const Canvas& c, int) { bar(c.b, c.r, {0.95f, 0.32f, 0.25f, 1}); }},
+    {"rewardBar", [](const Canvas& c, int) { bar(c.b, c.r, {1.0f, 0.78f, 0.2f, 1}); }},
+    {"reviveRing", [](const Canvas& c, int) { reviveRing(c.b, c.r); }},
+    {"roleBackground", [](const Canvas& c, int) { roleBackground(c.b, c.r); }},
+    {"hand", [](const Canvas& c, int) { hand(c.b, c.r); }},
+    {"Good", [](const Canvas& c, int) { banner(c.b, c.font, c.r, "GOOD!", {0.3f, 0.75f, 0.3f, 1}); }},
+    {"Great", [](const Canvas& c, int) { banner(c.b, c.font, c.r, "GREAT!", {0.2f, 0.55f, 0.95f, 1}); }},
+    {"Perfect", [](const Canvas& c, int) { banner(c.b, c.font, c.r, "PERFECT!", {0.7f, 0.3f, 0.9f, 1}); }},
+    {"DoubleKill", [](const Canvas& c, int) { banner(c.b, c.font, c.r, "DOUBLE KILL!", {0.95f, 0.5f, 0.1f, 1}); }},
+    {"Multikill", [](const Canvas& c, int) { banner(c.b, c.font, c.r, "MULTI KILL!", {0.9f, 0.15f, 0.2f, 1}); }},
+    {"RainboowSprite", [](const Canvas& c, int) { monster(c.b, c.r, 6); }},
+    {"BunzoSprite", [](const Canvas& c, int) { monster(c.b, c.r, 7); }},
+    {"HuggySprite", [](const Canvas& c, int) { monster(c.b, c.r, 8); }},
+    {"MommySprite", [](const Canvas& c, int) { monster(c.b, c.r, 9); }},
+};
+
+constexpr int kAnyNumber = 1 << 30;
+
+struct Numbered {
+  std::string_view prefix;
+  int first, last;  // the numbers the family has a drawing for
+  Drawing draw;
+};
+constexpr Numbered kNumbered[] = {
+    {"weaponSword", 0, kAnyNumber, [](const Canvas& c, int n) { sword(c.b, c.r, n); }},
+    {"weaponAssasin", 0, kAnyNumber, [](const Canvas& c, int n) { daggers(c.b, c.r, n); }},
+    {"weaponHunter", 0, kAnyNumber, [](const Canvas& c, int n) { bow(c.b, c.r, n); }},
+    {"weaponGunner", 0, kAnyNumber, [](const Canvas& c, int n) { gun(c.b, c.r, n); }},
+    {"weaponCaptain", 0, kAnyNumber, [](const Canvas& c, int n) { axe(c.b, c.r, n); }},
+    {"weaponTrapper", 0, kAnyNumber, [](const Canvas& c, int n) { trap(c.b, c.r, n); }},
+    {"RewardSkins", 0, kAnyNumber, [](const Canvas& c, int n) { character(c.b, c.r, characterLook(n)); }},
+    {"PetSkins", 0, kAnyNumber, [](const Canvas& c, int n) { pet(c.b, c.r, characterLook(n * 4)); }},
+    // "Spins21": sector 2, artwork 1 (before it is given) or 2 (after).
+    {"Spins", 11, 99, [](const Canvas& c, int n) { prize(c.b, c.r, n / 10, n % 10 == 2); }},
+};
+
+Drawing drawingFor(std::string_view id, int& n) {
+  for (const Named& e : kNamed)
+    if (e.id == id) return e.draw;
+  const auto [prefix, number] = splitIndex(id);
+  n = number;
+  if (number >= 0)
+    for (const Numbered& e : kNumbered)
+      if (e.prefix == prefix && number >= e.first && number <= e.last) return e.draw;
+  return nullptr;
+}
+
 }  // namespace
 
 bool PicturePainter::paint(UiBatch& b, const Picture& picture, const Rect& r, ButtonLook look) const {
-  const std::string_view id = picture.id;
-  const auto [kind, n] = splitIndex(id);
-  // Each entry draws one kind of picture; the first that claims the id wins.
-  const auto draw = [&]() -> bool {
-    // No picture: the plain colour rectangle, as for any image without one.
-    if (id.empty()) return b.rect(r, kWhite), true;
-    if (id == "button") return button(b, r, look), true;
-    if (id == "progressBar") return bar(b, r, {0.95f, 0.32f, 0.25f, 1}), true;
-    if (id == "rewardBar") return bar(b, r, {1.0f, 0.78f, 0.2f, 1}), true;
-    if (id == "reviveRing") return reviveRing(b, r), true;
-    if (id == "roleBackground") return roleBackground(b, r), true;
-    if (id == "hand") return hand(b, r), true;
-    if (id == "Good") return banner(b, font_, r, "GOOD!", {0.3f, 0.75f, 0.3f, 1}), true;
-    if (id == "Great") return banner(b, font_, r, "GREAT!", {0.2f, 0.55f, 0.95f, 1}), true;
-    if (id == "Perfect") return banner(b, font_, r, "PERFECT!", {0.7f, 0.3f, 0.9f, 1}), true;
-    if (id == "DoubleKill") return banner(b, font_, r, "DOUBLE KILL!", {0.95f, 0.5f, 0.1f, 1}), true;
-    if (id == "Multikill") return banner(b, font_, r, "MULTI KILL!", {0.9f, 0.15f, 0.2f, 1}), true;
-    if (id == "RainboowSprite") return monster(b, r, 6), true;
-    if (id == "BunzoSprite") return monster(b, r, 7), true;
-    if (id == "HuggySprite") return monster(b, r, 8), true;
-    if (id == "MommySprite") return monster(b, r, 9), true;
-    if (n < 0) return false;
-    if (kind == "weaponSword") return sword(b, r, n), true;
-    if (kind == "weaponAssasin") return daggers(b, r, n), true;
-    if (kind == "weaponHunter") return bow(b, r, n), true;
-    if (kind == "weaponGunner") return gun(b, r, n), true;
-    if (kind == "weaponCaptain") return axe(b, r, n), true;
-    if (kind == "weaponTrapper") return trap(b, r, n), true;
-    if (kind == "RewardSkins") return character(b, r, characterLook(n)), true;
-    if (kind == "PetSkins") return pet(b, r, characterLook(n * 4)), true;
-    // "Spins21": sector 2, artwork 1 (before it is given) or 2 (after).
-    if (kind == "Spins" && n >= 10 && n < 100) return prize(b, r, n / 10, n % 10 == 2), true;
-    return false;
-  };
-  if (r.size().x <= 0 || r.size().y <= 0) {
-    UiBatch scratch({0, 0});  // nothing to draw, but still say whether the id is known
-    return paint(scratch, picture, {{0, 0}, {1, 1}}, look);
+  // No picture: the plain colour rectangle, as for any image without one.
+  if (picture.id.empty()) {
+    b.rect(r, kWhite);
+    return true;
   }
-  if (draw()) return true;
-  plainPanel(b, r);
-  return false;
+  int n = -1;
+  const Drawing draw = drawingFor(picture.id, n);
+  if (r.size().x <= 0 || r.size().y <= 0) return draw != nullptr;
+  if (!draw) {
+    plainPanel(b, r);
+    return false;
+  }
+  draw({b, font_, r, look}, n);
+  return true;
 }
 
 }  // namespace bf

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <SDL2/SDL_video.h>
+
 #include "host/ui/ui_tree.h"
 #include "platform/log.h"
 #include "platform/offscreen_indicator.h"
@@ -119,6 +121,10 @@ void UiRenderer::release() {
 
 bool UiRenderer::init(std::string& error) {
   release();
+  if (!SDL_GL_GetCurrentContext()) {
+    error = "the interface renderer needs a current OpenGL context";
+    return false;
+  }
   if (!gl_.load(error)) return false;
   // The font first: it is the failure a player can fix.
   if (!font_.load(fontFile_, error)) return false;

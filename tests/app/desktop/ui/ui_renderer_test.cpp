@@ -11,7 +11,9 @@
 
 #include "app/game_world.h"
 #include "content/ui_builder.h"
+#include "platform/camera_pose.h"
 #include "platform/log.h"
+#include "platform/offscreen_indicator.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -231,9 +233,19 @@ TEST(DesktopUi, LabelsDrawInsideTheirRectangleInTheirColourAndAlignment) {
 
   // A label too long for its rectangle wraps onto more lines instead of running out sideways.
   label.align = TextAlign::Center;
+  const auto litRows = [&] {
+    int top = -1, bottom = 1 << 30;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x)
+        if (green(s.window.at(x, y))) top = std::max(top, y), bottom = std::min(bottom, y);
+    return top - bottom;
+  };
+  label.text = "ENJOY";
+  s.render();
+  const int oneLine = litRows();
   label.text = "ENJOYING THE GAME SO FAR?";
   s.render();
-  EXPECT_GT(s.count(box, green), 1500);
+  EXPECT_GT(litRows(), oneLine * 2);
   EXPECT_EQ(s.count({0, box.y0, box.x0, box.y1}, notBackground) + s.count({box.x1, box.y0, 540, box.y1}, notBackground),
             0);
 }
@@ -298,6 +310,36 @@ TEST(DesktopUi, AnUnknownPictureShowsAsAPanelAndIsReportedOnce) {
   EXPECT_EQ(reports(), 1);
   const PixelBox p = shrink(s.pixels(r), 8);
   EXPECT_EQ(s.count(p, notBackground), p.area());
+}
+
+TEST(DesktopUi, AnOpponentOutOfViewGetsAnArrowAtTheScreensEdge) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  auto camera = std::make_unique<CameraOutput>();
+  camera->pose.position = {0, 0, 0};
+  s.world->setService<CameraOutput>(std::move(camera));
+  GameObject& rival = s.world->createObject("Rival");
+  rival.transform().setPosition({100, -1, 10});  // far off to the right
+  auto& indicator = rival.addComponent<OffScreenIndicator>();
+  indicator.color = {1, 0, 0, 1};
+  const auto red = [](Rgba p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+
+  s.render();
+  const PixelBox rightEdge{540 - 60, 0, 540, 960}, rest{0, 0, 540 - 60, 960};
+  EXPECT_GT(s.count(rightEdge, red), 100);
+  EXPECT_EQ(s.count(rest, red), 0);
+
+  indicator.setEnabled(false);  // what an opponent does when it dies
+  s.render();
+  EXPECT_EQ(s.count({0, 0, 540, 960}, red), 0);
+}
+
+TEST(DesktopUi, InitWithoutACurrentContextFailsSayingSo) {
+  UiRenderer renderer;
+  std::string error;
+  EXPECT_FALSE(renderer.init(error));
+  EXPECT_NE(error.find("OpenGL context"), std::string::npos) << error;
+  EXPECT_FALSE(renderer.ready());
 }
 
 TEST(DesktopUi, AMissingOrBrokenFontFailsInitNamingTheFile) {
