@@ -285,6 +285,13 @@ void UiRenderer::buildBatch(const World& world) {
       font_.drawText(batch_, text.text, size, text.align, rect, text.color);
     }
   }
+  if (overlay_) {
+    batch_.setClip(std::nullopt);
+    batch_.setFill({});
+    batch_.setTint(Color::white());
+    batch_.setEdge(0.5f);
+    overlay_(batch_, font_);
+  }
   pops_.endFrame();
 }
 

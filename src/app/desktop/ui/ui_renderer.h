@@ -9,6 +9,7 @@
 // the context does.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -49,6 +50,11 @@ class UiRenderer {
 
   const UiDrawStats& lastStats() const { return stats_; }
 
+  // Shapes drawn over the whole interface in the same call (the ad screens);
+  // none by default.
+  using Overlay = std::function<void(UiBatch& batch, const FontAtlas& font)>;
+  void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
  private:
   void buildBatch(const World& world);
   void release();
@@ -60,6 +66,7 @@ class UiRenderer {
   UiBatch batch_{{0, 0}};
   UiPops pops_;
   UiDrawStats stats_;
+  Overlay overlay_;
   std::set<std::string, std::less<>> unknownPictures_;  // reported once each
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
   int referenceUniform_ = -1, atlasUniform_ = -1;
