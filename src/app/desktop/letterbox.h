@@ -4,7 +4,7 @@
 // the user interface and pointer input all go through this one mapping.
 #include "platform/math.h"
 
-namespace bf::desktop {
+namespace bf {
 
 struct Letterbox {
   // The fitted area in drawable pixels, GL's way round: x, y is its bottom-left
@@ -25,4 +25,4 @@ Vec2 toReference(const Letterbox& box, int drawableHeight, float windowX, float 
 // A reference point in drawable pixels from the bottom-left (for drawing).
 Vec2 toDrawable(const Letterbox& box, Vec2 reference);
 
-}  // namespace bf::desktop
+}  // namespace bf
