@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--bench", play.benchFrames,
                       "Play the largest level for N frames and print the median milliseconds per frame")
       ->check(CLI::PositiveNumber);
+  playCmd->add_option("--bench-crowd", play.benchCrowd, "Figures of four meshes added to the benchmark's view")
+      ->check(CLI::NonNegativeNumber);
   app.require_subcommand(0, 1);
 
   try {

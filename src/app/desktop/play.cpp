@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -18,6 +19,7 @@
 #include "content/game.h"
 #include "host/services/desktop_url_opener.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
 #include "platform/world.h"
 
 namespace bf::desktop {
@@ -41,6 +43,29 @@ double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
+}
+
+// Stand-ins for fighters in the benchmark: a body, a head, eyes and a blade each,
+// in a grid around the arena's middle, so the draw load can be raised at will.
+void addCrowd(World& world, int count) {
+  GameObject& crowd = world.createObject("BenchCrowd");
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  for (int i = 0; i < count; ++i) {
+    GameObject& f = world.createObject("Figure" + std::to_string(i), &crowd);
+    f.transform().setPosition({2.0f * static_cast<float>(i % side - side / 2), 0,
+                               2.0f * static_cast<float>(i / side - side / 2)});
+    const Color c{0.2f + 0.6f * static_cast<float>(i % 5) / 4.0f, 0.3f, 0.8f - 0.5f * static_cast<float>(i % 3) / 2.0f, 1};
+    auto part = [&](const char* name, const char* mesh, Color colour, Vec3 at, Vec3 scale) {
+      GameObject& g = world.createObject(name, &f);
+      g.transform().setLocalPosition(at);
+      g.transform().setLocalScale(scale);
+      g.addComponent<MeshRenderer>(mesh, Material{name, colour});
+    };
+    part("Body", "capsule", c, {0, 0.9f, 0}, {0.7f, 0.9f, 0.7f});
+    part("Head", "sphere", c, {0, 1.6f, 0}, {0.6f, 0.6f, 0.6f});
+    part("Eyes", "cube", Color::black(), {0, 1.65f, 0.3f}, {0.4f, 0.1f, 0.1f});
+    part("Blade", "cube", Color::white(), {0.45f, 0.9f, 0.6f}, {0.12f, 0.12f, 0.9f});
+  }
 }
 
 struct Screenshot {
@@ -74,6 +99,8 @@ struct ScriptedView {
   double startReal = -1;
   // Benchmark.
   int benchFrames = 0;
+  int benchCrowd = 0;
+  bool crowdAdded = false;
   double benchFrom = 0;
   std::vector<double> frameMs{}, drawMs{};
   Clock::time_point lastFrame{};
@@ -96,7 +123,13 @@ struct ScriptedView {
       return;
     }
     window.swap();
+    if (benchFrames > 0 && !crowdAdded && benchCrowd > 0 && now >= benchFrom - 0.5) {
+      addCrowd(world, benchCrowd);
+      crowdAdded = true;
+    }
     if (benchFrames > 0 && now >= benchFrom) {
+      // Software GL queues the work: the frame is over when it is drawn.
+      window.gl().Finish();
       const auto end = Clock::now();
       drawMs.push_back(std::chrono::duration<double, std::milli>(end - drawStart).count());
       if (lastFrame != Clock::time_point{})
@@ -116,6 +149,7 @@ int playScripted(const PlayOptions& options, GameWindow& window, FrameView& view
   if (!options.screenshot.empty()) scripted.shot = Screenshot{options.screenshot, options.screenshotAt};
   scripted.pace = options.screenshot.empty() && options.benchFrames == 0;
   scripted.benchFrames = options.benchFrames;
+  scripted.benchCrowd = options.benchCrowd;
 
   script::RunOptions run;
   run.dataDir = options.dataDir;  // empty: a temporary one, as for `run`
@@ -142,7 +176,7 @@ int playScripted(const PlayOptions& options, GameWindow& window, FrameView& view
     if (status == 0) {
       out << "bench: level " << kBenchLevel << ", " << scripted.frameMs.size() << " frames, "
           << window.drawableWidth() << "x" << window.drawableHeight() << ", video " << window.videoDriver()
-          << ", sound off\n";
+          << ", sound off, " << options.benchCrowd << " crowd figures\n";
       out << "bench: median_ms_per_frame=" << percentile(scripted.frameMs, 0.5)
           << " p90_ms_per_frame=" << percentile(scripted.frameMs, 0.9)
           << " median_draw_ms=" << percentile(scripted.drawMs, 0.5) << " draw_calls=" << scripted.drawCalls

@@ -25,6 +25,7 @@ struct PlayOptions {
   std::filesystem::path screenshot;
   double screenshotAt = 0;  // seconds of the world's clock
   int benchFrames = 0;      // > 0: run the benchmark level, print frame times, quit
+  int benchCrowd = 0;       // figures of four meshes added to the benchmark level's view
 };
 
 // $XDG_DATA_HOME/brawlfield, else ~/.local/share/brawlfield.
