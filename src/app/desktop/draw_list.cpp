@@ -1,6 +1,7 @@
 #include "app/desktop/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -55,14 +56,22 @@ struct Walk {
     }
   }
 
-  void renderer(const GameObject& g, const MeshRenderer& r, const glm::mat4& world) {
+  void renderer(const GameObject& g, const MeshRenderer& r, const glm::mat4& world, bool ring) {
     int mesh = meshIndex(r.mesh);
     if (mesh < 0) {
       if (reported.insert(r.mesh).second)
         target.log().warn("renderer of '" + g.name() + "': unknown mesh '" + r.mesh + "', drawn as a cube");
       mesh = cube;
     }
-    add(mesh, world, toVec(r.material().color));
+    glm::vec4 color = toVec(r.material().color);
+    glm::mat4 model = world;
+    if (ring) {
+      // The ghost-time ring breathes, so the protection reads at a glance.
+      const float beat = std::sin(static_cast<float>(target.time().realTime) * 9.0f);
+      color.a *= 0.75f + 0.25f * beat;
+      model = glm::scale(model, glm::vec3(1 + 0.06f * beat, 1, 1 + 0.06f * beat));
+    }
+    add(mesh, model, color);
   }
 
   void bareBox(const GameObject& g, const BoxCollider& box, const glm::mat4& world) {
@@ -71,8 +80,10 @@ struct Walk {
   }
 
   // Returns whether anything under `g` was drawn.
-  bool visit(GameObject& g, const glm::mat4& parent, const PoseOffsets* pose, bool inModel) {
+  bool visit(GameObject& g, const glm::mat4& parent, const PoseOffsets* pose, bool inModel, bool ring) {
     if (!g.activeInHierarchy()) return false;
+    // Copies of the protective ring templates carry their names.
+    ring = ring || g.name().rfind("VongBaoVe", 0) == 0;
     if (g.getComponent<RectTransform>()) return false;  // user interface: not the 3D view's
     glm::mat4 world = parent * localMatrix(g.transform());
     if (pose && !inModel && g.name() == "Model") {
@@ -90,14 +101,14 @@ struct Walk {
     }
     bool drew = false;
     if (const MeshRenderer* r = g.getComponent<MeshRenderer>(); r && r->enabled()) {
-      renderer(g, *r, world);
+      renderer(g, *r, world, ring);
       drew = true;
     } else if (const BoxCollider* box = g.getComponent<BoxCollider>();
                box && box->enabled() && !box->isTrigger() && !pose) {
       bareBox(g, *box, world);
       drew = true;
     }
-    for (GameObject* child : g.children()) drew = visit(*child, world, pose, inModel) || drew;
+    for (GameObject* child : g.children()) drew = visit(*child, world, pose, inModel, ring) || drew;
     if (animator && drew) shadowUnder(g);
     return drew;
   }
@@ -127,7 +138,7 @@ DrawList DrawListBuilder::build(World& world) {
   const glm::vec3 forward = list.camera.rotation * glm::vec3(0, 0, 1);
   Walk walk{world, list, reportedMeshes_, list.camera.position, forward};
   for (GameObject* g : world.objects())
-    if (!g->parent()) walk.visit(*g, glm::mat4(1), nullptr, false);
+    if (!g->parent()) walk.visit(*g, glm::mat4(1), nullptr, false, false);
   std::stable_sort(list.translucent.begin(), list.translucent.end(),
                    [](const TranslucentInstance& a, const TranslucentInstance& b) { return a.depth > b.depth; });
   for (Component* c : world.componentsOfClass(OffScreenIndicator::kClassName)) {

@@ -5,7 +5,9 @@
 #include "app/desktop/mesh_builder.h"
 #include "app/desktop/pose.h"
 #include "platform/animation.h"
+#include "platform/camera_pose.h"
 #include "platform/log.h"
+#include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
 #include "platform/renderer.h"
 #include "platform/world.h"
@@ -113,6 +115,25 @@ TEST(DrawList, BareSolidBoxesAreTheArenaAndFiguresGetAShadowAndTheirPose) {
   // A swing turns the blade about the upright: it stays at the grip's height.
   const glm::vec3 grip{list.opaque[meshOf("capsule")][0].model * glm::vec4(0.5f, 1, 0, 1)};  // the Weapon object, in the body's frame
   EXPECT_NEAR(swingBlade.y, grip.y, 1e-4f);
+}
+
+TEST(DrawList, OpponentsOutOfViewGetAnArrowAtTheEdgeAndTheDeadNone) {
+  auto w = test::makeWorld();
+  w->setService(std::make_unique<CameraOutput>());  // the default view: from (0, 10, -10) along +z
+  GameObject& behind = w->createObject("Behind");
+  behind.transform().setPosition({30, 0, -40});
+  behind.addComponent<OffScreenIndicator>().color = Color{0, 1, 0, 1};
+  GameObject& ahead = w->createObject("Ahead");
+  ahead.transform().setPosition({0, 9, 5});  // straight ahead of the camera at y = 10
+  ahead.addComponent<OffScreenIndicator>();
+  GameObject& dead = w->createObject("Dead");
+  dead.transform().setPosition({-30, 0, -40});
+  dead.addComponent<OffScreenIndicator>().setEnabled(false);
+  w->runFrame();
+  const DrawList list = DrawListBuilder().build(*w);
+  ASSERT_EQ(list.arrows.size(), 1u);
+  EXPECT_EQ(list.arrows[0].color, (Color{0, 1, 0, 1}));
+  EXPECT_GT(list.arrows[0].arrow.position.x, 540);  // off to the right: the right half
 }
 
 TEST(Pose, StatesByNameAndASwingThatSweepsWhileTheHitBoxIsLive) {
