@@ -200,6 +200,8 @@ int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, 
   worldOptions.world.seed = options.seed ? *options.seed : std::random_device{}();
   worldOptions.world.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   worldOptions.game.developerMode = options.developerMode;
+  // Played by hand nothing needs replaying: the services' workers hand over when done.
+  worldOptions.serviceThreading = ServiceThreading::Free;
   std::error_code ec;
   std::filesystem::create_directories(worldOptions.world.dataDir, ec);
   if (ec) {
