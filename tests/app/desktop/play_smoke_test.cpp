@@ -146,6 +146,23 @@ TEST(PlayWindow, ScreenshotsOfTheMenuAndOfALevelInPlayShowTheArena) {
   EXPECT_GT(static_cast<double>(changedPixels(m, load(play540))), 0.1 * mPixels);
 }
 
+TEST(PlayWindow, TheOpenGlEsContextDrawsTheSamePicture) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  const fs::path script = dir.path / "menu.script";
+  std::ofstream(script) << "start\nwait 1.5\n";
+  const fs::path core = dir.path / "core.png", es = dir.path / "es.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", core.string(), "--at", "1.4"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--gles", "--script", script.string(), "--screenshot", es.string(), "--at", "1.4"}, log), 0)
+      << text(log);
+  EXPECT_NE(text(log).find("OpenGL ES"), std::string::npos) << text(log);
+  const RgbaImage a = load(core), b = load(es);
+  ASSERT_EQ(a.pixels.size(), b.pixels.size());
+  EXPECT_GT(static_cast<double>(drawnPixels(a)), 0.3 * a.width * a.height);
+  EXPECT_LT(changedPixels(a, b), static_cast<std::size_t>(a.width * a.height / 1000));
+}
+
 TEST(PlayWindow, AScreenshotLaterThanTheScriptIsAClearError) {
   TempDir dir;
   const fs::path log = dir.path / "log.txt";
