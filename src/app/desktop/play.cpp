@@ -267,7 +267,9 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
-int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+int runPlay(const PlayOptions& given, std::ostream& out, std::ostream& err) {
+  PlayOptions options = given;
+  if (options.benchFrames > 0) options.mute = true;  // the figure is of drawing and play, never of sound
   GameWindow window;
   std::string error;
   WindowOptions wo;
