@@ -289,6 +289,8 @@ int runPlay(const PlayOptions& given, std::ostream& out, std::ostream& err) {
     return 2;
   }
   if (!options.script.empty() || options.benchFrames > 0) return playScripted(options, window, view, out, err);
+  if (window.videoDriver() == "offscreen" && options.screenshot.empty())
+    err << "brawlfield: no display: the window is invisible and plays until stopped (Ctrl-C)\n";
   return playByHand(options, window, view, out, err);
 }
 

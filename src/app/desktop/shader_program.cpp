@@ -1,5 +1,6 @@
 #include "app/desktop/shader_program.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace bf::desktop {
