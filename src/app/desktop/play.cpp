@@ -189,8 +189,9 @@ int playScripted(const PlayOptions& options, GameWindow& window, FrameView& view
     attachSound(world, options, sound);
     adScreens = attachAdScreens(world, view, std::nullopt);
     World* w = &world;
-    // After the camera rig's own hook: the view of this frame is settled.
-    world.addFrameHook(FrameStep::Camera, [&scripted, w, &out, &err] { scripted.frame(*w, out, err); });
+    // At the end of the frame, which runs in the background too: a screen
+    // that an ad covers is drawn all the same.
+    world.addFrameHook(FrameStep::Cleanup, [&scripted, w, &out, &err] { scripted.frame(*w, out, err); });
   };
 
   int status = 0;

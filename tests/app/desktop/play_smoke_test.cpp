@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,16 +39,19 @@ struct TempDir {
   }
 };
 
-// Runs brawlfield with these arguments; the exit status.
-int run(const std::vector<std::string>& args, const fs::path& log) {
+// Runs brawlfield with these arguments; the exit status. Sound goes to SDL's
+// dummy driver unless `audio` names other settings (e.g. the disk driver's).
+int run(const std::vector<std::string>& args, const fs::path& log,
+        const std::vector<std::string>& audio = {"SDL_AUDIODRIVER=dummy"}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
-    if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
+    if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+        v.rfind("SDL_DISKAUDIOFILE=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
       env.push_back(v);
   }
   env.push_back("SDL_VIDEODRIVER=offscreen");
-  env.push_back("SDL_AUDIODRIVER=dummy");
+  env.insert(env.end(), audio.begin(), audio.end());
   // Mesa keeps allocations to the end of the process; only the child is spared the leak check.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<std::string> argv = {brawlfield().string()};
@@ -161,6 +167,76 @@ TEST(PlayWindow, TheOpenGlEsContextDrawsTheSamePicture) {
   ASSERT_EQ(a.pixels.size(), b.pixels.size());
   EXPECT_GT(static_cast<double>(drawnPixels(a)), 0.3 * a.width * a.height);
   EXPECT_LT(changedPixels(a, b), static_cast<std::size_t>(a.width * a.height / 1000));
+}
+
+// Pixels within a few steps of this colour.
+std::size_t pixelsNear(const RgbaImage& image, int r, int g, int b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+    if (std::abs(image.pixels[i] - r) + std::abs(image.pixels[i + 1] - g) + std::abs(image.pixels[i + 2] - b) < 12) ++n;
+  return n;
+}
+
+TEST(PlayWindow, TheWinScreenAndAnInterstitialInTheWindow) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  // A won level at shown level 4 (past the interstitials' lowest level): the
+  // win screen at 1 s, its interstitial over it for 3 s of real time.
+  const fs::path script = dir.path / "win.script";
+  std::ofstream(script) << "remote active TimeCheck 10\nads duration 3\npref int level 3\npref int levelNext 4\n"
+                           "start\nwait 2\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
+                           "set GameManager.isGamePause true\nwait 0.5\nset GameManager.enemy 0\nwait 6\n";
+  const fs::path before = dir.path / "before.png", ad = dir.path / "ad.png", win = dir.path / "win.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", before.string(), "--at", "2.9"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", ad.string(), "--at", "4.5"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", win.string(), "--at", "7.5"}, log), 0)
+      << text(log);
+  const RgbaImage b = load(before), a = load(ad), w = load(win);
+  const std::size_t all = static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height);
+  // The interstitial's backdrop covers most of the window; the game does not show through.
+  EXPECT_GT(pixelsNear(a, 41, 26, 46), all / 3);
+  EXPECT_LT(pixelsNear(b, 41, 26, 46), all / 100);
+  EXPECT_LT(pixelsNear(w, 41, 26, 46), all / 100) << "the ad is gone after its 3 s";
+  // The win screen lies over the fight: much of the picture changed.
+  EXPECT_GT(changedPixels(b, w), all / 10);
+}
+
+// Raw 16-bit PCM as SDL's disk driver writes it: the root mean square of its samples.
+double rms(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t n = bytes.size() / 2;
+  if (n == 0) return 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int16_t v;
+    std::memcpy(&v, &bytes[2 * i], 2);
+    sum += static_cast<double>(v) * v;
+  }
+  return std::sqrt(sum / static_cast<double>(n)) / 32768.0;
+}
+
+TEST(PlayWindow, AFightInTheWindowIsHeardAndAMutedOneIsSilent) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  // Music from the confirm on, and two swings.
+  const fs::path script = dir.path / "fight.script";
+  std::ofstream(script) << "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 1\n"
+                           "stick 0 1\nwait 0.3\nrelease\nwait 0.8\nstick 1 0\nwait 0.3\nrelease\nwait 0.8\n";
+  const fs::path loud = dir.path / "loud.pcm", muted = dir.path / "muted.pcm";
+  ASSERT_EQ(run({"play", "--script", script.string()}, log,
+                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + loud.string()}),
+            0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--mute", "--script", script.string()}, log,
+                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + muted.string()}),
+            0)
+      << text(log);
+  ASSERT_GT(fs::file_size(loud), 48000u) << "the disk driver wrote less than a quarter second";
+  EXPECT_GT(rms(loud), 0.01);
+  EXPECT_EQ(rms(muted), 0.0);
 }
 
 TEST(PlayWindow, AScreenshotLaterThanTheScriptIsAClearError) {
