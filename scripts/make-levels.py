@@ -21,8 +21,11 @@ import sys
 
 LAST_LAYOUT = 50
 
-WALL_THICKNESS = 1.0
-WALL_HEIGHT = 3.0
+# A fighter grows at once by several units when it absorbs a heavy kill; walls this
+# thick and tall push the grown body back into the arena rather than over or
+# through them.
+WALL_THICKNESS = 10.0
+WALL_HEIGHT = 60.0
 # The band a rival must cross before it reaches a wall: deep enough that a fighter
 # moving a few centimetres per frame cannot step over it, lifted off the floor and
 # kept clear of the wall so that neither touches it at rest.
@@ -31,10 +34,14 @@ BAND_GAP = 0.05
 BAND_BOTTOM = 0.05
 BAND_HEIGHT = 2.5
 
-RIVAL_RADIUS = 0.5        # the rival template's body capsule
+# The rival template's body box at its starting scale (0.7 wide, scale 4), at its
+# widest: half its diagonal.
+RIVAL_RADIUS = 2.0
 START_CLEARANCE = 0.5     # free space between a rival's start and any band
-RIVAL_SPACING = 2.5       # between two rivals' starts
-PLAYER_KEEP_OUT = 4.0     # the player starts at the centre
+RIVAL_SPACING = 4.5       # between two rivals' starts: their bodies stay apart
+PLAYER_KEEP_OUT = 5.0     # the player starts at the centre
+AMONG_FROM = 3            # layouts from here on may hold sword rivals that never grow
+AMONG_ONE_IN = 3          # of the sword rivals there, about one in this many
 
 
 class SplitMix64:
@@ -58,9 +65,11 @@ class SplitMix64:
 # ---- the difficulty curve ----
 
 def arena_size(n):
-    """Floor width (x) and depth (z): portrait, growing every 5 and 10 layouts."""
-    width = 14 + 2 * (n // 5)
-    depth = width + 4 + 2 * (n // 10)
+    """Floor width (x) and depth (z): portrait, growing every 5 and 10 layouts.
+
+    Fighters start 2.8 units wide (scale 4): the first arena is seven of them across."""
+    width = 20 + 2 * (n // 5)
+    depth = width + 6 + 2 * (n // 10)
     return float(width), float(depth)
 
 
@@ -138,6 +147,8 @@ def clear_of_bands(x, z, walls):
 
 def place_rivals(n, width, depth, walls):
     rng = SplitMix64(0xB4A3F1E1D0000000 + n)
+    # A stream of its own, so that marking rivals moves none of them.
+    among_rng = SplitMix64(0x5A4D0C3E70000000 + n)
     pool = role_pool(n)
     skin_lo, skin_hi = skin_range(n)
     hx, hz = width / 2, depth / 2
@@ -155,12 +166,18 @@ def place_rivals(n, width, depth, walls):
             sys.exit(f"Level{n}: no room for rival {len(rivals) + 1}")
         # Facing the centre, where the fight begins.
         facing = round(math.degrees(math.atan2(-x, -z))) % 360
-        rivals.append({
+        drawn = pool[rng.integer(0, len(pool) - 1)]
+        # Every weapon kind met so far is in the arena at least once.
+        role = pool[len(rivals)] if len(rivals) < len(pool) else drawn
+        rival = {
             "position": [x, 0.0, z],
             "facing": float(facing),
-            "role": pool[rng.integer(0, len(pool) - 1)],
+            "role": role,
             "skin": rng.integer(skin_lo, skin_hi),
-        })
+        }
+        if role == 1 and n >= AMONG_FROM and among_rng.integer(1, AMONG_ONE_IN) == 1:
+            rival["isAmong"] = True
+        rivals.append(rival)
     return rivals
 
 

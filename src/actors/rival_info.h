@@ -1,6 +1,6 @@
 #pragma once
 // What a layout says about one rival fighter: its weapon kind (fighter role 1..5)
-// and character (skin) 0..31. The rival's behaviour reads it when it comes into play.
+// and character (skin) 0..31, as its template was built; scripts and tests read it.
 #include "platform/component.h"
 #include "platform/reflection.h"
 

@@ -1,11 +1,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <unistd.h>
 
+#include "app/desktop/play.h"
 #include "app/engine_demo.h"
 #include "app/script/script_runner.h"
 #include "app/sim/sim_command.h"
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   CLI::App app{"Brawlfield: a one-thumb arena brawler"};
@@ -45,6 +46,37 @@ int main(int argc, char** argv) {
   simCmd->add_option("--attempt-cap", sim.attemptCap, "Attempts at one level before a player is reported stuck")
       ->check(CLI::PositiveNumber);
   simCmd->add_flag("--json", sim.json, "Print one JSON object");
+  bf::desktop::PlayOptions play;
+  std::string windowSize;
+  std::uint64_t playSeed = 0;
+  auto* playCmd = app.add_subcommand("play", "Play the game in a window (the default command)");
+  playCmd->add_option("--data-dir", play.dataDir,
+                      "Data directory (default: $XDG_DATA_HOME/brawlfield or ~/.local/share/brawlfield)");
+  auto* playSeedOpt = playCmd->add_option("--seed", playSeed, "Seed of the world's random stream");
+  playCmd->add_flag("--dev", play.developerMode, "Developer mode: the Delete and Insert keys");
+  playCmd->add_option("--window", windowSize, "Window size WxH (default 540x960)");
+  playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
+  playCmd->add_flag("--mute", play.mute, "No sound");
+  playCmd->add_flag("--gles", play.gles, "Draw with an OpenGL ES 3.0 context");
+  playCmd->add_option("--script", play.script, "Drive the window from a scenario script")->check(CLI::ExistingFile);
+  auto* shotOpt = playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window, then quit");
+  playCmd->add_option("--at", play.screenshotAt, "Seconds of the world's clock at which to take the screenshot")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shotOpt);
+  playCmd->add_option("--interstitial-seconds", play.interstitialSeconds,
+                      "Seconds a simulated interstitial runs before it can be closed (default 5)")
+      ->check(CLI::NonNegativeNumber);
+  playCmd->add_option("--rewarded-seconds", play.rewardedSeconds,
+                      "Seconds a simulated rewarded video runs before it pays (default 10)")
+      ->check(CLI::NonNegativeNumber);
+  playCmd->add_option("--app-open-seconds", play.appOpenSeconds,
+                      "Seconds a simulated app-open ad runs before it can be closed (default 3)")
+      ->check(CLI::NonNegativeNumber);
+  playCmd->add_option("--bench", play.benchFrames,
+                      "Play the largest level for N frames and print the median milliseconds per frame")
+      ->check(CLI::PositiveNumber);
+  playCmd->add_option("--bench-crowd", play.benchCrowd, "Figures of four meshes added to the benchmark's view")
+      ->check(CLI::NonNegativeNumber);
   app.require_subcommand(0, 1);
 
   try {
@@ -64,8 +96,14 @@ int main(int argc, char** argv) {
       sim.bot.takeRoleOffers = simOffers == "take";
       return bf::sim::runSimCommand(sim, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     }
-    // Until the game is playable, the default command is the engine demo.
-    return bf::app::runEngineDemo(demo, std::cout);
+    if (*demoCmd) return bf::app::runEngineDemo(demo, std::cout);
+    if (!windowSize.empty() && !bf::desktop::parseWindowSize(windowSize, play.windowWidth, play.windowHeight)) {
+      std::cerr << "brawlfield: --window wants WIDTHxHEIGHT, each 64 to 8192, e.g. 540x960 (got '" << windowSize
+                << "')\n";
+      return 2;
+    }
+    if (*playSeedOpt) play.seed = playSeed;
+    return bf::desktop::runPlay(play, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "brawlfield: " << e.what() << "\n";
     return 2;

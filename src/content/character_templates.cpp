@@ -160,7 +160,7 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
 
   GameObject& weapon = empty(model, "Weapon", {0.45f, 0.9f, 0.35f});
   for (int i = 0; i < k.weaponModels; ++i) {
-    const Color c = palette(i * 7 + 3);
+    const Color c = weaponLook(i);
     GameObject& v = part(weapon, "Weapon" + std::to_string(i), k.weaponMesh, c, {0, 0.2f, 0.3f},
                          {0.12f + 0.01f * static_cast<float>(i % 4), 0.12f, 0.8f + 0.04f * static_cast<float>(i % 5)},
                          false);
@@ -244,6 +244,18 @@ CharacterKind fighterKind(int listIndex) {
 
 std::string characterTemplateName(const std::string& list, int n) { return list + std::to_string(n); }
 
+Color characterLook(int characterNumber) { return palette(characterNumber); }
+Color weaponLook(int variant) { return palette(variant * 7 + 3); }
+
+Color monsterLook(int role) {
+  switch (role) {
+    case 6: return {0.34f, 0.42f, 0.77f, 1};
+    case 7: return {0.77f, 0.78f, 0.34f, 1};
+    case 8: return {0.2f, 0.3f, 0.85f, 1};
+    default: return {0.85f, 0.3f, 0.55f, 1};
+  }
+}
+
 void registerCharacterTemplates(World& world) {
   auto fighter = characterController("Fighter", false, {});
   auto trapper = characterController("Trapper", true, {});
@@ -264,10 +276,10 @@ void registerCharacterTemplates(World& world) {
     bool rainbowOrLongleg;
     Color look;
   };
-  const Monster monsters[] = {{"RainbowChar", 6, "dieRainbow", true, {0.34f, 0.42f, 0.77f, 1}},
-                              {"BunzoChar", 7, "dieBunzo", false, {0.77f, 0.78f, 0.34f, 1}},
-                              {"HuggyChar", 8, "dieHuggy", false, {0.2f, 0.3f, 0.85f, 1}},
-                              {"MommyChar", 9, "dieMommy", true, {0.85f, 0.3f, 0.55f, 1}}};
+  const Monster monsters[] = {{"RainbowChar", 6, "dieRainbow", true, monsterLook(6)},
+                              {"BunzoChar", 7, "dieBunzo", false, monsterLook(7)},
+                              {"HuggyChar", 8, "dieHuggy", false, monsterLook(8)},
+                              {"MommyChar", 9, "dieMommy", true, monsterLook(9)}};
   for (const Monster& m : monsters) {
     CharacterKind k;
     k.role = m.role;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/color.h"
+
 namespace bf {
 
 class World;
@@ -16,5 +18,12 @@ std::string characterTemplateName(const std::string& list, int characterNumber);
 void registerCharacterTemplates(World& world);
 // The 32 templates of one list, in character order.
 std::vector<const Template*> characterList(World& world, const std::string& list);
+
+// The looks the templates are built in, for pictures that show them: a
+// character's body colour by character number, a weapon variant's colour, and a
+// monster's body colour by role (6 to 9).
+Color characterLook(int characterNumber);
+Color weaponLook(int variant);
+Color monsterLook(int role);
 
 }  // namespace bf

@@ -3,12 +3,14 @@
 #include <cassert>
 #include <string>
 
-#include "actors/rival_info.h"
+#include "actors/enemy_movement.h"
 #include "content/level_layout.h"
 #include "content/rival_template.h"
+#include "flow/game_manager.h"
 #include "flow/layers.h"
 #include "flow/tags.h"
 #include "flow/total_en_count.h"
+#include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -51,17 +53,19 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
   for (const LayoutWall& wall : layout.walls) addWall(world, root, wall);
 
   GameObject& enemies = world.createObject(kEnemiesName, &root);
-  registerRivalTemplate(world);
-  const Template* rivalTemplate = world.findTemplate(kRivalTemplate);
-  assert(rivalTemplate && "registered just above");
+  registerRivalTemplates(world);
+  // The arrows of the level's markers are clipped by the play screen's mask.
+  GameManager* gm = GameManager::instanceIn(world);
+  GameObject* mask = gm && gm->maskIndicator.get() ? &gm->maskIndicator->gameObject() : nullptr;
   for (const LayoutRival& r : layout.opponents) {
-    GameObject& rival = world.instantiate(*rivalTemplate, &enemies);
+    const Template* t = world.findTemplate(rivalTemplateName(r.role, r.skin));
+    assert(t && "the loader keeps role and skin in range");
+    GameObject& rival = world.instantiate(*t, &enemies);
     rival.transform().setLocalPosition(r.position);
     rival.transform().setLocalRotation(math::euler(0, r.facing, 0));
-    RivalInfo* info = rival.getComponent<RivalInfo>();
-    if (!info) info = &rival.addComponent<RivalInfo>();
-    info->role = r.role;
-    info->skin = r.skin;
+    if (EnemyMovement* em = rival.getComponent<EnemyMovement>()) em->isAmong = r.isAmong;
+    if (mask)
+      if (auto* marker = rival.getComponent<OffScreenIndicator>()) marker->mask = *mask;
   }
   enemies.addComponent<TotalEnCount>();
   return root;

@@ -159,7 +159,7 @@ class Reader {
 
   LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
     if (!r.is_object()) fail(path, "an object", &r);
-    warnUnknown(r, path, {"position", "facing", "role", "skin"});
+    warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
     LayoutRival out;
     out.position = vec3(r, "position", path);
     // Off the floor a fighter would stand in the void, outside every wall.
@@ -171,6 +171,15 @@ class Reader {
     out.facing = member(r, "facing") ? static_cast<float>(number(r, "facing", path)) : 0.0f;
     out.role = integer(r, "role", path, 1, 5);
     out.skin = integer(r, "skin", path, 0, 31);
+    if (const json* among = member(r, "isAmong")) {
+      if (!among->is_boolean()) fail(join(path, "isAmong"), "true or false (or no field)", among);
+      // Only a sword kill reads it: on another weapon kind it is a slip of the author.
+      if (among->get<bool>() && out.role != 1)
+        fail(join(path, "isAmong"),
+             "false for a rival of role " + std::to_string(out.role) + " (only sword rivals, role 1, are among)",
+             among);
+      out.isAmong = among->get<bool>();
+    }
     return out;
   }
 

@@ -32,12 +32,14 @@ struct LayoutWall {
   LayoutBox band;
 };
 
-// A rival fighter: weapon kind 1..5 (the fighter roles) and character 0..31.
+// A rival fighter: weapon kind 1..5 (the fighter roles) and character 0..31;
+// `isAmong` marks a sword rival (role 1 only) that does not grow from its kills.
 struct LayoutRival {
   Vec3 position{0, 0, 0};
   float facing = 0;
   int role = 1;
   int skin = 0;
+  bool isAmong = false;
 };
 
 struct LevelLayout {

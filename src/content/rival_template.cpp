@@ -1,27 +1,225 @@
 #include "content/rival_template.h"
 
-#include <string>
+#include <cmath>
+#include <memory>
+#include <string_view>
 
+#include "actors/enemy_movement.h"
+#include "actors/enemy_sight.h"
 #include "actors/rival_info.h"
 #include "flow/layers.h"
+#include "flow/pref_keys.h"
+#include "flow/roles.h"
 #include "flow/tags.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
+#include "platform/renderer.h"
 #include "platform/world.h"
 
 namespace bf {
 
-void registerRivalTemplate(World& world) {
-  if (world.findTemplate(kRivalTemplate)) return;
-  world.registerTemplate(std::string(kRivalTemplate), [](GameObject& root) {
-    root.setTag(std::string(tags::enemy));
-    auto& body = root.addComponent<RigidBody>();
-    body.setKinematic(true);
-    body.setFreezeRotation(true);
-    auto& capsule = root.addComponent<CapsuleCollider>(kRivalRadius, kRivalHeight);
-    capsule.setCenter({0, kRivalHeight / 2, 0});
-    capsule.setLayer(layers::fighterBody);
-    root.addComponent<RivalInfo>();
+namespace {
+
+// What sets one weapon kind apart, by role 1 to 5.
+struct WeaponKind {
+  std::string_view list;
+  std::string_view hitBoxTag;
+  std::string_view weaponMesh;
+  Vec3 weaponSize;
+};
+
+constexpr WeaponKind kKinds[] = {
+    {"SwordEnemy", tags::enemyHitBoxSword, "cube", {0.12f, 0.12f, 1.0f}},
+    {"AssasinEnemy", tags::enemyHitBoxAssasin, "cube", {0.08f, 0.1f, 0.5f}},
+    {"HunterEnemy", tags::enemyHitBoxHunter, "cylinder", {0.2f, 0.5f, 0.2f}},
+    {"GunEnemy", tags::enemyHitBoxGun, "cylinder", {0.16f, 0.45f, 0.16f}},
+    {"CaptainEnemy", tags::enemyHitBoxCaptain, "cube", {0.25f, 0.25f, 0.9f}},
+};
+constexpr int kWeaponVariants = 4;
+// The rivals' own protection ring: the player's rings keep their names to themselves.
+constexpr const char* kRingTemplate = "VongBaoVeEnemy";
+constexpr const char* kDieByPlayerState = "die";
+
+const WeaponKind& kindOf(int role) { return kKinds[static_cast<std::size_t>(role - 1)]; }
+
+// The body's hue walks round the wheel with the character number; the weapon
+// kind shows in the headband, in the role's colour.
+Color skinColor(int n) {
+  const float h = std::fmod(static_cast<float>(n) * 0.38196601f, 1.0f) * 6.0f;
+  const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+  }
+  const float shade = n % 3 == 0 ? 0.55f : 0.75f;
+  return {0.2f + r * shade * 0.8f, 0.2f + g * shade * 0.8f, 0.2f + b * shade * 0.8f, 1};
+}
+
+Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
+
+GameObject& part(GameObject& parent, const std::string& name, std::string_view mesh, Color c, Vec3 at, Vec3 scale,
+                 bool active = true) {
+  GameObject& g = parent.world().createObject(name, &parent);
+  g.transform().setLocalPosition(at);
+  g.transform().setLocalScale(scale);
+  g.addComponent<MeshRenderer>(std::string(mesh), Material{name, c});
+  g.setActive(active);
+  return g;
+}
+
+GameObject& empty(GameObject& parent, const std::string& name, Vec3 at = {0, 0, 0}, bool active = true) {
+  GameObject& g = parent.world().createObject(name, &parent);
+  g.transform().setLocalPosition(at);
+  g.setActive(active);
+  return g;
+}
+
+// The attack swings in 0.7 s, the time the rival holds still for it; the hit box
+// is live from 0.25 s to 0.5 s.
+std::shared_ptr<const AnimatorController> rivalController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "Rival";
+  c->parameters = {{"Speed_f", ParameterKind::Float}, {"Attack", ParameterKind::Trigger}, {"Idle", ParameterKind::Trigger}};
+  AnimationClip attack{"rivalAttack", EnemyMovement::kAttackSeconds, false, {}};
+  attack.events = {{0.05, "AciveWeapon"},
+                   {0.25, "ActiveHitBoxAttack"},
+                   {0.50, "DisableHitBoxAttack"},
+                   {0.65, "DisableWeapon"}};
+  c->states = {{"Idle", {"idle", 1.2, true}},
+               {"Run", {"run", 0.6, true}},
+               {"Attack", attack},
+               {kDieByPlayerState, {"die", 1.0, false}},
+               {"dieSlim", {"dieSlim", 1.0, false}}};
+  // No transition leaves a death state: a trigger left set must not raise the dead.
+  c->transitions = {{"Idle", "Attack", {{"Attack", ConditionMode::If}}},
+                    {"Run", "Attack", {{"Attack", ConditionMode::If}}},
+                    {"Attack", "Idle", {}, 1.0},
+                    {"Run", "Idle", {{"Idle", ConditionMode::If}}},
+                    {"Idle", "Idle", {{"Idle", ConditionMode::If}}},
+                    {"Idle", "Run", {{"Speed_f", ConditionMode::Greater, 0.1f}}},
+                    {"Run", "Idle", {{"Speed_f", ConditionMode::Less, 0.1f}}}};
+  c->defaultState = "Idle";
+  return c;
+}
+
+void buildDeathModels(GameObject& root, EnemyMovement& em, Color look) {
+  const Color inside{0.75f, 0.1f, 0.1f, 1};
+  GameObject& ver = empty(root, "VerDie", {0, 0, 0}, false);
+  part(ver, "Left", "capsule", look, {-0.3f, 0.5f, 0}, {0.35f, 0.9f, 0.7f});
+  part(ver, "Right", "capsule", look, {0.3f, 0.4f, 0}, {0.35f, 0.9f, 0.7f});
+  GameObject& hor = empty(root, "HorDie", {0, 0, 0}, false);
+  part(hor, "Legs", "capsule", look, {0, 0.4f, 0}, {0.7f, 0.45f, 0.7f});
+  part(hor, "Chest", "capsule", look, {0.5f, 0.2f, 0.4f}, {0.7f, 0.45f, 0.7f});
+  GameObject& gun = empty(root, "GunDie", {0, 0, 0}, false);
+  part(gun, "Body", "capsule", look, {0, 0.35f, 0}, {0.7f, 0.35f, 1.6f});
+  part(gun, "Wound", "sphere", inside, {0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
+  GameObject& flat = empty(root, "FlatDie", {0, 0, 0}, false);
+  part(flat, "Body", "cylinder", look, {0, 0.05f, 0}, {1.3f, 0.08f, 1.3f});
+  GameObject& boom = empty(root, "ExploseDie", {0, 0, 0}, false);
+  for (int i = 0; i < 6; ++i) {
+    const float a = static_cast<float>(i) * 1.047f;
+    part(boom, "Piece" + std::to_string(i), "cube", i % 2 ? look : inside,
+         {std::cos(a) * 0.8f, 0.15f, std::sin(a) * 0.8f}, {0.3f, 0.3f, 0.3f});
+  }
+  em.VerDie = ver;
+  em.HorDie = hor;
+  em.GunDie = gun;
+  em.FlatDie = flat;
+  em.ExploseDie = boom;
+}
+
+void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<const AnimatorController>& controller) {
+  World& w = root.world();
+  const WeaponKind& kind = kindOf(role);
+  root.setTag(std::string(tags::enemy));
+  root.transform().setLocalScale(Vec3(kRivalScale));
+
+  // Moved by velocity while it roams; the level holds it still until play. It
+  // falls back onto the floor when a shove or its own growth lifts it.
+  auto& body = root.addComponent<RigidBody>();
+  body.setFreezeRotation(true);
+  auto& box = root.addComponent<BoxCollider>(Vec3{2 * kRivalHalfWidth, kRivalHeight, 2 * kRivalHalfWidth});
+  box.setCenter({0, kRivalHeight / 2, 0});
+  box.setLayer(layers::fighterBody);
+  box.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody) | layerBit(layers::hitBox) |
+                    layerBit(layers::pickup));
+  auto& animator = root.addComponent<Animator>(controller);
+  auto& em = root.addComponent<EnemyMovement>();
+  auto& info = root.addComponent<RivalInfo>();
+  info.role = role;
+  info.skin = skin;
+  auto& marker = root.addComponent<OffScreenIndicator>();
+  marker.heightOffset = kRivalHeight * kRivalScale;
+  if (auto c = colorFromHex(roles::info(role).colorHtml)) marker.color = *c;
+
+  em.rb = body;
+  em.boxcollider = box;
+  em.anim = animator;
+  em.DieAnimString = kDieByPlayerState;
+  em.VongBaoVe = w.findTemplate(kRingTemplate);
+  Audio& audio = Audio::of(w);
+  em.hitSound = audio.hasClip("HitSFX") ? audio.clip("HitSFX") : &audio.addClip("HitSFX", 0.3);
+
+  const Color look = skinColor(skin);
+  const Color band = colorFromHex(roles::info(role).colorHtml).value_or(Color::white());
+  GameObject& model = empty(root, "Model");
+  GameObject& mainChar = part(model, "MainChar", "capsule", look, {0, 0.9f, 0}, {0.7f, 0.9f, 0.7f});
+  part(mainChar, "Head", "sphere", mix(look, Color::white(), 0.3f), {0, 0.75f, 0}, {0.8f, 0.8f, 0.8f});
+  part(mainChar, "Band", "cube", band, {0, 0.95f, 0}, {0.85f, 0.15f, 0.85f});
+  part(mainChar, "Eyes", "cube", Color::black(), {0, 0.8f, 0.35f}, {0.5f, 0.12f, 0.1f});
+  em.MainChar = mainChar;
+
+  GameObject& weapon = empty(model, "Weapon", {0.45f, 0.9f, 0.35f});
+  for (int i = 0; i < kWeaponVariants; ++i) {
+    const Color c = mix(band, i % 2 ? Color::white() : Color::black(), 0.15f * static_cast<float>(i));
+    const float grow = 1.0f + 0.1f * static_cast<float>(i);
+    em.Weapons.emplace_back(part(weapon, "Weapons" + std::to_string(i), kind.weaponMesh, c, {0, 0.1f, 0.35f},
+                                 kind.weaponSize * grow, false));
+  }
+  em.Weapon = weapon;
+
+  // Directly under the root: its parent is the killer that the victim credits.
+  GameObject& hitBox = empty(root, "HitboxDame", {0, 0.9f, 0.85f});
+  hitBox.setTag(std::string(kind.hitBoxTag));
+  auto& hit = hitBox.addComponent<BoxCollider>(Vec3{1.2f, 1.2f, 1.1f});
+  hit.setTrigger(true);
+  hit.setLayer(layers::hitBox);
+  hit.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));
+  em.HitboxDame = hitBox;
+
+  GameObject& sight = empty(root, "HitboxSight", {0, 0.9f, 1.0f});
+  auto& sphere = sight.addComponent<SphereCollider>(0.6f);
+  sphere.setTrigger(true);
+  sphere.setLayer(layers::sight);
+  sphere.setDetectMask(layerBit(layers::fighterBody));
+  sight.addComponent<EnemySight>().enemymovementscript = em;
+  em.HitboxSight = sight;
+
+  buildDeathModels(root, em, look);
+  em.Blood = part(root, "Blood", "cylinder", {0.55f, 0.02f, 0.05f, 1}, {0, 0.01f, 0}, {1.6f, 0.01f, 1.6f}, false);
+}
+
+}  // namespace
+
+std::string rivalTemplateName(int role, int skin) { return std::string(kindOf(role).list) + std::to_string(skin); }
+
+void registerRivalTemplates(World& world) {
+  if (world.findTemplate(rivalTemplateName(1, 0))) return;
+  world.registerTemplate(kRingTemplate, [](GameObject& root) {
+    part(root, "Ring", "cylinder", {1.0f, 0.35f, 0.35f, 0.5f}, {0, 0.05f, 0}, {2.4f, 0.04f, 2.4f});
   });
+  auto controller = rivalController();
+  for (int role = roles::kFirst; role <= roles::kLastFighter; ++role)
+    for (int skin = 0; skin < keys::kCharacterCount; ++skin)
+      world.registerTemplate(rivalTemplateName(role, skin),
+                             [role, skin, controller](GameObject& root) { buildRival(root, role, skin, controller); });
 }
 
 }  // namespace bf

@@ -1,20 +1,24 @@
 #pragma once
-// The rival fighter template "RivalFighter", a copy of which stands for every
-// opponent of a layout: tagged "Enemy", a capsule body on a kinematic rigid body
-// (held still until play starts), and its RivalInfo. A stand-in until the rival's
-// behaviour, models, sight and hit boxes join it.
-#include <string_view>
+// The rival fighter templates, one per weapon kind (fighter role 1..5) and
+// character (skin) 0..31: a figure of primitives tagged "Enemy" with its body
+// box on a velocity-driven rigid body, animator, sight, weapon hit box, death
+// models, blood pool, weapon variants and off-screen marker, driven by EnemyMovement.
+#include <string>
 
 namespace bf {
 
 class World;
 
-inline constexpr std::string_view kRivalTemplate = "RivalFighter";
-// Body capsule: feet at the object's origin.
-inline constexpr float kRivalRadius = 0.5f;
-inline constexpr float kRivalHeight = 2.0f;
+// Rivals come into a level at the player's starting build.
+inline constexpr float kRivalScale = 4;
+// The body box in the template's own units: feet at the object's origin.
+inline constexpr float kRivalHalfWidth = 0.35f;
+inline constexpr float kRivalHeight = 1.8f;
 
-// Registers the template in this world; a second call changes nothing.
-void registerRivalTemplate(World& world);
+// "SwordEnemy", "AssasinEnemy", "HunterEnemy", "GunEnemy", "CaptainEnemy" (by
+// role 1 to 5) followed by the character number.
+std::string rivalTemplateName(int role, int skin);
+// Registers the templates in this world; a second call changes nothing.
+void registerRivalTemplates(World& world);
 
 }  // namespace bf

@@ -45,8 +45,9 @@ class Audio {
   bool hasClip(std::string_view name) const;
 
   const std::vector<SoundPlay>& record() const { return record_; }
-  // Where plays go besides the record; none headless. Not owned.
-  void setDevice(AudioDevice* device) { device_ = device; }
+  // Where plays go besides the record; none headless. Not owned. The device
+  // hears of every clip registered so far and of each one registered later.
+  void setDevice(AudioDevice* device);
   AudioDevice* device() const { return device_; }
 
   void note(SoundPlay play) { record_.push_back(std::move(play)); }

@@ -10,6 +10,9 @@ struct AudioClip;
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
+  // A clip was registered or given a new length: a chance to get it ready
+  // before it is first played.
+  virtual void clipAdded(const AudioClip& /*clip*/) {}
   virtual void playOnce(std::uint64_t source, const AudioClip& clip, float volume) = 0;
   virtual void playMain(std::uint64_t source, const AudioClip& clip, float volume, bool loop) = 0;
   virtual void pauseMain(std::uint64_t source) = 0;

@@ -59,6 +59,9 @@ class Input {
   void holdStick(float x, float y);
   // Lifts the finger: the next frame sees a pointer release and the stick at rest.
   void releaseStick();
+  // Ends a hold without a release (the keyboard's steering keys let go): the
+  // stick rests and no swing follows.
+  void restStick();
   void keyPress(Key k);    // goes down
   void keyRelease(Key k);  // comes up
   // Presses and lifts a finger on this button. The error text, if it cannot

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemy_movement.h"
 #include "actors/rival_info.h"
 #include "content/level_layout.h"
 #include "content/rival_template.h"
@@ -34,7 +35,7 @@ LevelLayout smallLayout() {
       {"WallWest", {{-5.5f, 1.5f, 0}, {1, 3, 12}}, {{-4.45f, 1.3f, 0}, {1, 2.5f, 12}}},
       {"Obstacle1", {{2, 1.5f, 2}, {1.5f, 3, 1.5f}}, {{2, 1.3f, 2}, {3.5f, 2.5f, 3.5f}}},
   };
-  l.opponents = {{{-2, 0, -3}, 90, 2, 7}, {{2, 0, -3}, 180, 5, 31}, {{-2, 0, 3}, 0, 1, 0}};
+  l.opponents = {{{-2, 0, -3}, 90, 2, 7}, {{2, 0, -3}, 180, 5, 31}, {{-2, 0, 3}, 0, 1, 0, true}};
   return l;
 }
 
@@ -84,7 +85,9 @@ TEST(LevelBuilder, BuildsTheNamedTreeWithStaticWallsTriggerBandsAndOneRivalPerOp
   EXPECT_EQ(world->findAllWithTag(tags::turn180).size(), layout.walls.size());
   // Nothing of the arena may move: no solid of it belongs to a body.
   for (BoxCollider* c : root.getComponentsInChildren<BoxCollider>())
-    EXPECT_EQ(c->attachedRigidBody(), nullptr) << c->gameObject().name();
+    if (!c->gameObject().transform().isChildOf(*root.transform().find("Enemies"))) {
+      EXPECT_EQ(c->attachedRigidBody(), nullptr) << c->gameObject().name();
+    }
 
   Transform* enemies = root.transform().find("Enemies");
   ASSERT_NE(enemies, nullptr);
@@ -95,7 +98,7 @@ TEST(LevelBuilder, BuildsTheNamedTreeWithStaticWallsTriggerBandsAndOneRivalPerOp
     const LayoutRival& want = layout.opponents[static_cast<std::size_t>(i)];
     GameObject& rival = enemies->child(i)->gameObject();
     std::string what = "opponent " + std::to_string(i);
-    EXPECT_EQ(rival.name(), kRivalTemplate) << what;
+    EXPECT_EQ(rival.name(), rivalTemplateName(want.role, want.skin)) << what;
     EXPECT_EQ(rival.tag(), tags::enemy) << what;
     expectNear(rival.transform().position(), layout.position + want.position, what);
     float yaw = glm::radians(want.facing);
@@ -105,14 +108,18 @@ TEST(LevelBuilder, BuildsTheNamedTreeWithStaticWallsTriggerBandsAndOneRivalPerOp
     ASSERT_NE(info, nullptr) << what;
     EXPECT_EQ(info->role, want.role) << what;
     EXPECT_EQ(info->skin, want.skin) << what;
-    auto* capsule = rival.getComponent<CapsuleCollider>();
-    ASSERT_NE(capsule, nullptr) << what;
-    EXPECT_FALSE(capsule->isTrigger()) << what;
-    EXPECT_EQ(capsule->layer(), layers::fighterBody);
+    auto* box = rival.getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr) << what;
+    EXPECT_FALSE(box->isTrigger()) << what;
+    EXPECT_EQ(box->layer(), layers::fighterBody);
     auto* body = rival.getComponent<RigidBody>();
     ASSERT_NE(body, nullptr) << what;
-    EXPECT_TRUE(body->isKinematic()) << what;
-    EXPECT_EQ(capsule->attachedRigidBody(), body);
+    // Driven by velocity: a kinematic body would not move.
+    EXPECT_FALSE(body->isKinematic()) << what;
+    EXPECT_EQ(box->attachedRigidBody(), body);
+    auto* em = rival.getComponent<EnemyMovement>();
+    ASSERT_NE(em, nullptr) << what;
+    EXPECT_EQ(em->isAmong, want.isAmong) << what;
   }
 }
 
@@ -165,16 +172,23 @@ class BandTrace final : public Component {
 void expectBandBeforeEveryWall(const LevelLayout& layout) {
   auto world = test::makeWorld();
   GameObject& root = buildLevel(*world, layout);
-  GameObject& rival = root.transform().find("Enemies")->child(0)->gameObject();
+  Transform& enemies = *root.transform().find("Enemies");
+  GameObject& rival = enemies.child(0)->gameObject();
+  // Walked by the test alone: its own steering stays out of it, and no other
+  // rival roams into its way.
+  for (int i = 1; i < enemies.childCount(); ++i) enemies.child(i)->gameObject().setActive(false);
+  rival.getComponent<EnemyMovement>()->setEnabled(false);
+  rival.getComponent<RigidBody>()->setKinematic(true);
   auto& trace = rival.addComponent<BandTrace>();
+  // The body box at its widest, turned across the way it walks.
+  const float reach = kRivalHalfWidth * kRivalScale * std::sqrt(2.0f);
   const Vec3 start = rival.transform().position();
   const float step = 2.0f / 60.0f;  // a rival's ground speed over one frame
 
   auto wallTouched = [&](Vec3 p) -> const LayoutWall* {
     for (const LayoutWall& w : layout.walls) {
       Vec3 c = layout.position + w.body.center;
-      if (std::abs(p.x - c.x) < kRivalRadius + w.body.size.x / 2 &&
-          std::abs(p.z - c.z) < kRivalRadius + w.body.size.z / 2)
+      if (std::abs(p.x - c.x) < reach + w.body.size.x / 2 && std::abs(p.z - c.z) < reach + w.body.size.z / 2)
         return &w;
     }
     return nullptr;

@@ -1,14 +1,17 @@
 #include "content/level_layout.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/rival_template.h"
 #include "flow/tags.h"
 
 namespace bf {
@@ -59,7 +62,8 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithOpponentsAndDifficultyNeverDrops) {
 
 TEST(ShippedLayouts, RivalsStartClearOfWallsBandsAndEachOther) {
   // A rival starting inside a band would turn at once; inside a wall, be stuck.
-  constexpr float kBody = 0.5f;
+  // Its body box, turned any way: half its diagonal at the starting scale.
+  const float kBody = kRivalHalfWidth * kRivalScale * std::sqrt(2.0f);
   for (const LevelLayout& l : shippedLayouts()) {
     for (std::size_t i = 0; i < l.opponents.size(); ++i) {
       Vec3 p = l.opponents[i].position;
@@ -90,7 +94,7 @@ json validLayout() {
     "opponents": [
       {"position": [-3, 0, 1], "facing": 90, "role": 2, "skin": 7},
       {"position": [4.5, 0, -6], "facing": 180.5, "role": 5, "skin": 31},
-      {"position": [0, 0, 4], "role": 1, "skin": 0}
+      {"position": [0, 0, 4], "role": 1, "skin": 0, "isAmong": true}
     ],
     "monsters": [],
     "boss": null,
@@ -133,6 +137,8 @@ TEST_F(LayoutFiles, ValidLayoutReadsEveryField) {
   EXPECT_EQ(l.opponents[1].role, 5);
   EXPECT_EQ(l.opponents[1].skin, 31);
   EXPECT_FLOAT_EQ(l.opponents[2].facing, 0) << "facing is optional";
+  EXPECT_TRUE(l.opponents[2].isAmong);
+  EXPECT_FALSE(l.opponents[1].isAmong) << "isAmong is optional";
   EXPECT_TRUE(l.monsters.is_array() && l.monsters.empty());
   EXPECT_TRUE(l.boss.is_null());
   EXPECT_TRUE(l.teleports.is_array()) << "a missing optional list reads as empty";
@@ -197,6 +203,8 @@ const BadCase kBadCases[] = {
     {"no skin", [](json& d) { d["opponents"][2].erase("skin"); }, nullptr, ": opponents[2].skin:", "expected an integer from 0 to 31, got nothing"},
     {"skin 32", [](json& d) { d["opponents"][0]["skin"] = 32; }, nullptr, ": opponents[0].skin:", "from 0 to 31, got 32"},
     {"skin -1", [](json& d) { d["opponents"][0]["skin"] = -1; }, nullptr, ": opponents[0].skin:", "from 0 to 31, got -1"},
+    {"isAmong as text", [](json& d) { d["opponents"][2]["isAmong"] = "yes"; }, nullptr, ": opponents[2].isAmong:", "expected true or false (or no field), got the string \"yes\""},
+    {"isAmong on a captain", [](json& d) { d["opponents"][1]["isAmong"] = true; }, nullptr, ": opponents[1].isAmong:", "expected false for a rival of role 5"},
     {"facing as text", [](json& d) { d["opponents"][0]["facing"] = "north"; }, nullptr, ": opponents[0].facing:", "expected a number"},
     {"monsters not a list", [](json& d) { d["monsters"] = json::object(); }, nullptr, ": monsters:", "expected an array (or no field), got an object"},
     {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},

@@ -246,8 +246,11 @@ Json StateDump::actors() const {
     if (main) a["class"] = main->classInfo().name;
     a["tag"] = g->tag();
     if (main) {
-      if (const FieldInfo* f = main->classInfo().findField(kL.actorDeadField); f && f->kind == FieldKind::Bool)
-        a["alive"] = !std::get<bool>(f->get(*main));
+      // Rivals, monsters and the boss mark death in isThisObjectDie.
+      const FieldInfo* dead = main->classInfo().findField(kL.actorDeadField);
+      if (!dead || dead->kind != FieldKind::Bool) dead = main->classInfo().findField("isThisObjectDie");
+      if (dead && dead->kind == FieldKind::Bool)
+        a["alive"] = !std::get<bool>(dead->get(*main));
       else if (const FieldInfo* f2 = main->classInfo().findField(kL.actorAliveField); f2 && f2->kind == FieldKind::Bool)
         a["alive"] = std::get<bool>(f2->get(*main));
     }

@@ -20,11 +20,20 @@ Audio::~Audio() = default;
 const AudioClip& Audio::addClip(std::string name, double lengthSeconds) {
   for (auto& c : clips_)
     if (c->name == name) {
+      const bool changed = c->length != lengthSeconds;
       c->length = lengthSeconds;
+      if (device_ && changed) device_->clipAdded(*c);
       return *c;
     }
   clips_.push_back(std::make_unique<AudioClip>(AudioClip{std::move(name), lengthSeconds}));
+  if (device_) device_->clipAdded(*clips_.back());
   return *clips_.back();
+}
+
+void Audio::setDevice(AudioDevice* device) {
+  device_ = device;
+  if (device_)
+    for (const auto& c : clips_) device_->clipAdded(*c);
 }
 
 bool Audio::hasClip(std::string_view name) const {
@@ -98,8 +107,15 @@ void AudioSource::pause() {
 void AudioSource::stop() {
   if (!started_) return;
   const bool wasPlaying = isPlaying();
+  const bool wasPaused = paused_;
   started_ = paused_ = false;
-  if (wasPlaying && clip) send(SoundPlay::Kind::Stop, *clip, volume);
+  if (wasPlaying && clip) {
+    send(SoundPlay::Kind::Stop, *clip, volume);
+  } else if (wasPaused) {
+    // Nothing was sounding, so nothing to record, but a device holds a paused
+    // clip's channel until told: music paused at a level's end, then unloaded.
+    if (AudioDevice* d = Audio::of(world()).device()) d->stopMain(creationOrder());
+  }
 }
 
 void AudioSource::onEnable() {

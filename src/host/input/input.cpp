@@ -27,7 +27,7 @@ Vec2 clampToUnitCircle(Vec2 v) {
 }
 
 struct Event {
-  enum class Kind { Down, Move, Up, Hold, Release, KeyDown, KeyUp, Tap, Pause };
+  enum class Kind { Down, Move, Up, Hold, Release, Rest, KeyDown, KeyUp, Tap, Pause };
   explicit Event(Kind k, Vec2 p = {0, 0}) : kind(k), point(p) {}
   Kind kind;
   Vec2 point;
@@ -130,6 +130,11 @@ struct Input::State {
         released = true;
         restStick();
         return;
+      case Event::Kind::Rest:
+        if (owner != Owner::Stick) return;
+        owner = Owner::None;
+        restStick();
+        return;
       case Event::Kind::KeyDown: {
         const auto i = static_cast<std::size_t>(e.key);
         if (!held[i]) down[i] = true;
@@ -202,6 +207,7 @@ void Input::pointerMove(Vec2 p) { state_->queue.push_back(Event(Event::Kind::Mov
 void Input::pointerUp(Vec2 p) { state_->queue.push_back(Event(Event::Kind::Up, p)); }
 void Input::holdStick(float x, float y) { state_->queue.push_back(Event(Event::Kind::Hold, {x, y})); }
 void Input::releaseStick() { state_->queue.push_back(Event(Event::Kind::Release)); }
+void Input::restStick() { state_->queue.push_back(Event(Event::Kind::Rest)); }
 
 void Input::keyPress(Key k) {
   Event e(Event::Kind::KeyDown);

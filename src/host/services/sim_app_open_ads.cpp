@@ -86,6 +86,12 @@ std::optional<double> SimAppOpenAds::secondsLeft() const {
   return std::max(0.0, onScreen_->length - (world_.time().realTime - onScreen_->shownAt));
 }
 
+std::optional<double> SimAppOpenAds::lengthOnScreen() const {
+  std::lock_guard lock(mutex_);
+  if (!onScreen_) return std::nullopt;
+  return onScreen_->length;
+}
+
 bool SimAppOpenAds::adOnScreen() const {
   std::lock_guard lock(mutex_);
   return onScreen_.has_value();

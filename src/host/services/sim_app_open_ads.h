@@ -46,6 +46,8 @@ class SimAppOpenAds final : public AppOpenAds {
   bool adOnScreen() const;
   // Seconds left of the countdown of the ad on screen; none when no ad is up.
   std::optional<double> secondsLeft() const;
+  // The length of the ad on screen's countdown (its duration when presented).
+  std::optional<double> lengthOnScreen() const;
   std::thread::id workerThreadId() const { return worker_.threadId(); }
 
   // The outside-services step, main thread.

@@ -31,6 +31,7 @@ class FakeDevice final : public AudioDevice {
   void resumeMain(std::uint64_t) override { calls.push_back("resume"); }
   void stopMain(std::uint64_t) override { calls.push_back("stop"); }
   void setMuted(std::uint64_t, bool m) override { calls.push_back(m ? "mute" : "unmute"); }
+  void clipAdded(const AudioClip& c) override { calls.push_back("clip " + c.name + " " + std::to_string(c.length).substr(0, 3)); }
 };
 
 TEST(Audio, OneShotsAreRecordedInOrderWithSourceAndVolume) {
@@ -85,6 +86,7 @@ TEST(Audio, DeviceHearsWhatIsRecorded) {
   Fixture f;
   FakeDevice device;
   f.audio.setDevice(&device);
+  device.calls.clear();  // the clips it heard of: DeviceHearsOfEveryClip
   f.bg.clip = &f.music;
   f.bg.loop = true;
   f.bg.play();
@@ -97,6 +99,40 @@ TEST(Audio, DeviceHearsWhatIsRecorded) {
   f.bg.stop();
   EXPECT_EQ(device.calls, (std::vector<std::string>{"main somemp1 loop", "pause", "resume", "mute", "once Click 0.50"}));
   EXPECT_EQ(f.audio.record().size(), 5u);
+}
+
+// A paused clip that is stopped (its object hidden or unloaded) sounded no
+// stop, so the record has none, but the device lets go of its channel.
+TEST(Audio, StoppingAPausedClipReleasesItOnTheDevice) {
+  Fixture f;
+  FakeDevice device;
+  f.audio.setDevice(&device);
+  device.calls.clear();
+  f.bg.clip = &f.music;
+  f.bg.loop = true;
+  f.bg.play();
+  f.bg.pause();
+  f.bg.gameObject().setActive(false);
+  f.bg.stop();  // already stopped: nothing more
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"main somemp1 loop", "pause", "stop"}));
+  ASSERT_EQ(f.audio.record().size(), 2u);
+  EXPECT_EQ(f.audio.record().back().kind, SoundPlay::Kind::Pause);
+  f.audio.setDevice(nullptr);
+}
+
+// A device gets its sounds ready ahead of the first play: it hears of the clips
+// there are when attached, of each one registered later, and of a new length.
+TEST(Audio, DeviceHearsOfEveryClip) {
+  Fixture f;
+  FakeDevice device;
+  f.audio.setDevice(&device);
+  f.audio.addClip("HitSFX", 0.3);
+  f.audio.addClip("HitSFX", 0.3);  // the same again: nothing new
+  f.audio.addClip("HitSFX", 0.4);
+  f.audio.setDevice(nullptr);
+  f.audio.addClip("CoinPlus", 0.2);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"clip Click 0.2", "clip somemp1 2.0", "clip HitSFX 0.3",
+                                                    "clip HitSFX 0.4"}));
 }
 
 }  // namespace

@@ -28,13 +28,14 @@ AdScreenView::FullScreen fullScreen(AdScreenView::Kind kind, std::string placeme
 
 }  // namespace
 
-AdScreens::AdScreens(SimulatedServices& services, AdScreenSettings settings)
-    : services_(services), settings_(settings) {
+AdScreens::AdScreens(SimulatedServices& services, std::optional<AdScreenSettings> viewer)
+    : services_(services), viewer_(viewer.has_value()) {
+  if (!viewer) return;
   services_.ads.setViewerControlled(true);
-  services_.ads.setAdDuration(MediatedFormat::Interstitial, settings_.interstitialSeconds);
-  services_.ads.setAdDuration(MediatedFormat::Rewarded, settings_.rewardedSeconds);
+  services_.ads.setAdDuration(MediatedFormat::Interstitial, viewer->interstitialSeconds);
+  services_.ads.setAdDuration(MediatedFormat::Rewarded, viewer->rewardedSeconds);
   services_.appOpen.setViewerControlled(true);
-  services_.appOpen.setAdDuration(settings_.appOpenSeconds);
+  services_.appOpen.setAdDuration(viewer->appOpenSeconds);
 }
 
 AdScreenView AdScreens::view(double realTime) const {
@@ -42,11 +43,12 @@ AdScreenView AdScreens::view(double realTime) const {
   if (auto ad = services_.ads.onScreen()) {
     const bool rewarded = ad->format == MediatedFormat::Rewarded;
     v.fullScreen = fullScreen(rewarded ? AdScreenView::Kind::Rewarded : AdScreenView::Kind::Interstitial,
-                              ad->placement, ad->shownAt, ad->length, services_.ads.viewerCanClose(), realTime);
+                              ad->placement, ad->shownAt, ad->length, viewer_ && services_.ads.viewerCanClose(),
+                              realTime);
   } else if (auto left = services_.appOpen.secondsLeft()) {
-    const double length = settings_.appOpenSeconds;
+    const double length = services_.appOpen.lengthOnScreen().value_or(0);
     v.fullScreen = fullScreen(AdScreenView::Kind::AppOpen, "app open", realTime - (length - *left), length,
-                              *left <= 1e-9, realTime);
+                              viewer_ && *left <= 1e-9, realTime);
   }
   if (const SimAdMediation::Banner* b = services_.ads.visibleBanner()) {
     v.banner = b->position == BannerPosition::TopCenter
@@ -58,6 +60,7 @@ AdScreenView AdScreens::view(double realTime) const {
 }
 
 bool AdScreens::press(Vec2 point, double realTime) {
+  if (!viewer_) return false;  // a script's ads end on their own
   const AdScreenView v = view(realTime);
   if (!v.fullScreen) return v.banner && v.banner->contains(point);  // a tap on the banner stays with the banner
   if (v.fullScreen->closeShown && v.fullScreen->closeButton.contains(point)) {

@@ -39,8 +39,9 @@ struct AdScreenView {
 
 class AdScreens {
  public:
-  // Takes the ads over from their scripted durations: a viewer closes them.
-  AdScreens(SimulatedServices& services, AdScreenSettings settings);
+  // With `viewer` lengths, takes the ads over from their scripted durations: a
+  // viewer closes them. Without, it only shows what a script runs.
+  AdScreens(SimulatedServices& services, std::optional<AdScreenSettings> viewer);
 
   AdScreenView view(double realTime) const;
   // A press at a point of the reference screen. True when the ad screens took
@@ -52,7 +53,7 @@ class AdScreens {
 
  private:
   SimulatedServices& services_;
-  AdScreenSettings settings_;
+  bool viewer_;
 };
 
 }  // namespace bf

@@ -13,7 +13,7 @@ constexpr const char* kInter = "inter-unit";
 struct AdScreensTest : ::testing::Test {
   test::ServicesWorld sw;
   AdMediation& sdk = *sw.w().service<AdMediation>();
-  AdScreens screens{*sw.services, AdScreenSettings{3, 4, 2}};
+  AdScreens screens{*sw.services, AdScreenSettings{3, 4, 2}};  // a viewer in front
   int rewards = 0, hidden = 0;
 
   void SetUp() override {

@@ -1,0 +1,91 @@
+#include "app/desktop/pose.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace bf::desktop {
+
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+bool containsNoCase(std::string_view text, std::string_view word) {
+  auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+  return it != text.end();
+}
+
+float smooth(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+float fraction(double v) { return static_cast<float>(v - std::floor(v)); }
+
+glm::mat4 rotateDegrees(glm::mat4 m, float degrees, glm::vec3 axis) {
+  return glm::rotate(m, glm::radians(degrees), axis);
+}
+
+}  // namespace
+
+PoseKind poseKindOf(std::string_view state) {
+  if (containsNoCase(state, "attack")) return PoseKind::Attack;
+  if (containsNoCase(state, "run") || containsNoCase(state, "walk")) return PoseKind::Walk;
+  if (containsNoCase(state, "victory")) return PoseKind::Victory;
+  if (state.size() >= 3 && containsNoCase(state.substr(0, 3), "die")) return PoseKind::Death;
+  return PoseKind::Idle;
+}
+
+float swingDegrees(double normalizedTime) {
+  const float n = std::clamp(static_cast<float>(normalizedTime), 0.0f, 1.0f);
+  constexpr float kWindUp = -75, kFollow = 100;
+  if (n < 0.3f) return kWindUp * smooth(0, 0.3f, n);
+  if (n < 0.65f) return kWindUp + (kFollow - kWindUp) * smooth(0.3f, 0.65f, n);
+  return kFollow * (1 - smooth(0.65f, 1, n));
+}
+
+PoseOffsets poseOffsets(const AnimatorPose& pose) {
+  PoseOffsets out;
+  const float phase = fraction(pose.normalizedTime);
+  switch (poseKindOf(pose.state)) {
+    case PoseKind::Idle:
+      // Breathing: a slight rise and fall of the whole figure.
+      out.model = glm::scale(glm::mat4(1), {1, 1 + 0.025f * std::sin(kTau * phase), 1});
+      break;
+    case PoseKind::Walk: {
+      // Two steps a loop: bob on each, lean into the run, rock side to side.
+      const float bob = 0.12f * std::abs(std::sin(kTau * phase));
+      out.model = glm::translate(glm::mat4(1), {0, bob, 0});
+      out.model = rotateDegrees(out.model, 10, {1, 0, 0});
+      out.model = rotateDegrees(out.model, 6 * std::sin(kTau * phase), {0, 0, 1});
+      break;
+    }
+    case PoseKind::Attack: {
+      const float swing = swingDegrees(pose.normalizedTime);
+      out.weapon = rotateDegrees(glm::mat4(1), swing, {0, 1, 0});
+      out.model = rotateDegrees(glm::mat4(1), swing * 0.25f, {0, 1, 0});
+      break;
+    }
+    case PoseKind::Victory: {
+      const float hop = 0.35f * std::abs(std::sin(kTau * phase));
+      out.model = glm::translate(glm::mat4(1), {0, hop, 0});
+      out.model = rotateDegrees(out.model, 360 * phase, {0, 1, 0});
+      out.weapon = rotateDegrees(glm::mat4(1), -60, {1, 0, 0});
+      break;
+    }
+    case PoseKind::Death: {
+      // Topples backwards over 0.4 of the clip and stays down.
+      const float fall = smooth(0, 0.4f, static_cast<float>(std::min(pose.normalizedTime, 1.0)));
+      out.model = glm::translate(glm::mat4(1), {0, -0.1f * fall, 0});
+      out.model = rotateDegrees(out.model, -90 * fall, {1, 0, 0});
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace bf::desktop

@@ -1,0 +1,94 @@
+#pragma once
+// The real level scene with a layout of the test's own: a wide open floor, its
+// rivals built from the real templates by the level builder, the real player
+// at the centre, and effect pools that record every take (none once `poolEmpty`).
+// The level is held paused, as before play, so nothing moves until a test says.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/enemy_movement.h"
+#include "actors/player_movement.h"
+#include "actors/shared_effects.h"
+#include "content/level_builder.h"
+#include "content/level_layout.h"
+#include "flow/layers.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "support/game_fixture.h"
+
+namespace bf::test {
+
+class LayoutLevels final : public LevelSource {
+ public:
+  LayoutLevels(World& w, LevelLayout layout) : world_(w), layout_(std::move(layout)) {}
+  Result createLevel(int n) override {
+    layout_.level = n;
+    return {&buildLevel(world_, layout_), {}};
+  }
+
+ private:
+  World& world_;
+  LevelLayout layout_;
+};
+
+// A rival of the layout: where it stands (layout coordinates), which way it
+// faces, its weapon kind and whether it is among.
+inline LayoutRival rivalAt(Vec3 at, float facing = 0, int role = 1, bool among = false) {
+  LayoutRival r;
+  r.position = at;
+  r.facing = facing;
+  r.role = role;
+  r.isAmong = among;
+  return r;
+}
+
+struct RivalFixture : GameFixture {
+  explicit RivalFixture(std::vector<LayoutRival> rivals, std::uint64_t seed = 1) : GameFixture(false, seed) {
+    LevelLayout layout;
+    layout.floorSize = {80, 80};
+    layout.opponents = std::move(rivals);
+    world->setService<LevelSource>(std::make_unique<LayoutLevels>(*world, layout));
+    levels = nullptr;  // the fake source is gone
+    world->shared<shared_effects::Takers>().take = [this](std::string_view pool) -> GameObject* {
+      takes.emplace_back(pool);
+      if (poolEmpty) return nullptr;
+      GameObject& fx = world->createObject(std::string(pool) + "Copy");
+      fx.setActive(false);
+      copies.push_back(&fx);
+      return &fx;
+    };
+    startLevel();
+  }
+
+  EnemyMovement& rival(int i) {
+    return static_cast<EnemyMovement&>(*world->componentsOfClass(EnemyMovement::kClassName).at(static_cast<std::size_t>(i)));
+  }
+  GameObject& body(int i) { return rival(i).gameObject(); }
+  PlayerMovement& pm() { return *gm().playerMovement(); }
+  GameObject& player() { return pm().gameObject(); }
+  PlayerMovement::Shared& stats() { return world->shared<PlayerMovement>(); }
+  double now() const { return world->time().gameTime; }
+  // Times a clip was played once on a source, so far.
+  int plays(const std::string& clip) const {
+    int n = 0;
+    for (const SoundPlay& p : Audio::of(*world).record())
+      if (p.kind == SoundPlay::Kind::OneShot && p.clip == clip) ++n;
+    return n;
+  }
+  // A solid body of the fighter layer with this tag, standing at `at`.
+  GameObject& fighterBody(const std::string& tag, Vec3 at) {
+    GameObject& g = world->createObject("Stranger");
+    g.setTag(tag);
+    g.transform().setPosition(at);
+    g.addComponent<BoxCollider>(Vec3{1, 1, 1}).setLayer(layers::fighterBody);
+    return g;
+  }
+
+  std::vector<std::string> takes;
+  std::vector<GameObject*> copies;
+  bool poolEmpty = false;
+};
+
+}  // namespace bf::test

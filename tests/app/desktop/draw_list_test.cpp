@@ -1,0 +1,159 @@
+#include "app/desktop/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include "app/desktop/mesh_builder.h"
+#include "app/desktop/pose.h"
+#include "platform/animation.h"
+#include "platform/camera_pose.h"
+#include "platform/log.h"
+#include "platform/offscreen_indicator.h"
+#include "platform/physics.h"
+#include "platform/renderer.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace bf::desktop {
+namespace {
+
+std::size_t meshOf(std::string_view name) {
+  const auto& names = primitiveMeshNames();
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+GameObject& shape(World& w, const std::string& name, const std::string& mesh, Color c, GameObject* parent = nullptr) {
+  GameObject& g = w.createObject(name, parent);
+  g.addComponent<MeshRenderer>(mesh, Material{name, c});
+  return g;
+}
+
+std::shared_ptr<const AnimatorController> fighterController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->states = {{"Idle", {"idle", 1, true}}, {"Attack", {"attack", 1, false}}};
+  return c;
+}
+
+TEST(DrawList, GroupsInstancesByMeshAndLeavesOutWhatIsHidden) {
+  auto w = test::makeWorld();
+  for (int i = 0; i < 5; ++i) shape(*w, "Box" + std::to_string(i), "cube", Color::white());
+  shape(*w, "Ball", "sphere", Color::white());
+  shape(*w, "Hidden", "sphere", Color::white()).setActive(false);
+  GameObject& parent = w->createObject("Off");
+  shape(*w, "UnderHidden", "capsule", Color::white(), &parent);
+  parent.setActive(false);
+  shape(*w, "Off2", "capsule", Color::white()).getComponent<MeshRenderer>()->setEnabled(false);
+  w->runFrame();
+
+  const DrawList list = DrawListBuilder().build(*w);
+  EXPECT_EQ(list.opaque[meshOf("cube")].size(), 5u);
+  EXPECT_EQ(list.opaque[meshOf("sphere")].size(), 1u);
+  EXPECT_EQ(list.opaque[meshOf("capsule")].size(), 0u);
+  EXPECT_EQ(list.instanceCount(), 6u);
+}
+
+TEST(DrawList, SeeThroughInstancesComeFarFirstAndUnknownMeshesAreCubesReportedOnce) {
+  auto w = test::makeWorld();
+  // The default camera sits at z = -10 looking along +z.
+  const Color ghost{1, 1, 1, 0.45f};
+  shape(*w, "Near", "sphere", ghost).transform().setPosition({0, 0, 0});
+  shape(*w, "Far", "cube", ghost).transform().setPosition({0, 0, 20});
+  shape(*w, "Gone", "cube", Color{1, 1, 1, 0});  // fully clear: nothing to draw
+  shape(*w, "Pot1", "teapot", Color::white());
+  shape(*w, "Pot2", "teapot", Color::white());
+  w->runFrame();
+  DrawListBuilder builder;
+  const std::size_t logBefore = w->log().lineCount();
+  DrawList list = builder.build(*w);
+  ASSERT_EQ(list.translucent.size(), 2u);
+  EXPECT_EQ(list.translucent[0].mesh, static_cast<int>(meshOf("cube")));
+  EXPECT_EQ(list.translucent[1].mesh, static_cast<int>(meshOf("sphere")));
+  EXPECT_FLOAT_EQ(list.translucent[1].instance.color.a, 0.45f);
+  EXPECT_EQ(list.opaque[meshOf("cube")].size(), 2u);  // the two teapots
+  list = builder.build(*w);
+  const auto lines = w->log().lines();
+  std::size_t reports = 0;
+  for (std::size_t i = logBefore; i < lines.size(); ++i)
+    if (lines[i].find("unknown mesh 'teapot'") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1u);
+}
+
+TEST(DrawList, BareSolidBoxesAreTheArenaAndFiguresGetAShadowAndTheirPose) {
+  auto w = test::makeWorld();
+  GameObject& floor = w->createObject("Floor");
+  floor.addComponent<BoxCollider>(Vec3{10, 1, 20}).setCenter({0, -0.5f, 0});
+  GameObject& band = w->createObject("Band");
+  band.addComponent<BoxCollider>(Vec3{1, 1, 1}).setTrigger(true);  // triggers are never drawn
+
+  GameObject& fighter = w->createObject("Fighter");
+  fighter.transform().setPosition({3, 0, 4});
+  fighter.transform().setLocalScale({2, 2, 2});
+  auto& animator = fighter.addComponent<Animator>(fighterController());
+  GameObject& model = w->createObject("Model", &fighter);
+  shape(*w, "Body", "capsule", Color::white(), &model);
+  GameObject& weapon = w->createObject("Weapon", &model);
+  weapon.transform().setLocalPosition({0.5f, 1, 0});
+  shape(*w, "Blade", "cube", Color::white(), &weapon).transform().setLocalPosition({0, 0, 1});
+  w->runFrame();
+
+  DrawListBuilder builder;
+  DrawList list = builder.build(*w);
+  ASSERT_EQ(list.opaque[meshOf("cube")].size(), 2u);  // the floor and the blade
+  const glm::mat4 floorModel = list.opaque[meshOf("cube")][0].model;
+  EXPECT_EQ(glm::vec3(floorModel * glm::vec4(0.5f, 0.5f, 0.5f, 1)), glm::vec3(5, 0, 10));  // top corner
+  ASSERT_EQ(list.shadows.size(), 1u);
+  const glm::vec3 shadowAt{list.shadows[0].model[3]};
+  EXPECT_NEAR(shadowAt.x, 3, 1e-5f);
+  EXPECT_NEAR(shadowAt.z, 4, 1e-5f);
+  EXPECT_NEAR(list.shadows[0].model[0][0], 2.2f, 1e-5f);  // grows with the figure
+
+  const glm::vec3 idleBlade{list.opaque[meshOf("cube")][1].model[3]};
+  animator.play("Attack");
+  w->runFor(0.5);  // halfway: the sweep is under way
+  list = builder.build(*w);
+  const glm::vec3 swingBlade{list.opaque[meshOf("cube")][1].model[3]};
+  EXPECT_GT(glm::length(swingBlade - idleBlade), 0.5f);
+  // A swing turns the blade about the upright: it stays at the grip's height.
+  const glm::vec3 grip{list.opaque[meshOf("capsule")][0].model * glm::vec4(0.5f, 1, 0, 1)};  // the Weapon object, in the body's frame
+  EXPECT_NEAR(swingBlade.y, grip.y, 1e-4f);
+}
+
+TEST(DrawList, OpponentsOutOfViewGetAnArrowAtTheEdgeAndTheDeadNone) {
+  auto w = test::makeWorld();
+  w->setService(std::make_unique<CameraOutput>());  // the default view: from (0, 10, -10) along +z
+  GameObject& behind = w->createObject("Behind");
+  behind.transform().setPosition({30, 0, -40});
+  behind.addComponent<OffScreenIndicator>().color = Color{0, 1, 0, 1};
+  GameObject& ahead = w->createObject("Ahead");
+  ahead.transform().setPosition({0, 9, 5});  // straight ahead of the camera at y = 10
+  ahead.addComponent<OffScreenIndicator>();
+  GameObject& dead = w->createObject("Dead");
+  dead.transform().setPosition({-30, 0, -40});
+  dead.addComponent<OffScreenIndicator>().setEnabled(false);
+  w->runFrame();
+  const DrawList list = DrawListBuilder().build(*w);
+  ASSERT_EQ(list.arrows.size(), 1u);
+  EXPECT_EQ(list.arrows[0].color, (Color{0, 1, 0, 1}));
+  EXPECT_GT(list.arrows[0].arrow.position.x, 540);  // off to the right: the right half
+}
+
+TEST(Pose, StatesByNameAndASwingThatSweepsWhileTheHitBoxIsLive) {
+  const std::pair<const char*, PoseKind> kinds[] = {
+      {"Idle", PoseKind::Idle},     {"Run", PoseKind::Walk},       {"walk_fast", PoseKind::Walk},
+      {"Attack", PoseKind::Attack}, {"victory_2", PoseKind::Victory}, {"dieSlim", PoseKind::Death},
+      {"dieRainbow", PoseKind::Death}, {"Dizzy", PoseKind::Idle}};
+  for (const auto& [name, kind] : kinds) EXPECT_EQ(poseKindOf(name), kind) << name;
+
+  EXPECT_FLOAT_EQ(swingDegrees(0), 0);
+  EXPECT_FLOAT_EQ(swingDegrees(1), 0);
+  EXPECT_LT(swingDegrees(0.3), -70);
+  // From the hit box's opening (0.35) to its close (0.7) the blade moves one way, far.
+  float last = swingDegrees(0.35);
+  for (double t = 0.36; t <= 0.65; t += 0.01) {
+    EXPECT_GE(swingDegrees(t), last) << t;
+    last = swingDegrees(t);
+  }
+  EXPECT_GT(swingDegrees(0.65) - swingDegrees(0.35), 120);
+}
+
+}  // namespace
+}  // namespace bf::desktop

@@ -1,0 +1,257 @@
+// Starts the real `brawlfield play` on SDL's offscreen driver (Mesa's software
+// GL, no display needed) and looks at the screenshots it writes. No timing is
+// asserted: only what the pictures hold.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/desktop/png_image.h"
+
+extern char** environ;
+
+namespace bf::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The executable sits beside the tests directory of the same build.
+fs::path brawlfield() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "brawlfield"; }
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "bf-play-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// Runs brawlfield with these arguments; the exit status. Sound goes to SDL's
+// dummy driver unless `audio` names other settings (e.g. the disk driver's).
+int run(const std::vector<std::string>& args, const fs::path& log,
+        const std::vector<std::string>& audio = {"SDL_AUDIODRIVER=dummy"}) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
+        v.rfind("SDL_DISKAUDIOFILE=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
+      env.push_back(v);
+  }
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  env.insert(env.end(), audio.begin(), audio.end());
+  // Mesa keeps allocations to the end of the process; only the child is spared the leak check.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<std::string> argv = {brawlfield().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> a, e;
+  for (auto& s : argv) a.push_back(s.data());
+  a.push_back(nullptr);
+  for (auto& s : env) e.push_back(s.data());
+  e.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, a[0], &files, nullptr, a.data(), e.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (rc != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string text(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int difference(const unsigned char* a, const unsigned char* b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// Pixels unlike the top-left one (the sky's or the bar's colour): a black or
+// one-colour frame has none.
+std::size_t drawnPixels(const RgbaImage& image) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+    if (difference(&image.pixels[i], image.pixels.data()) > 30) ++n;
+  return n;
+}
+
+std::size_t changedPixels(const RgbaImage& a, const RgbaImage& b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i += 4)
+    if (difference(&a.pixels[i], &b.pixels[i]) > 30) ++n;
+  return n;
+}
+
+RgbaImage load(const fs::path& file) {
+  std::string error;
+  RgbaImage image = readPng(file, error);
+  EXPECT_GT(image.width, 0) << error;
+  return image;
+}
+
+TEST(PlayWindow, ScreenshotsOfTheMenuAndOfALevelInPlayShowTheArena) {
+  ASSERT_TRUE(fs::exists(brawlfield())) << brawlfield();
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+
+  // The menu, played by hand (real time) with nobody touching it.
+  const fs::path menu = dir.path / "menu.png";
+  ASSERT_EQ(run({"play", "--data-dir", (dir.path / "data").string(), "--seed", "3", "--screenshot", menu.string(),
+                 "--at", "1.5"},
+                log),
+            0)
+      << text(log);
+  EXPECT_NE(text(log).find("video driver: offscreen"), std::string::npos) << text(log);
+
+  // A level in play, from a script: play tapped, the role confirmed, 2 s of fight.
+  const fs::path script = dir.path / "play.script";
+  std::ofstream(script) << "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 2\n";
+  const fs::path play = dir.path / "play.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--window", "600x900", "--screenshot", play.string(), "--at",
+                 "2.5"},
+                log),
+            0)
+      << text(log);
+
+  const RgbaImage m = load(menu), p = load(play);
+  ASSERT_EQ(m.width, 540);
+  ASSERT_EQ(m.height, 960);
+  ASSERT_EQ(p.width, 600);
+  ASSERT_EQ(p.height, 900);
+  const double mPixels = static_cast<double>(m.width) * m.height;
+  EXPECT_GT(static_cast<double>(drawnPixels(m)), 0.3 * mPixels);
+  EXPECT_GT(static_cast<double>(drawnPixels(p)), 0.3 * static_cast<double>(p.width) * p.height);
+  // The window of the scripted run is wider than 9:16: bars left and right,
+  // each the clear colour from top to bottom.
+  const auto at = [&](int x, int y) { return &p.pixels[(static_cast<std::size_t>(y) * 600 + x) * 4]; };
+  EXPECT_EQ(difference(at(2, 0), at(2, 899)), 0);
+  EXPECT_GT(difference(at(2, 450), at(300, 450)), 30);
+
+  // The same picture size for a fair comparison: the play camera is elsewhere.
+  const fs::path play540 = dir.path / "play540.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", play540.string(), "--at", "2.5"}, log), 0)
+      << text(log);
+  EXPECT_GT(static_cast<double>(changedPixels(m, load(play540))), 0.1 * mPixels);
+}
+
+TEST(PlayWindow, TheOpenGlEsContextDrawsTheSamePicture) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  const fs::path script = dir.path / "menu.script";
+  std::ofstream(script) << "start\nwait 1.5\n";
+  const fs::path core = dir.path / "core.png", es = dir.path / "es.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", core.string(), "--at", "1.4"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--gles", "--script", script.string(), "--screenshot", es.string(), "--at", "1.4"}, log), 0)
+      << text(log);
+  EXPECT_NE(text(log).find("OpenGL ES"), std::string::npos) << text(log);
+  const RgbaImage a = load(core), b = load(es);
+  ASSERT_EQ(a.pixels.size(), b.pixels.size());
+  EXPECT_GT(static_cast<double>(drawnPixels(a)), 0.3 * a.width * a.height);
+  EXPECT_LT(changedPixels(a, b), static_cast<std::size_t>(a.width * a.height / 1000));
+}
+
+// Pixels within a few steps of this colour.
+std::size_t pixelsNear(const RgbaImage& image, int r, int g, int b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+    if (std::abs(image.pixels[i] - r) + std::abs(image.pixels[i + 1] - g) + std::abs(image.pixels[i + 2] - b) < 12) ++n;
+  return n;
+}
+
+TEST(PlayWindow, TheWinScreenAndAnInterstitialInTheWindow) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  // A won level at shown level 4 (past the interstitials' lowest level): the
+  // win screen at 1 s, its interstitial over it for 3 s of real time.
+  const fs::path script = dir.path / "win.script";
+  std::ofstream(script) << "remote active TimeCheck 10\nads duration 3\npref int level 3\npref int levelNext 4\n"
+                           "start\nwait 2\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
+                           "set GameManager.isGamePause true\nwait 0.5\nset GameManager.enemy 0\nwait 6\n";
+  const fs::path before = dir.path / "before.png", ad = dir.path / "ad.png", win = dir.path / "win.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", before.string(), "--at", "2.9"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", ad.string(), "--at", "4.5"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", win.string(), "--at", "7.5"}, log), 0)
+      << text(log);
+  const RgbaImage b = load(before), a = load(ad), w = load(win);
+  const std::size_t all = static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height);
+  // The interstitial's backdrop covers most of the window; the game does not show through.
+  EXPECT_GT(pixelsNear(a, 41, 26, 46), all / 3);
+  EXPECT_LT(pixelsNear(b, 41, 26, 46), all / 100);
+  EXPECT_LT(pixelsNear(w, 41, 26, 46), all / 100) << "the ad is gone after its 3 s";
+  // The win screen lies over the fight: much of the picture changed.
+  EXPECT_GT(changedPixels(b, w), all / 10);
+}
+
+// Raw 16-bit PCM as SDL's disk driver writes it: the root mean square of its samples.
+double rms(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t n = bytes.size() / 2;
+  if (n == 0) return 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int16_t v;
+    std::memcpy(&v, &bytes[2 * i], 2);
+    sum += static_cast<double>(v) * v;
+  }
+  return std::sqrt(sum / static_cast<double>(n)) / 32768.0;
+}
+
+TEST(PlayWindow, AFightInTheWindowIsHeardAndAMutedOneIsSilent) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  // Music from the confirm on, and two swings.
+  const fs::path script = dir.path / "fight.script";
+  std::ofstream(script) << "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 1\n"
+                           "stick 0 1\nwait 0.3\nrelease\nwait 0.8\nstick 1 0\nwait 0.3\nrelease\nwait 0.8\n";
+  const fs::path loud = dir.path / "loud.pcm", muted = dir.path / "muted.pcm";
+  ASSERT_EQ(run({"play", "--script", script.string()}, log,
+                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + loud.string()}),
+            0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--mute", "--script", script.string()}, log,
+                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + muted.string()}),
+            0)
+      << text(log);
+  ASSERT_GT(fs::file_size(loud), 48000u) << "the disk driver wrote less than a quarter second";
+  EXPECT_GT(rms(loud), 0.01);
+  EXPECT_EQ(rms(muted), 0.0);
+}
+
+TEST(PlayWindow, AScreenshotLaterThanTheScriptIsAClearError) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  const fs::path script = dir.path / "short.script";
+  std::ofstream(script) << "start\nwait 0.5\n";
+  EXPECT_EQ(run({"play", "--script", script.string(), "--screenshot", (dir.path / "x.png").string(), "--at", "5"},
+                log),
+            2);
+  EXPECT_NE(text(log).find("the script ended before"), std::string::npos) << text(log);
+  EXPECT_FALSE(fs::exists(dir.path / "x.png"));
+  EXPECT_EQ(run({"play", "--window", "big", "--screenshot", (dir.path / "y.png").string()}, log), 2);
+  EXPECT_NE(text(log).find("--window wants"), std::string::npos) << text(log);
+}
+
+}  // namespace
+}  // namespace bf::desktop
