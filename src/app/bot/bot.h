@@ -23,7 +23,6 @@ class Bot {
   const BotAction& step();
 
   const BotView& view() const { return view_; }
-  const BotConfig& config() const { return config_; }
 
  private:
   World& world_;

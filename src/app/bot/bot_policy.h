@@ -18,7 +18,6 @@ enum class Steering {
   Random,    // wanders on random headings; swings at whatever comes in reach
 };
 std::optional<Steering> steeringFromName(std::string_view name);
-std::string_view steeringName(Steering s);
 
 struct BotConfig {
   Steering steering = Steering::Hunter;

@@ -12,7 +12,6 @@
 namespace bf::bot {
 
 enum class Screen { Loading, Menu, RoleChoice, Play, Won, Lost };
-std::string_view screenName(Screen s);
 
 // The buttons the bot knows, by the operation they are bound to.
 enum class ButtonId { TapPLay, S1, S2, S3, DoneSelectRole, RevivePlayer, Nothanks, RetryLevel };

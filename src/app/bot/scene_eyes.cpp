@@ -49,28 +49,6 @@ bool shown(const Ref<GameObject>& g) {
 
 }  // namespace
 
-std::string_view screenName(Screen s) {
-  switch (s) {
-    case Screen::Loading: return "loading";
-    case Screen::Menu: return "menu";
-    case Screen::RoleChoice: return "role";
-    case Screen::Play: return "play";
-    case Screen::Won: return "won";
-    case Screen::Lost: return "lost";
-  }
-  return "loading";
-}
-
-std::string_view buttonOperation(ButtonId b) {
-  static constexpr std::string_view kOps[kButtonCount] = {"TapPLay",      "S1",       "S2",        "S3",
-                                                          "DoneSelectRole", "RevivePlayer", "Nothanks", "RetryLevel"};
-  return kOps[static_cast<std::size_t>(b)];
-}
-
-std::size_t BotView::livingOpponents() const {
-  return static_cast<std::size_t>(std::count_if(opponents.begin(), opponents.end(), [](const SeenFighter& f) { return f.alive; }));
-}
-
 SceneEyes::SceneEyes(World& world) : world_(world) {}
 
 void SceneEyes::scanScene() {
