@@ -141,9 +141,8 @@ void PhysicsSystem::remove(Collider& c) {
   if (slot < adjLen_.size()) adjLen_[slot] = 0;
   if (slot < asked_.size()) asked_[slot] = 0;
   ++removals_;
-  // No collider has creation order 0: the next step finds none of its pairs.
-  // Its pairs stay for the lists, which drop them when read.
-  if (slot < prevOwner_.size()) prevOwner_[slot] = {0, 0};
+  // Its pairs stay for the lists, which drop them when read; the next step's
+  // diff knows pairs by creation order, so a new collider in this slot starts afresh.
   if (slot < hears_.size()) hears_[slot] = {};
   ranksDirty_ = true;
   r = ColliderRec{};
@@ -625,85 +624,58 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 }
 
 void PhysicsSystem::diffPairs() {
-  // Without a sort: the pairs are grouped by the later side's rank, then dealt
-  // out to the earlier sides rank by rank, straight into next_.
-  std::size_t n = colliders_.size();
+  // Two stable counting passes, by the later rank and then by the earlier,
+  // put the pairs in delivery order; the last step's pairs, kept in that
+  // order by creation, then merge against them in one sequential walk.
   std::size_t ranks = byCreation_.size();
-  nextLen_.assign(n, 0);
-  byPartnerStart_.assign(ranks + 1, 0);
-  for (TriggerGrid::Candidate& p : found_) {
-    if (sides_[static_cast<std::size_t>(p.a)].rank > sides_[static_cast<std::size_t>(p.b)].rank) std::swap(p.a, p.b);
-    ++nextLen_[static_cast<std::size_t>(p.a)];
-    ++byPartnerStart_[sides_[static_cast<std::size_t>(p.b)].rank + 1];
+  startLo_.assign(ranks + 1, 0);
+  startHi_.assign(ranks + 1, 0);
+  for (const RankPair& p : found_) {
+    ++startLo_[p.lo + 1];
+    ++startHi_[p.hi + 1];
   }
-  for (std::size_t r = 0; r < ranks; ++r) byPartnerStart_[r + 1] += byPartnerStart_[r];
-  partnerCursor_.assign(byPartnerStart_.begin(), byPartnerStart_.end());
-  byPartner_.resize(found_.size());
-  for (const TriggerGrid::Candidate& p : found_)
-    byPartner_[partnerCursor_[sides_[static_cast<std::size_t>(p.b)].rank]++] = p.a;
-  nextStart_.assign(n, 0);
-  int acc = 0;
-  for (int s : byCreation_) {
-    nextStart_[static_cast<std::size_t>(s)] = acc;
-    acc += nextLen_[static_cast<std::size_t>(s)];
-  }
-  adjCursor_.assign(nextStart_.begin(), nextStart_.end());
-  next_.resize(found_.size());
-  pairSlot_.resize(found_.size());
   for (std::size_t r = 0; r < ranks; ++r) {
-    std::uint32_t from = byPartnerStart_[r], to = byPartnerStart_[r + 1];
-    if (from == to) continue;
-    int partner = byCreation_[r];
-    const PairSide& side = sides_[static_cast<std::size_t>(partner)];
-    PartnerKey key{static_cast<std::uint32_t>(side.creation), side.epoch};
-    for (std::uint32_t i = from; i < to; ++i) {
-      auto j = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(byPartner_[i])]++);
-      next_[j] = key;
-      pairSlot_[j] = partner;
-    }
+    startLo_[r + 1] += startLo_[r];
+    startHi_[r + 1] += startHi_[r];
   }
+  std::size_t count = found_.size();
+  pairs_.resize(count);
+  rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
+  for (const RankPair& p : found_) pairs_[rankCursor_[p.hi]++] = p;
+  // The second pass reads pairs_ back into found_, by the earlier rank.
+  rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
+  for (const RankPair& p : pairs_) found_[rankCursor_[p.lo]++] = p;
+  pairs_.swap(found_);
 
-  // In order of (earlier, later) creation: a pair is new unless the last step
-  // listed it with the same epochs on both sides.
-  prevOwner_.resize(n, PartnerKey{0, 0});
-  prevStart_.resize(n, 0);
-  prevLen_.resize(n, 0);
-  nextOwner_.assign(n, PartnerKey{0, 0});
+  // A pair is new unless the last step had it with the same epochs on both sides.
+  nextKeys_.resize(count);
   enters_.clear();
-  for (int slotInt : byCreation_) {
-    auto s = static_cast<std::size_t>(slotInt);
-    int len = nextLen_[s];
-    if (len == 0) continue;
-    const PairSide& own = sides_[s];
-    PartnerKey self{static_cast<std::uint32_t>(own.creation), own.epoch};
-    nextOwner_[s] = self;
-    const PartnerKey* before = prev_.data() + prevStart_[s];
-    const PartnerKey* beforeEnd =
-        prevOwner_[s].creation == self.creation && prevOwner_[s].epoch == self.epoch ? before + prevLen_[s] : before;
-    auto first = static_cast<std::size_t>(nextStart_[s]);
-    for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
-      PartnerKey k = next_[j];
-      while (before != beforeEnd && before->creation < k.creation) ++before;
-      if (before != beforeEnd && before->creation == k.creation && before->epoch == k.epoch) continue;
-      int other = pairSlot_[j];
-      enters_.push_back({own.collider, sides_[static_cast<std::size_t>(other)].collider, slotInt, other});
-    }
+  const PairKey* before = prevKeys_.data();
+  const PairKey* beforeEnd = before + prevKeys_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RankPair& p = pairs_[i];
+    const PartnerKey& lo = keyOfRank_[p.lo];
+    const PartnerKey& hi = keyOfRank_[p.hi];
+    PairKey key{(std::uint64_t{lo.creation} << 32) | hi.creation, (std::uint64_t{lo.epoch} << 32) | hi.epoch};
+    nextKeys_[i] = key;
+    while (before != beforeEnd && before->creations < key.creations) ++before;
+    if (before != beforeEnd && before->creations == key.creations && before->epochs == key.epochs) continue;
+    int slotLo = byCreation_[p.lo], slotHi = byCreation_[p.hi];
+    enters_.push_back({sides_[static_cast<std::size_t>(slotLo)].collider, sides_[static_cast<std::size_t>(slotHi)].collider,
+                       slotLo, slotHi});
   }
-  prevOwner_.swap(nextOwner_);
-  prevStart_.swap(nextStart_);
-  prevLen_.swap(nextLen_);
-  prev_.swap(next_);
+  prevKeys_.swap(nextKeys_);
 }
 
 void PhysicsSystem::buildLists(bool all) {
-  // From the step's pairs under their earlier side (prev_ since diffPairs), in
-  // one pass: a list is its earlier partners, gathered rank by rank as their
-  // owners go by, then its later ones, copied. Freed colliders go in too: a
-  // list drops them when read.
+  // From the step's sorted pairs, in one pass: a list is its earlier partners,
+  // gathered as their runs go by, then its later ones, its own run. Freed
+  // colliders go in too: a list drops them when read.
   std::size_t n = colliders_.size();
   asked_.resize(n, 0);
   auto wants = [&](int s) { return all || asked_[static_cast<std::size_t>(s)]; };
-  auto earlierCount = [&](std::size_t r) { return static_cast<int>(byPartnerStart_[r + 1] - byPartnerStart_[r]); };
+  auto earlierCount = [&](std::size_t r) { return static_cast<int>(startHi_[r + 1] - startHi_[r]); };
+  auto laterCount = [&](std::size_t r) { return static_cast<int>(startLo_[r + 1] - startLo_[r]); };
   adjLen_.assign(n, 0);
   adjStart_.assign(n, 0);
   adjCursor_.resize(n);
@@ -713,22 +685,21 @@ void PhysicsSystem::buildLists(bool all) {
     if (!wants(s)) continue;
     auto i = static_cast<std::size_t>(s);
     adjStart_[i] = adjCursor_[i] = acc;
-    adjLen_[i] = earlierCount(r) + prevLen_[i];
+    adjLen_[i] = earlierCount(r) + laterCount(r);
     acc += adjLen_[i];
   }
   adjacency_.resize(static_cast<std::size_t>(acc));
   adjSlot_.resize(static_cast<std::size_t>(acc));
   for (std::size_t r = 0; r < byCreation_.size(); ++r) {
+    std::uint32_t from = startLo_[r], to = startLo_[r + 1];
+    if (from == to) continue;
     int lo = byCreation_[r];
     auto i = static_cast<std::size_t>(lo);
-    int len = prevLen_[i];
-    if (len == 0) continue;
     Collider* loCollider = sides_[i].collider;
     bool wantLo = wants(lo);
     auto later = static_cast<std::size_t>(adjStart_[i] + earlierCount(r));
-    auto first = static_cast<std::size_t>(prevStart_[i]);
-    for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
-      int hi = pairSlot_[j];
+    for (std::uint32_t j = from; j < to; ++j) {
+      int hi = byCreation_[pairs_[j].hi];
       if (wants(hi)) {
         auto k = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(hi)]++);
         adjacency_[k] = loCollider;
@@ -750,6 +721,7 @@ void PhysicsSystem::findOverlaps() {
   grid_.clear();
   sides_.resize(colliders_.size());
   probes_.resize(colliders_.size());
+  keyOfRank_.resize(byCreation_.size());
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -760,6 +732,8 @@ void PhysicsSystem::findOverlaps() {
     Collider& c = *r.collider;
     // What a pair needs of each side, gathered once here rather than per candidate.
     sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
+    assert(c.creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
+    keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(c.creationOrder()), c.epoch_};
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;
@@ -768,6 +742,7 @@ void PhysicsSystem::findOverlaps() {
     pr.b = pr.sphere ? w.center : w.segB;
     pr.radius = w.radius;
     pr.anyBody = r.anyBody;
+    pr.rank = rankOf_[i];
     pr.object = &c.gameObject();
     grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
@@ -790,9 +765,7 @@ void PhysicsSystem::findOverlaps() {
     } else if (ok) {
       ok = overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape);
     }
-    assert(sides_[static_cast<std::size_t>(k.a)].creation < (1ull << 32) &&
-           sides_[static_cast<std::size_t>(k.b)].creation < (1ull << 32) && "creation order outgrew the pair key");
-    found_[accepted] = k;
+    found_[accepted] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
     accepted += ok;
   }
   found_.resize(accepted);

@@ -110,6 +110,13 @@ class PhysicsSystem {
   struct PartnerKey {
     std::uint32_t creation, epoch;
   };
+  struct RankPair {
+    std::uint32_t lo, hi;  // creation ranks, lo < hi
+  };
+  // A pair by both sides' creation orders and enable epochs, earlier side high.
+  struct PairKey {
+    std::uint64_t creations, epochs;
+  };
   struct Pair2D {
     std::uint64_t key;
     std::uint32_t loEpoch, hiEpoch;
@@ -195,12 +202,12 @@ class PhysicsSystem {
     bool round;  // a sphere or capsule
     bool sphere;
     int anyBody;
+    std::uint32_t rank;
     const GameObject* object;
   };
   std::vector<Probe> probes_;  // per collider slot
   TriggerGrid grid_;
   std::vector<TriggerGrid::Candidate> candidates_;
-  std::vector<TriggerGrid::Candidate> found_;  // overlapping pairs of this step, by slot
   bool ranksDirty_ = true;
   std::vector<int> byCreation_;        // collider slots in creation order
   std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
@@ -216,15 +223,14 @@ class PhysicsSystem {
   std::uint64_t removals_ = 0;               // colliders freed so far
   std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
   std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
-  // The step's pairs grouped by their later side's rank: per rank, into byPartner_.
-  std::vector<std::uint32_t> byPartnerStart_, partnerCursor_;
-  std::vector<int> byPartner_;  // the earlier sides' slots
-  // Each pair under its earlier-created side, partners in creation order, with
-  // who that side was: the new step's pairs missing from the last are the contacts.
-  std::vector<PartnerKey> prevOwner_, nextOwner_;
-  std::vector<int> prevStart_, prevLen_, nextStart_, nextLen_;
-  std::vector<PartnerKey> prev_, next_;
-  std::vector<int> pairSlot_;  // the later sides' slots, beside next_ and then prev_
+  // This step's overlapping pairs by creation rank, sorted (earlier, later),
+  // and where each rank's run starts as the earlier side and as the later.
+  std::vector<RankPair> found_, pairs_;
+  std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
+  std::vector<PartnerKey> keyOfRank_;  // per rank, as of this step
+  // The same pairs by creation order and epochs: next step's new pairs are
+  // those missing from here.
+  std::vector<PairKey> prevKeys_, nextKeys_;
   std::vector<Enter> enters_;
   std::vector<TriggerContact> delivered_;
   struct HearCache {
