@@ -137,9 +137,11 @@ void TriggerGrid::build() {
   for (int g : used_) groups_[static_cast<std::size_t>(g)] = Group{};
   used_.clear();
   for (auto& level : occupied_) level[0] = level[1] = 0;
+  levelsUsed_[0] = levelsUsed_[1] = 0;
   std::fill(std::begin(maskOfLayer_), std::end(maskOfLayer_), 0u);
   for (const Item& it : items_) {
     occupied_[it.level][it.trigger] |= 1u << it.layer;
+    levelsUsed_[it.trigger] |= 1u << it.level;
     maskOfLayer_[it.layer] |= it.mask;
     Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     if (g.entries == 0) {
@@ -166,50 +168,54 @@ void TriggerGrid::build() {
     g.base = static_cast<std::uint32_t>(cells);
     cells += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h);
   }
-  start_.assign(cells + 1, 0);
+  start_.assign(kClasses * cells + 1, 0);
   auto eachCell = [this](const Item& it, auto&& fn) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     Cell2 lo = it.lo, hi = it.hi;
     clampTo(g, lo, hi);
     for (int z = lo.z; z <= hi.z; ++z) {
       std::uint32_t row = g.base + static_cast<std::uint32_t>((z - g.lo.z) * g.w - g.lo.x);
-      for (int x = lo.x; x <= hi.x; ++x)
-        fn(row + static_cast<std::uint32_t>(x), (x == lo.x ? kFirstX : 0u) | (z == lo.z ? kFirstZ : 0u));
+      for (int x = lo.x; x <= hi.x; ++x) fn(row + static_cast<std::uint32_t>(x), classOf(x == lo.x, z == lo.z));
     }
   };
-  for (const Item& it : items_) eachCell(it, [this](std::uint32_t cell, std::uint32_t) { ++start_[cell + 1]; });
-  for (std::size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
-  entries_.resize(start_[cells]);
-  // Fill from each cell's end down, so start_ ends up at each cell's start.
+  for (const Item& it : items_)
+    eachCell(it, [this](std::uint32_t cell, std::uint32_t cls) { ++start_[kClasses * cell + cls + 1]; });
+  std::size_t runs = kClasses * cells;
+  for (std::size_t c = 0; c < runs; ++c) start_[c + 1] += start_[c];
+  entries_.resize(start_[runs]);
+  // Fill from each run's end down, so start_ ends up at each run's start and
+  // a run holds its boxes in the order they were added.
   std::vector<std::uint32_t>& cursor = start_;
   for (std::size_t i = items_.size(); i-- > 0;) {
     const Item& it = items_[i];
-    assert(i <= kItemBits);
-    eachCell(it, [&](std::uint32_t cell, std::uint32_t flags) {
+    eachCell(it, [&](std::uint32_t cell, std::uint32_t cls) {
       // Field by field: a whole-struct copy goes through the stack and stalls.
-      Entry& e = entries_[--cursor[cell + 1]];
+      Entry& e = entries_[--cursor[kClasses * cell + cls + 1]];
       e.box.min = it.box.min;
       e.box.max = it.box.max;
       e.mask = it.mask;
       e.id = it.id;
-      e.item = static_cast<std::uint32_t>(i) | flags;
+      e.item = static_cast<std::uint32_t>(i);
     });
   }
-  // cursor[c + 1] now holds cell c's start: shift back into place.
+  // cursor[r + 1] now holds run r's start: shift back into place.
   std::size_t total = entries_.size();
-  for (std::size_t c = 0; c < cells; ++c) start_[c] = start_[c + 1];
-  start_[cells] = static_cast<std::uint32_t>(total);
+  for (std::size_t c = 0; c < runs; ++c) start_[c] = start_[c + 1];
+  start_[runs] = static_cast<std::uint32_t>(total);
 }
 
 void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
   std::uint32_t layers = x.mask | pairsWith_[x.layer];
+  auto self = static_cast<std::uint32_t>(index);
   for (int kind = x.trigger ? 0 : 1; kind < 2; ++kind) {
-    for (int level = x.level; level < kLevels; ++level) {
+    for (std::uint32_t levels = levelsUsed_[kind] & (~0u << x.level); levels; levels &= levels - 1) {
+      int level = std::countr_zero(levels);
       std::uint32_t wanted = occupied_[level][kind] & layers;
       if (!wanted) continue;
       Cell2 boxLo, boxHi;
       cellRange(x.box, level, boxLo, boxHi);
+      bool sameLevel = level == x.level;
       while (wanted) {
         int layer = std::countr_zero(wanted);
         wanted &= wanted - 1;
@@ -217,33 +223,39 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
         Cell2 lo = boxLo, hi = boxHi;
         clampTo(g, lo, hi);
         bool meetsAll = (x.mask & (1u << layer)) != 0;
-        bool sameLevel = level == x.level;
-        auto self = static_cast<std::uint32_t>(index);
+        // The boxes of one run of cell `cell`'s classes [from, to).
+        auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
+          std::uint32_t from = start_[kClasses * cell + fromClass];
+          std::uint32_t to = start_[kClasses * cell + toClass];
+          if (from >= to) return;
+          // Room for the whole run, then no branch per entry: which entries
+          // pass is too irregular to predict.
+          if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
+          Candidate* o = out.data() + n;
+          std::size_t k = 0;
+          for (std::uint32_t e = from; e < to; ++e) {
+            const Entry& y = entries_[e];
+            // At one level both sides see each other: the lower index reports.
+            bool ok = (!sameLevel | (y.item > self)) & (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
+            o[k] = {x.id, y.id};
+            k += ok;
+          }
+          n += k;
+        };
         for (int cz = lo.z; cz <= hi.z; ++cz) {
           std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
           // Only in the cell of the low corner of the two boxes' intersection
-          // (the first column or row of one of them), so once. A row's cells
-          // are adjacent: its first cell, then the rest in one run.
-          std::uint32_t needZ = cz == lo.z ? 0u : kFirstZ;
-          for (int part = 0; part < 2; ++part) {
-            std::uint32_t from = start_[row + static_cast<std::uint32_t>(part ? lo.x + 1 : lo.x)];
-            std::uint32_t to = start_[row + static_cast<std::uint32_t>(part ? hi.x + 1 : lo.x + 1)];
-            if (from >= to) continue;
-            std::uint32_t need = needZ | (part ? kFirstX : 0u);
-            // Room for the whole run, then no branch per entry: which
-            // entries pass is too irregular to predict.
-            if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
-            Candidate* o = out.data() + n;
-            std::size_t k = 0;
-            for (std::uint32_t e = from; e < to; ++e) {
-              const Entry& y = entries_[e];
-              // At one level both sides see each other: the lower index reports.
-              bool ok = ((y.item & need) == need) & (!sameLevel | ((y.item & kItemBits) > self)) &
-                        (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
-              o[k] = {x.id, y.id};
-              k += ok;
-            }
-            n += k;
+          // (the first column or row of one of them), so once: past the
+          // query's first row only boxes starting in this row, past its first
+          // column only boxes starting in this column.
+          bool firstRow = cz == lo.z;
+          auto cell = row + static_cast<std::uint32_t>(lo.x);
+          if (firstRow) scan(cell, 0, kClasses);
+          else scan(cell, kBothFirst, kNeitherFirst);
+          for (int cx = lo.x + 1; cx <= hi.x; ++cx) {
+            cell = row + static_cast<std::uint32_t>(cx);
+            if (firstRow) scan(cell, kFirstColumnOnly, kFirstRowOnly);
+            else scan(cell, kBothFirst, kFirstRowOnly);
           }
         }
       }
@@ -254,7 +266,8 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
 void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
   out.clear();
   if (start_.empty() || !finite(box)) return;
-  for (int level = 0; level < kLevels; ++level) {
+  for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
+    int level = std::countr_zero(levels);
     std::uint32_t wanted = occupied_[level][0] & layers;
     if (!wanted) continue;
     Cell2 boxLo, boxHi;
@@ -265,18 +278,34 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, false))];
       Cell2 lo = boxLo, hi = boxHi;
       clampTo(g, lo, hi);
+      // A cell's classes [from, to), merged back into the order the boxes
+      // were added: what a sweep meets first may depend on it.
+      auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
+        std::uint32_t at[kClasses], end[kClasses];
+        std::uint32_t runs = toClass - fromClass;
+        for (std::uint32_t r = 0; r < runs; ++r) {
+          at[r] = start_[kClasses * cell + fromClass + r];
+          end[r] = start_[kClasses * cell + fromClass + r + 1];
+        }
+        for (;;) {
+          std::uint32_t pick = runs;
+          for (std::uint32_t r = 0; r < runs; ++r)
+            if (at[r] < end[r] && (pick == runs || entries_[at[r]].item < entries_[at[pick]].item)) pick = r;
+          if (pick == runs) return;
+          const Entry& y = entries_[at[pick]++];
+          if (touch(box, y.box)) out.push_back(y.id);
+        }
+      };
       for (int cz = lo.z; cz <= hi.z; ++cz) {
         std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
-        std::uint32_t needZ = cz == lo.z ? 0u : kFirstZ;
-        for (int part = 0; part < 2; ++part) {
-          std::uint32_t from = start_[row + static_cast<std::uint32_t>(part ? lo.x + 1 : lo.x)];
-          std::uint32_t to = start_[row + static_cast<std::uint32_t>(part ? hi.x + 1 : lo.x + 1)];
-          std::uint32_t need = needZ | (part ? kFirstX : 0u);
-          for (std::uint32_t e = from; e < to; ++e) {
-            const Entry& y = entries_[e];
-            if ((y.item & need) != need || !touch(box, y.box)) continue;
-            out.push_back(y.id);
-          }
+        bool firstRow = cz == lo.z;
+        for (int cx = lo.x; cx <= hi.x; ++cx) {
+          auto cell = row + static_cast<std::uint32_t>(cx);
+          bool firstColumn = cx == lo.x;
+          if (firstRow && firstColumn) scan(cell, 0, kClasses);
+          else if (firstColumn) scan(cell, kBothFirst, kNeitherFirst);
+          else if (firstRow) scan(cell, kFirstColumnOnly, kFirstRowOnly);
+          else scan(cell, kBothFirst, kFirstRowOnly);
         }
       }
     }

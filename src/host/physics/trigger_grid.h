@@ -66,11 +66,19 @@ class TriggerGrid {
     Aabb box;
     std::uint32_t mask;
     int id;
-    std::uint32_t item;  // index, with the two flags below in the top bits
+    std::uint32_t item;  // index into items_
   };
-  static constexpr std::uint32_t kFirstX = 1u << 31;  // the cell is in the box's first column
-  static constexpr std::uint32_t kFirstZ = 1u << 30;  // ... or first row
-  static constexpr std::uint32_t kItemBits = kFirstZ - 1;
+  // A cell keeps its boxes in four runs, by where the cell lies in each box,
+  // ordered so that each way a query may need them is one run or two adjacent:
+  // a query's later cells want only boxes that start there.
+  static constexpr std::uint32_t kFirstColumnOnly = 0;  // the box's first column, not its first row
+  static constexpr std::uint32_t kBothFirst = 1;        // its first column and first row
+  static constexpr std::uint32_t kFirstRowOnly = 2;
+  static constexpr std::uint32_t kNeitherFirst = 3;
+  static constexpr std::uint32_t kClasses = 4;
+  static constexpr std::uint32_t classOf(bool firstColumn, bool firstRow) {
+    return firstColumn ? (firstRow ? kBothFirst : kFirstColumnOnly) : (firstRow ? kFirstRowOnly : kNeitherFirst);
+  }
   // The cells of one level, layer and trigger flag: a window of w x h cells
   // from lo, at `base` in start_. Cell coordinates are clamped into it.
   struct Group {
@@ -89,12 +97,13 @@ class TriggerGrid {
   void query(int index, std::vector<Candidate>& out, std::size_t& n) const;
 
   std::vector<Item> items_;
-  std::vector<Entry> entries_;        // grouped by cell
-  std::vector<std::uint32_t> start_;  // per cell, into entries_; one extra at the end
+  std::vector<Entry> entries_;        // grouped by cell, then by class
+  std::vector<std::uint32_t> start_;  // per cell and class, into entries_; one extra at the end
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
   std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
+  std::uint32_t levelsUsed_[2] = {};         // levels holding boxes, solid / trigger
   std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
   std::uint32_t pairsWith_[32] = {};         // layers whose boxes may pair with a layer
 };
