@@ -647,23 +647,26 @@ void PhysicsSystem::diffPairs() {
   for (const RankPair& p : pairs_) found_[rankCursor_[p.lo]++] = p;
   pairs_.swap(found_);
 
-  // A pair is new unless the last step had it with the same epochs on both sides.
-  nextKeys_.resize(count);
-  enters_.clear();
+  // A pair is new unless the last step had it with the same epochs on both
+  // sides. Both lists end in a key above any pair's; the outcome is too
+  // irregular to branch on.
+  nextKeys_.resize(count + 1);
+  if (enterAt_.size() < count) enterAt_.resize(count);
+  std::size_t entered = 0;
   const PairKey* before = prevKeys_.data();
-  const PairKey* beforeEnd = before + prevKeys_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const RankPair& p = pairs_[i];
     const PartnerKey& lo = keyOfRank_[p.lo];
     const PartnerKey& hi = keyOfRank_[p.hi];
     PairKey key{(std::uint64_t{lo.creation} << 32) | hi.creation, (std::uint64_t{lo.epoch} << 32) | hi.epoch};
     nextKeys_[i] = key;
-    while (before != beforeEnd && before->creations < key.creations) ++before;
-    if (before != beforeEnd && before->creations == key.creations && before->epochs == key.epochs) continue;
-    int slotLo = byCreation_[p.lo], slotHi = byCreation_[p.hi];
-    enters_.push_back({sides_[static_cast<std::size_t>(slotLo)].collider, sides_[static_cast<std::size_t>(slotHi)].collider,
-                       slotLo, slotHi});
+    while (before->creations < key.creations) ++before;
+    bool seen = (before->creations == key.creations) & (before->epochs == key.epochs);
+    enterAt_[entered] = static_cast<std::uint32_t>(i);
+    entered += !seen;
   }
+  nextKeys_[count] = kEndKey;
+  enterCount_ = entered;
   prevKeys_.swap(nextKeys_);
 }
 
@@ -795,7 +798,11 @@ bool PhysicsSystem::hears(int slot, const Collider& c) {
 void PhysicsSystem::deliver() {
   delivered_.clear();
   hears_.resize(colliders_.size());
-  for (const Enter& e : enters_) {
+  for (std::size_t n = 0; n < enterCount_; ++n) {
+    const RankPair& p = pairs_[enterAt_[n]];
+    int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
+    Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
+            slotB};
     // Most contacts (sights, bodies) have nobody listening on either side.
     if (!hears(e.slotA, *e.a) && !hears(e.slotB, *e.b)) continue;
     Ref<Collider> a(e.a), b(e.b);

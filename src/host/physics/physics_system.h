@@ -230,8 +230,11 @@ class PhysicsSystem {
   std::vector<PartnerKey> keyOfRank_;  // per rank, as of this step
   // The same pairs by creation order and epochs: next step's new pairs are
   // those missing from here.
-  std::vector<PairKey> prevKeys_, nextKeys_;
-  std::vector<Enter> enters_;
+  static constexpr PairKey kEndKey{~std::uint64_t{0}, 0};
+  std::vector<PairKey> prevKeys_{kEndKey}, nextKeys_;
+  // The new pairs: their places in pairs_, the first enterCount_ of them.
+  std::vector<std::uint32_t> enterAt_;
+  std::size_t enterCount_ = 0;
   std::vector<TriggerContact> delivered_;
   struct HearCache {
     std::uint64_t asOf = 0;  // the world's component count when last looked at
