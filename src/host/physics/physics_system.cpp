@@ -782,14 +782,13 @@ bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
   return p && p->isActiveAndEnabled();
 }
 
-bool PhysicsSystem::hears(int slot, const Collider& c) {
+bool PhysicsSystem::hears(int slot, std::uint64_t now) {
   // A cached answer holds while no component has been added anywhere; one
   // destroyed since only costs the look in tell().
   HearCache& h = hears_[static_cast<std::size_t>(slot)];
-  std::uint64_t now = world_.impl().nextComponentOrder;
   if (h.asOf == now) return h.hears;
   h.asOf = now;
-  auto& list = WorldInternals::componentList(c.gameObject());
+  auto& list = WorldInternals::componentList(sides_[static_cast<std::size_t>(slot)].collider->gameObject());
   h.hears = std::any_of(list.begin(), list.end(),
                         [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
   return h.hears;
@@ -798,13 +797,16 @@ bool PhysicsSystem::hears(int slot, const Collider& c) {
 void PhysicsSystem::deliver() {
   delivered_.clear();
   hears_.resize(colliders_.size());
+  const auto& impl = world_.impl();
   for (std::size_t n = 0; n < enterCount_; ++n) {
     const RankPair& p = pairs_[enterAt_[n]];
     int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
+    // Most contacts (sights, bodies) have nobody listening on either side.
+    // A callback may add a listener: the count of components says so.
+    std::uint64_t now = impl.nextComponentOrder;
+    if (!hears(slotA, now) && !hears(slotB, now)) continue;
     Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
             slotB};
-    // Most contacts (sights, bodies) have nobody listening on either side.
-    if (!hears(e.slotA, *e.a) && !hears(e.slotB, *e.b)) continue;
     Ref<Collider> a(e.a), b(e.b);
     if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
     TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};

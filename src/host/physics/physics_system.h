@@ -166,7 +166,8 @@ class PhysicsSystem {
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
   // A component on the collider's object (in `slot`) handles onTriggerEnter.
-  bool hears(int slot, const Collider& c);
+  // `now`: the world's component count, which a new listener changes.
+  bool hears(int slot, std::uint64_t now);
 
   World& world_;
   Vec3 gravity_{0, -9.81f, 0};

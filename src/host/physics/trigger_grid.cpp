@@ -50,12 +50,25 @@ constexpr auto kInverseCell = [] {
 }();
 
 int cellCoord(float v, float inverseSize) {
-  float c = std::floor(v * inverseSize);
-  c = std::clamp(c, static_cast<float>(-TriggerGrid::kMaxCell - 1), static_cast<float>(TriggerGrid::kMaxCell));
-  return static_cast<int>(c);
+  // Clamped first (the bounds are whole numbers, so it is the same), then
+  // floored by hand: std::floor is a library call without SSE 4.1.
+  float c = std::clamp(v * inverseSize, static_cast<float>(-TriggerGrid::kMaxCell - 1),
+                       static_cast<float>(TriggerGrid::kMaxCell));
+  int i = static_cast<int>(c);
+  return i - static_cast<int>(static_cast<float>(i) > c);
 }
 
 }  // namespace
+
+inline void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) {
+  if (level == kHugeLevel) {
+    lo = hi = {0, 0};
+    return;
+  }
+  float inv = kInverseCell[static_cast<std::size_t>(level)];
+  lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
+  hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
+}
 
 void TriggerGrid::clear() {
   items_.clear();
@@ -77,15 +90,6 @@ void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bo
   items_.push_back(it);
 }
 
-void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const {
-  if (level == kHugeLevel) {
-    lo = hi = {0, 0};
-    return;
-  }
-  float inv = kInverseCell[static_cast<std::size_t>(level)];
-  lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
-  hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
-}
 
 void TriggerGrid::clampTo(const Group& g, Cell2& lo, Cell2& hi) {
   // Clamping keeps order, so two boxes that share a cell still do, and the low
@@ -263,8 +267,9 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
   }
 }
 
-void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
+void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) {
   out.clear();
+  nearItems_.clear();
   if (start_.empty() || !finite(box)) return;
   for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
     int level = std::countr_zero(levels);
@@ -278,23 +283,23 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, false))];
       Cell2 lo = boxLo, hi = boxHi;
       clampTo(g, lo, hi);
-      // A cell's classes [from, to), merged back into the order the boxes
-      // were added: what a sweep meets first may depend on it.
+      // A cell's classes [from, to) are adjacent runs: what touches, put back
+      // into the order the boxes were added, as a sweep may depend on it.
       auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
-        std::uint32_t at[kClasses], end[kClasses];
-        std::uint32_t runs = toClass - fromClass;
-        for (std::uint32_t r = 0; r < runs; ++r) {
-          at[r] = start_[kClasses * cell + fromClass + r];
-          end[r] = start_[kClasses * cell + fromClass + r + 1];
+        std::uint32_t from = start_[kClasses * cell + fromClass];
+        std::uint32_t to = start_[kClasses * cell + toClass];
+        std::size_t first = out.size();
+        for (std::uint32_t e = from; e < to; ++e) {
+          const Entry& y = entries_[e];
+          if (!touch(box, y.box)) continue;
+          out.push_back(y.id);
+          nearItems_.push_back(y.item);
         }
-        for (;;) {
-          std::uint32_t pick = runs;
-          for (std::uint32_t r = 0; r < runs; ++r)
-            if (at[r] < end[r] && (pick == runs || entries_[at[r]].item < entries_[at[pick]].item)) pick = r;
-          if (pick == runs) return;
-          const Entry& y = entries_[at[pick]++];
-          if (touch(box, y.box)) out.push_back(y.id);
-        }
+        for (std::size_t i = first + 1; i < out.size(); ++i)
+          for (std::size_t j = i; j > first && nearItems_[j - 1] > nearItems_[j]; --j) {
+            std::swap(nearItems_[j - 1], nearItems_[j]);
+            std::swap(out[j - 1], out[j]);
+          }
       };
       for (int cz = lo.z; cz <= hi.z; ++cz) {
         std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);

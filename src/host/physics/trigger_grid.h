@@ -35,7 +35,7 @@ class TriggerGrid {
   void findPairs(std::vector<Candidate>& out);
   // Ids of the solid (not trigger) boxes of `layers` that touch `box`, each
   // once, as the last findPairs found them: what a sweep may run into.
-  void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const;
+  void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out);
 
   // Cell edge of level 0, in metres; level k has cells 2^k times as big.
   static constexpr float kBaseCell = 1.0f;
@@ -90,7 +90,7 @@ class TriggerGrid {
   static constexpr int kGroups = 2 * 32 * kLevels;
 
   static int groupOf(int level, int layer, bool trigger) { return (static_cast<int>(trigger) * 32 + layer) * kLevels + level; }
-  void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const;
+  static void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi);
   static void clampTo(const Group& g, Cell2& lo, Cell2& hi);
   void fitWindow(int group, Group& g);
   void build();
@@ -102,6 +102,7 @@ class TriggerGrid {
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
+  std::vector<std::uint32_t> nearItems_;  // solidsTouching: the items of what it found, beside `out`
   std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
   std::uint32_t levelsUsed_[2] = {};         // levels holding boxes, solid / trigger
   std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
