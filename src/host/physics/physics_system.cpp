@@ -665,7 +665,7 @@ void PhysicsSystem::diffPairs() {
     enterAt_[entered] = static_cast<std::uint32_t>(i);
     entered += !seen;
   }
-  nextKeys_[count] = kEndKey;
+  nextKeys_[count] = endKey();
   enterCount_ = entered;
   prevKeys_.swap(nextKeys_);
 }
@@ -742,11 +742,13 @@ void PhysicsSystem::findOverlaps() {
     pr.round = w.kind != WorldShape::Kind::Box;
     pr.sphere = w.kind == WorldShape::Kind::Sphere;
     pr.a = pr.sphere ? w.center : w.segA;
-    pr.b = pr.sphere ? w.center : w.segB;
+    pr.ab = pr.sphere ? glm::vec3(0) : w.segB - w.segA;
+    pr.len2 = glm::dot(pr.ab, pr.ab);
     pr.radius = w.radius;
-    pr.anyBody = r.anyBody;
+    // Bodies by slot with the top bit set, which no object's address has.
+    pr.owner = r.anyBody >= 0 ? (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.anyBody)
+                              : reinterpret_cast<std::uintptr_t>(&c.gameObject());
     pr.rank = rankOf_[i];
-    pr.object = &c.gameObject();
     grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
   grid_.findPairs(candidates_);
@@ -757,14 +759,18 @@ void PhysicsSystem::findOverlaps() {
   for (const TriggerGrid::Candidate& k : candidates_) {
     const Probe& pa = probes_[static_cast<std::size_t>(k.a)];
     const Probe& pb = probes_[static_cast<std::size_t>(k.b)];
-    // One body never meets itself, nor one object.
-    bool ok = !((pa.anyBody >= 0) & (pa.anyBody == pb.anyBody)) & (pa.object != pb.object);
+    // One body never meets itself, nor one object (which has one body at most).
+    bool ok = pa.owner != pb.owner;
     if (pa.round & pb.round & (pa.sphere | pb.sphere)) {
-      // A sphere and a sphere or capsule: the same sums as shapes.cpp, inline.
+      // A sphere and a sphere or capsule: the same sums as shapes.cpp's
+      // pointSegmentDistance2, with the segment's part of them done once.
       const Probe& ball = pa.sphere ? pa : pb;
       const Probe& core = pa.sphere ? pb : pa;
       float rr = ball.radius + core.radius;
-      ok = ok & (pointSegmentDistance2(ball.a, core.a, core.b) < rr * rr);
+      float t = core.len2 > 0 ? glm::dot(ball.a - core.a, core.ab) / core.len2 : 0.0f;
+      t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+      glm::vec3 d = ball.a - (core.a + core.ab * t);
+      ok = ok & (glm::dot(d, d) < rr * rr);
     } else if (ok) {
       ok = overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape);
     }

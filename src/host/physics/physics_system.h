@@ -111,10 +111,14 @@ class PhysicsSystem {
     std::uint32_t creation, epoch;
   };
   struct RankPair {
+    RankPair() {}  // left unset, as TriggerGrid::Candidate
+    RankPair(std::uint32_t first, std::uint32_t second) : lo(first), hi(second) {}
     std::uint32_t lo, hi;  // creation ranks, lo < hi
   };
   // A pair by both sides' creation orders and enable epochs, earlier side high.
   struct PairKey {
+    PairKey() {}  // left unset, as TriggerGrid::Candidate
+    PairKey(std::uint64_t c, std::uint64_t e) : creations(c), epochs(e) {}
     std::uint64_t creations, epochs;
   };
   struct Pair2D {
@@ -197,14 +201,15 @@ class PhysicsSystem {
   // What the exact test of a candidate needs, packed: most pairs are a sphere
   // or capsule against a capsule, tested from here without the full record.
   struct Probe {
-    glm::vec3 a;  // sphere centre, or capsule core from a to b
+    glm::vec3 a;  // sphere centre, or capsule core from a to a + ab
     float radius;
-    glm::vec3 b;
+    glm::vec3 ab;
+    float len2;  // dot(ab, ab)
+    // Colliders that never meet share this: the body they move with, else their object.
+    std::uint64_t owner;
+    std::uint32_t rank;
     bool round;  // a sphere or capsule
     bool sphere;
-    int anyBody;
-    std::uint32_t rank;
-    const GameObject* object;
   };
   std::vector<Probe> probes_;  // per collider slot
   TriggerGrid grid_;
@@ -231,8 +236,8 @@ class PhysicsSystem {
   std::vector<PartnerKey> keyOfRank_;  // per rank, as of this step
   // The same pairs by creation order and epochs: next step's new pairs are
   // those missing from here.
-  static constexpr PairKey kEndKey{~std::uint64_t{0}, 0};
-  std::vector<PairKey> prevKeys_{kEndKey}, nextKeys_;
+  static PairKey endKey() { return {~std::uint64_t{0}, 0}; }
+  std::vector<PairKey> prevKeys_{endKey()}, nextKeys_;
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;

@@ -23,6 +23,10 @@ namespace bf {
 class TriggerGrid {
  public:
   struct Candidate {
+    // Left unset on purpose: the buffers these fill are resized every step,
+    // and zeroing what is overwritten at once costs more than the search.
+    Candidate() {}
+    Candidate(int first, int second) : a(first), b(second) {}
     int a, b;  // ids as given to add()
   };
 
