@@ -199,7 +199,6 @@ void TriggerGrid::build() {
       e.box.max = it.box.max;
       e.mask = it.mask;
       e.id = it.id;
-      e.item = static_cast<std::uint32_t>(i);
     });
   }
   // cursor[r + 1] now holds run r's start: shift back into place.
@@ -211,7 +210,6 @@ void TriggerGrid::build() {
 void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
   std::uint32_t layers = x.mask | pairsWith_[x.layer];
-  auto self = static_cast<std::uint32_t>(index);
   for (int kind = x.trigger ? 0 : 1; kind < 2; ++kind) {
     for (std::uint32_t levels = levelsUsed_[kind] & (~0u << x.level); levels; levels &= levels - 1) {
       int level = std::countr_zero(levels);
@@ -239,8 +237,8 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
           std::size_t k = 0;
           for (std::uint32_t e = from; e < to; ++e) {
             const Entry& y = entries_[e];
-            // At one level both sides see each other: the lower index reports.
-            bool ok = (!sameLevel | (y.item > self)) & (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
+            // At one level both sides see each other: the lower id reports.
+            bool ok = (!sameLevel | (y.id > x.id)) & (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
             o[k] = {x.id, y.id};
             k += ok;
           }
@@ -267,9 +265,8 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
   }
 }
 
-void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) {
+void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
   out.clear();
-  nearItems_.clear();
   if (start_.empty() || !finite(box)) return;
   for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
     int level = std::countr_zero(levels);
@@ -284,7 +281,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       Cell2 lo = boxLo, hi = boxHi;
       clampTo(g, lo, hi);
       // A cell's classes [from, to) are adjacent runs: what touches, put back
-      // into the order the boxes were added, as a sweep may depend on it.
+      // in order of id, as a sweep may depend on the order.
       auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
         std::uint32_t from = start_[kClasses * cell + fromClass];
         std::uint32_t to = start_[kClasses * cell + toClass];
@@ -293,13 +290,9 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
           const Entry& y = entries_[e];
           if (!touch(box, y.box)) continue;
           out.push_back(y.id);
-          nearItems_.push_back(y.item);
         }
         for (std::size_t i = first + 1; i < out.size(); ++i)
-          for (std::size_t j = i; j > first && nearItems_[j - 1] > nearItems_[j]; --j) {
-            std::swap(nearItems_[j - 1], nearItems_[j]);
-            std::swap(out[j - 1], out[j]);
-          }
+          for (std::size_t j = i; j > first && out[j - 1] > out[j]; --j) std::swap(out[j - 1], out[j]);
       };
       for (int cz = lo.z; cz <= hi.z; ++cz) {
         std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);

@@ -10,7 +10,7 @@
 // query never walks boxes of a layer it cannot pair with. Each such group is a
 // dense array over the cells its boxes cover, trimmed to a few cells per entry:
 // boxes outside that window share its edge cells. A pair is found by the side of the finer
-// level (the lower index at equal levels), in the one cell holding the low
+// level (the lower id at equal levels), in the one cell holding the low
 // corner of the two boxes' intersection. Storage is kept between steps: once
 // warm, a rebuild does not touch the heap.
 #include <cstdint>
@@ -31,15 +31,16 @@ class TriggerGrid {
   };
 
   void clear();
-  // A box that takes part in this step. A box with a coordinate that is not
-  // finite is left out: it overlaps nothing.
+  // A box that takes part in this step, under an id no other box of this
+  // step has. A box with a coordinate that is not finite is left out: it
+  // overlaps nothing.
   void add(int id, const Aabb& box, int layer, std::uint32_t mask, bool trigger);
   // Every pair of added boxes that touch (closed boxes), may pair by their
   // layers and masks, and hold at least one trigger; in no particular order.
   void findPairs(std::vector<Candidate>& out);
   // Ids of the solid (not trigger) boxes of `layers` that touch `box`, each
   // once, as the last findPairs found them: what a sweep may run into.
-  void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out);
+  void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const;
 
   // Cell edge of level 0, in metres; level k has cells 2^k times as big.
   static constexpr float kBaseCell = 1.0f;
@@ -70,7 +71,6 @@ class TriggerGrid {
     Aabb box;
     std::uint32_t mask;
     int id;
-    std::uint32_t item;  // index into items_
   };
   // A cell keeps its boxes in four runs, by where the cell lies in each box,
   // ordered so that each way a query may need them is one run or two adjacent:
@@ -106,7 +106,6 @@ class TriggerGrid {
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
-  std::vector<std::uint32_t> nearItems_;  // solidsTouching: the items of what it found, beside `out`
   std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
   std::uint32_t levelsUsed_[2] = {};         // levels holding boxes, solid / trigger
   std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
