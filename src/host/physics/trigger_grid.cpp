@@ -5,6 +5,12 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bf {
 namespace {
@@ -17,11 +23,42 @@ bool finite(const Aabb& b) {
   return true;
 }
 
-// touch() without early exits, for loops whose outcome is unpredictable.
-bool touchFlat(const Aabb& a, const Aabb& b) {
-  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
-         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
-}
+// One box tested against many, without early exits, for loops whose outcome
+// is unpredictable: with SSE2, two compares of four lanes.
+static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is six packed floats");
+#if defined(__SSE2__)
+class BoxProbe {
+ public:
+  explicit BoxProbe(const Aabb& a) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    upper_ = _mm_setr_ps(a.max.x, a.max.y, a.max.z, inf);
+    lower_ = _mm_setr_ps(-inf, a.min.x, a.min.y, a.min.z);
+  }
+  // The closed boxes touch (both finite).
+  bool touches(const Aabb& b) const {
+    float f[6];
+    std::memcpy(f, &b, sizeof f);
+    __m128 low = _mm_loadu_ps(f);       // min.x min.y min.z max.x
+    __m128 high = _mm_loadu_ps(f + 2);  // min.z max.x max.y max.z
+    return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(low, upper_), _mm_cmpge_ps(high, lower_))) == 0xF;
+  }
+
+ private:
+  __m128 upper_, lower_;
+};
+#else
+class BoxProbe {
+ public:
+  explicit BoxProbe(const Aabb& a) : a_(a) {}
+  bool touches(const Aabb& b) const {
+    return (a_.min.x <= b.max.x) & (b.min.x <= a_.max.x) & (a_.min.y <= b.max.y) & (b.min.y <= a_.max.y) &
+           (a_.min.z <= b.max.z) & (b.min.z <= a_.max.z);
+  }
+
+ private:
+  Aabb a_;
+};
+#endif
 
 bool touch(const Aabb& a, const Aabb& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
@@ -224,7 +261,11 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
         const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, kind != 0))];
         Cell2 lo = boxLo, hi = boxHi;
         clampTo(g, lo, hi);
-        bool meetsAll = (x.mask & (1u << layer)) != 0;
+        // Whether y's mask must hold x's layer, and the ids above which y
+        // reports (at one level both sides see each other: the lower id reports).
+        std::uint32_t needBit = (x.mask & (1u << layer)) != 0 ? 0u : 1u << x.layer;
+        int idsAbove = sameLevel ? x.id : std::numeric_limits<int>::min();
+        BoxProbe probe(x.box);
         // The boxes of one run of cell `cell`'s classes [from, to).
         auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
           std::uint32_t from = start_[kClasses * cell + fromClass];
@@ -237,8 +278,7 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
           std::size_t k = 0;
           for (std::uint32_t e = from; e < to; ++e) {
             const Entry& y = entries_[e];
-            // At one level both sides see each other: the lower id reports.
-            bool ok = (!sameLevel | (y.id > x.id)) & (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
+            bool ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
             o[k] = {x.id, y.id};
             k += ok;
           }
