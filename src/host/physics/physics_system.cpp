@@ -625,8 +625,8 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 
 void PhysicsSystem::diffPairs() {
   // Two stable counting passes, by the later rank and then by the earlier,
-  // put the pairs in delivery order; the last step's pairs, kept in that
-  // order by creation, then merge against them in one sequential walk.
+  // put the pairs in delivery order; the last step's pairs, still in pairs_
+  // and in that order too, then merge against them in one sequential walk.
   std::size_t ranks = byCreation_.size();
   startLo_.assign(ranks + 1, 0);
   startHi_.assign(ranks + 1, 0);
@@ -639,35 +639,39 @@ void PhysicsSystem::diffPairs() {
     startHi_[r + 1] += startHi_[r];
   }
   std::size_t count = found_.size();
-  pairs_.resize(count);
+  byLater_.resize(count);
   rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
-  for (const RankPair& p : found_) pairs_[rankCursor_[p.hi]++] = p;
-  // The second pass reads pairs_ back into found_, by the earlier rank.
+  for (const RankPair& p : found_) byLater_[rankCursor_[p.hi]++] = p;
   rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
-  for (const RankPair& p : pairs_) found_[rankCursor_[p.lo]++] = p;
-  pairs_.swap(found_);
+  for (const RankPair& p : byLater_) found_[rankCursor_[p.lo]++] = p;
+  // Each list ends in a pair of the rank past the last, whose key is above any pair's.
+  found_.emplace_back(static_cast<std::uint32_t>(ranks), static_cast<std::uint32_t>(ranks));
+  keyOfRank_[ranks] = {~std::uint32_t{0}, 0};
 
-  // A pair is new unless the last step had it with the same epochs on both
-  // sides. Both lists end in a key above any pair's; the outcome is too
-  // irregular to branch on.
-  nextKeys_.resize(count + 1);
+  // A pair is new unless the last step had it (by both sides' creation
+  // orders) with the same epochs on both sides. The outcome is too irregular
+  // to branch on.
+  auto creations = [](const std::vector<PartnerKey>& key, const RankPair& p) {
+    return (std::uint64_t{key[p.lo].creation} << 32) | key[p.hi].creation;
+  };
+  auto epochs = [](const std::vector<PartnerKey>& key, const RankPair& p) {
+    return (std::uint64_t{key[p.lo].epoch} << 32) | key[p.hi].epoch;
+  };
   if (enterAt_.size() < count) enterAt_.resize(count);
   std::size_t entered = 0;
-  const PairKey* before = prevKeys_.data();
+  const RankPair* before = pairs_.data();
+  std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
   for (std::size_t i = 0; i < count; ++i) {
-    const RankPair& p = pairs_[i];
-    const PartnerKey& lo = keyOfRank_[p.lo];
-    const PartnerKey& hi = keyOfRank_[p.hi];
-    PairKey key{(std::uint64_t{lo.creation} << 32) | hi.creation, (std::uint64_t{lo.epoch} << 32) | hi.epoch};
-    nextKeys_[i] = key;
-    while (before->creations < key.creations) ++before;
-    bool seen = (before->creations == key.creations) & (before->epochs == key.epochs);
+    const RankPair& p = found_[i];
+    std::uint64_t key = creations(keyOfRank_, p);
+    while (beforeKey < key) beforeKey = creations(prevKeyOfRank_, *++before);
+    bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
     enterAt_[entered] = static_cast<std::uint32_t>(i);
     entered += !seen;
   }
-  nextKeys_[count] = endKey();
   enterCount_ = entered;
-  prevKeys_.swap(nextKeys_);
+  pairs_.swap(found_);
+  prevKeyOfRank_.swap(keyOfRank_);
 }
 
 void PhysicsSystem::buildLists(bool all) {
@@ -724,7 +728,7 @@ void PhysicsSystem::findOverlaps() {
   grid_.clear();
   sides_.resize(colliders_.size());
   probes_.resize(colliders_.size());
-  keyOfRank_.resize(byCreation_.size());
+  keyOfRank_.resize(byCreation_.size() + 1);
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;

@@ -115,12 +115,7 @@ class PhysicsSystem {
     RankPair(std::uint32_t first, std::uint32_t second) : lo(first), hi(second) {}
     std::uint32_t lo, hi;  // creation ranks, lo < hi
   };
-  // A pair by both sides' creation orders and enable epochs, earlier side high.
-  struct PairKey {
-    PairKey() {}  // left unset, as TriggerGrid::Candidate
-    PairKey(std::uint64_t c, std::uint64_t e) : creations(c), epochs(e) {}
-    std::uint64_t creations, epochs;
-  };
+
   struct Pair2D {
     std::uint64_t key;
     std::uint32_t loEpoch, hiEpoch;
@@ -229,15 +224,14 @@ class PhysicsSystem {
   std::uint64_t removals_ = 0;               // colliders freed so far
   std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
   std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
-  // This step's overlapping pairs by creation rank, sorted (earlier, later),
-  // and where each rank's run starts as the earlier side and as the later.
-  std::vector<RankPair> found_, pairs_;
+  // This step's overlapping pairs by creation rank: found_ as found, pairs_
+  // sorted (earlier, later) and ended by a pair past the last rank; where
+  // each rank's run starts as the earlier side and as the later.
+  std::vector<RankPair> found_, byLater_, pairs_{RankPair(0, 0)};
   std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
-  std::vector<PartnerKey> keyOfRank_;  // per rank, as of this step
-  // The same pairs by creation order and epochs: next step's new pairs are
-  // those missing from here.
-  static PairKey endKey() { return {~std::uint64_t{0}, 0}; }
-  std::vector<PairKey> prevKeys_{endKey()}, nextKeys_;
+  // Per rank, its collider's creation order and epoch: this step's (being
+  // filled) and the last step's, which pairs_ holds until the diff.
+  std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
