@@ -5,7 +5,8 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
+#include <type_traits>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -25,7 +26,8 @@ bool finite(const Aabb& b) {
 
 // One box tested against many, without early exits, for loops whose outcome
 // is unpredictable: with SSE2, two compares of four lanes.
-static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is six packed floats");
+static_assert(sizeof(Aabb) == 6 * sizeof(float) && std::is_standard_layout_v<Aabb> && offsetof(Aabb, max) == 12,
+              "a box is six packed floats");
 #if defined(__SSE2__)
 class BoxProbe {
  public:
@@ -34,10 +36,10 @@ class BoxProbe {
     upper_ = _mm_setr_ps(a.max.x, a.max.y, a.max.z, inf);
     lower_ = _mm_setr_ps(-inf, a.min.x, a.min.y, a.min.z);
   }
-  // The closed boxes touch (both finite).
+  // The closed boxes touch (both finite). Loaded straight from the box: a
+  // copy through the stack would stall each load on the stores before it.
   bool touches(const Aabb& b) const {
-    float f[6];
-    std::memcpy(f, &b, sizeof f);
+    const float* f = reinterpret_cast<const float*>(&b);
     __m128 low = _mm_loadu_ps(f);       // min.x min.y min.z max.x
     __m128 high = _mm_loadu_ps(f + 2);  // min.z max.x max.y max.z
     return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(low, upper_), _mm_cmpge_ps(high, lower_))) == 0xF;
