@@ -143,7 +143,7 @@ void PhysicsSystem::remove(Collider& c) {
   ++removals_;
   // Its pairs stay for the lists, which drop them when read; the next step's
   // diff knows pairs by creation order, so a new collider in this slot starts afresh.
-  if (slot < hears_.size()) hears_[slot] = {};
+  if (slot < hears_.size()) hears_[slot] = 0;
   ranksDirty_ = true;
   r = ColliderRec{};
   freeColliders_.push_back(c.slot_);
@@ -795,13 +795,13 @@ bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
 bool PhysicsSystem::hears(int slot, std::uint64_t now) {
   // A cached answer holds while no component has been added anywhere; one
   // destroyed since only costs the look in tell().
-  HearCache& h = hears_[static_cast<std::size_t>(slot)];
-  if (h.asOf == now) return h.hears;
-  h.asOf = now;
+  std::uint64_t& h = hears_[static_cast<std::size_t>(slot)];
+  if (h >> 1 == now) return h & 1;
   auto& list = WorldInternals::componentList(sides_[static_cast<std::size_t>(slot)].collider->gameObject());
-  h.hears = std::any_of(list.begin(), list.end(),
-                        [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
-  return h.hears;
+  bool any = std::any_of(list.begin(), list.end(),
+                         [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
+  h = now << 1 | static_cast<std::uint64_t>(any);
+  return any;
 }
 
 void PhysicsSystem::deliver() {

@@ -11,11 +11,13 @@
 // touch Bullet: after the step every collider taking part goes into a spatial
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
-// from a cached contact. The overlapping pairs become per-collider partner
-// lists in creation order (what overlaps() returns), and each collider's later
-// partners are compared with the last step's: the new pairs are the
-// trigger-begin contacts, in a deterministic order. Keys carry each collider's
-// enable epoch, so a collider disabled and enabled again starts new overlaps.
+// from a cached contact. The overlapping pairs, as pairs of creation ranks,
+// are sorted by two counting passes and merged in one walk with the last
+// step's (known by creation order, so a freed slot's pairs just vanish): the
+// new pairs are the trigger-begin contacts, in order of (earlier, later)
+// creation. Keys carry each collider's enable epoch, so a collider disabled
+// and enabled again starts new overlaps. The sorted pairs also give the
+// per-collider partner lists in creation order (what overlaps() returns).
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -236,11 +238,9 @@ class PhysicsSystem {
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
   std::vector<TriggerContact> delivered_;
-  struct HearCache {
-    std::uint64_t asOf = 0;  // the world's component count when last looked at
-    bool hears = false;
-  };
-  std::vector<HearCache> hears_;  // per collider slot
+  // Per collider slot: twice the world's component count when last looked
+  // at, plus one if a component on its object handles onTriggerEnter. 0: never.
+  std::vector<std::uint64_t> hears_;
 
   std::vector<Collider2D*> rects_;  // null: a free slot
   std::vector<Collider2D*> liveRects_;
