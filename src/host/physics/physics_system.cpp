@@ -616,6 +616,7 @@ void PhysicsSystem::updateRanks() {
   for (std::size_t k = 0; k < byCreation_.size(); ++k)
     rankOf_[static_cast<std::size_t>(byCreation_[k])] = static_cast<std::uint32_t>(k);
   ranksDirty_ = false;
+  ranksMoved_ = true;
 }
 
 bool PhysicsSystem::goneSinceStep(int slot) const {
@@ -660,15 +661,33 @@ void PhysicsSystem::diffPairs() {
   if (enterAt_.size() < count) enterAt_.resize(count);
   std::size_t entered = 0;
   const RankPair* before = pairs_.data();
-  std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
-  for (std::size_t i = 0; i < count; ++i) {
-    const RankPair& p = found_[i];
-    std::uint64_t key = creations(keyOfRank_, p);
-    while (beforeKey < key) beforeKey = creations(prevKeyOfRank_, *++before);
-    bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
-    enterAt_[entered] = static_cast<std::uint32_t>(i);
-    entered += !seen;
+  if (!ranksMoved_) {
+    // Every rank holds the collider it held last step: pairs compare by rank,
+    // and only an epoch can have changed.
+    sameEpoch_.resize(ranks);
+    for (std::size_t r = 0; r < ranks; ++r) sameEpoch_[r] = keyOfRank_[r].epoch == prevKeyOfRank_[r].epoch;
+    auto packed = [](const RankPair& p) { return (std::uint64_t{p.lo} << 32) | p.hi; };
+    std::uint64_t beforeKey = packed(*before);
+    for (std::size_t i = 0; i < count; ++i) {
+      const RankPair& p = found_[i];
+      std::uint64_t key = packed(p);
+      while (beforeKey < key) beforeKey = packed(*++before);
+      bool seen = (beforeKey == key) & sameEpoch_[p.lo] & sameEpoch_[p.hi];
+      enterAt_[entered] = static_cast<std::uint32_t>(i);
+      entered += !seen;
+    }
+  } else {
+    std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
+    for (std::size_t i = 0; i < count; ++i) {
+      const RankPair& p = found_[i];
+      std::uint64_t key = creations(keyOfRank_, p);
+      while (beforeKey < key) beforeKey = creations(prevKeyOfRank_, *++before);
+      bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
+      enterAt_[entered] = static_cast<std::uint32_t>(i);
+      entered += !seen;
+    }
   }
+  ranksMoved_ = false;
   enterCount_ = entered;
   pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);

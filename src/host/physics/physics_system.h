@@ -212,6 +212,7 @@ class PhysicsSystem {
   TriggerGrid grid_;
   std::vector<TriggerGrid::Candidate> candidates_;
   bool ranksDirty_ = true;
+  bool ranksMoved_ = true;  // the ranks were rebuilt since the last diff
   std::vector<int> byCreation_;        // collider slots in creation order
   std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
   // Who overlaps whom at the end of the last step, for the colliders whose
@@ -234,6 +235,7 @@ class PhysicsSystem {
   // Per rank, its collider's creation order and epoch: this step's (being
   // filled) and the last step's, which pairs_ holds until the diff.
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
+  std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
