@@ -779,7 +779,12 @@ void PhysicsSystem::findOverlaps() {
   // Appended without a branch on the outcome, which is too irregular to predict.
   found_.resize(candidates_.size());
   std::size_t accepted = 0;
-  for (const TriggerGrid::Candidate& k : candidates_) {
+  // The later side of a candidate is anywhere in probes_: fetched a few ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t c = 0; c < candidates_.size(); ++c) {
+    if (c + kAhead < candidates_.size())
+      __builtin_prefetch(&probes_[static_cast<std::size_t>(candidates_[c + kAhead].b)]);
+    const TriggerGrid::Candidate& k = candidates_[c];
     const Probe& pa = probes_[static_cast<std::size_t>(k.a)];
     const Probe& pb = probes_[static_cast<std::size_t>(k.b)];
     // One body never meets itself, nor one object (which has one body at most).
