@@ -641,10 +641,21 @@ void PhysicsSystem::diffPairs() {
   }
   std::size_t count = found_.size();
   byLater_.resize(count);
+  // Each pass writes all over its output: where a pair a few ahead will go
+  // is fetched early (near enough, though the cursor moves meanwhile).
+  constexpr std::size_t kAhead = 8;
   rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
-  for (const RankPair& p : found_) byLater_[rankCursor_[p.hi]++] = p;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
+    const RankPair& p = found_[i];
+    byLater_[rankCursor_[p.hi]++] = p;
+  }
   rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
-  for (const RankPair& p : byLater_) found_[rankCursor_[p.lo]++] = p;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&found_[rankCursor_[byLater_[i + kAhead].lo]], 1);
+    const RankPair& p = byLater_[i];
+    found_[rankCursor_[p.lo]++] = p;
+  }
   // Each list ends in a pair of the rank past the last, whose key is above any pair's.
   found_.emplace_back(static_cast<std::uint32_t>(ranks), static_cast<std::uint32_t>(ranks));
   keyOfRank_[ranks] = {~std::uint32_t{0}, 0};
