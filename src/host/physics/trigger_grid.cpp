@@ -211,7 +211,12 @@ void TriggerGrid::build() {
     g.base = static_cast<std::uint32_t>(cells);
     cells += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h);
   }
-  start_.assign(kClasses * cells + 1, 0);
+  // Run r's count goes to start_[r + 2]; summed, start_[r + 1] is where run
+  // r begins, and filling through it as a cursor leaves start_[r] there: one
+  // array, no pass to shift it back. Filled in order, so a run holds its
+  // boxes in the order they were added.
+  std::size_t runs = kClasses * cells;
+  start_.assign(runs + 2, 0);
   auto eachCell = [this](const Item& it, auto&& fn) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     Cell2 lo = it.lo, hi = it.hi;
@@ -222,28 +227,19 @@ void TriggerGrid::build() {
     }
   };
   for (const Item& it : items_)
-    eachCell(it, [this](std::uint32_t cell, std::uint32_t cls) { ++start_[kClasses * cell + cls + 1]; });
-  std::size_t runs = kClasses * cells;
-  for (std::size_t c = 0; c < runs; ++c) start_[c + 1] += start_[c];
-  entries_.resize(start_[runs]);
-  // Fill from each run's end down, so start_ ends up at each run's start and
-  // a run holds its boxes in the order they were added.
-  std::vector<std::uint32_t>& cursor = start_;
-  for (std::size_t i = items_.size(); i-- > 0;) {
-    const Item& it = items_[i];
+    eachCell(it, [this](std::uint32_t cell, std::uint32_t cls) { ++start_[kClasses * cell + cls + 2]; });
+  for (std::size_t c = 2; c < runs + 2; ++c) start_[c] += start_[c - 1];
+  entries_.resize(start_[runs + 1]);
+  for (const Item& it : items_) {
     eachCell(it, [&](std::uint32_t cell, std::uint32_t cls) {
       // Field by field: a whole-struct copy goes through the stack and stalls.
-      Entry& e = entries_[--cursor[kClasses * cell + cls + 1]];
+      Entry& e = entries_[start_[kClasses * cell + cls + 1]++];
       e.box.min = it.box.min;
       e.box.max = it.box.max;
       e.mask = it.mask;
       e.id = it.id;
     });
   }
-  // cursor[r + 1] now holds run r's start: shift back into place.
-  std::size_t total = entries_.size();
-  for (std::size_t c = 0; c < runs; ++c) start_[c] = start_[c + 1];
-  start_[runs] = static_cast<std::uint32_t>(total);
 }
 
 void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {

@@ -102,7 +102,7 @@ class TriggerGrid {
 
   std::vector<Item> items_;
   std::vector<Entry> entries_;        // grouped by cell, then by class
-  std::vector<std::uint32_t> start_;  // per cell and class, into entries_; one extra at the end
+  std::vector<std::uint32_t> start_;  // per cell and class, into entries_; two extra at the end
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
