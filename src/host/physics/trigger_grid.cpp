@@ -228,7 +228,18 @@ void TriggerGrid::build() {
   };
   for (const Item& it : items_)
     eachCell(it, [this](std::uint32_t cell, std::uint32_t cls) { ++start_[kClasses * cell + cls + 2]; });
-  for (std::size_t c = 2; c < runs + 2; ++c) start_[c] += start_[c - 1];
+  // Summed a cell (four runs) at a time: one add carried from cell to cell,
+  // as most cells of a sparse window are empty.
+  std::uint32_t total = 0;
+  for (std::size_t r = 0; r < runs; r += kClasses) {
+    std::uint32_t* q = &start_[r + 2];
+    std::uint32_t a = q[0], b = a + q[1], c = b + q[2], d = c + q[3];
+    q[0] = total + a;
+    q[1] = total + b;
+    q[2] = total + c;
+    q[3] = total + d;
+    total += d;
+  }
   entries_.resize(start_[runs + 1]);
   for (const Item& it : items_) {
     eachCell(it, [&](std::uint32_t cell, std::uint32_t cls) {
