@@ -4,6 +4,7 @@
 // `N=<n> frames=<f> us_per_frame=<median> kills=<k>` and, on a second line,
 // the median split of a frame.
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -103,10 +104,10 @@ class Fighter final : public Component {
     Vec3 targetAt{0};
     float best = 0;
     for (Collider* c : sight_->overlaps()) {
-      // Bodies on the fighter layer are fighters' roots.
-      if (c->layer() != kFighterLayer) continue;
+      // The sight detects the fighter layer only, and never its own body:
+      // every partner is another fighter's body, on the fighter's root.
+      assert(c->layer() == kFighterLayer && &c->gameObject() != &gameObject());
       const GameObject& g = c->gameObject();
-      if (&g == &gameObject()) continue;
       Vec3 at = g.transform().position();
       float dist = std::sqrt((at.x - here.x) * (at.x - here.x) + (at.z - here.z) * (at.z - here.z));
       if (!target || dist < best) {

@@ -141,10 +141,9 @@ void PhysicsSystem::remove(Collider& c) {
   if (slot < adjLen_.size()) adjLen_[slot] = 0;
   if (slot < asked_.size()) asked_[slot] = 0;
   ++removals_;
-  // No collider has creation order 0: the next step finds none of its pairs.
-  // Its pairs stay for the lists, which drop them when read.
-  if (slot < prevOwner_.size()) prevOwner_[slot] = {0, 0};
-  if (slot < hears_.size()) hears_[slot] = {};
+  // Its pairs stay for the lists, which drop them when read; the next step's
+  // diff knows pairs by creation order, so a new collider in this slot starts afresh.
+  if (slot < hears_.size()) hears_[slot] = 0;
   ranksDirty_ = true;
   r = ColliderRec{};
   freeColliders_.push_back(c.slot_);
@@ -617,6 +616,7 @@ void PhysicsSystem::updateRanks() {
   for (std::size_t k = 0; k < byCreation_.size(); ++k)
     rankOf_[static_cast<std::size_t>(byCreation_[k])] = static_cast<std::uint32_t>(k);
   ranksDirty_ = false;
+  ranksMoved_ = true;
 }
 
 bool PhysicsSystem::goneSinceStep(int slot) const {
@@ -625,85 +625,94 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 }
 
 void PhysicsSystem::diffPairs() {
-  // Without a sort: the pairs are grouped by the later side's rank, then dealt
-  // out to the earlier sides rank by rank, straight into next_.
-  std::size_t n = colliders_.size();
+  // Two stable counting passes, by the later rank and then by the earlier,
+  // put the pairs in delivery order; the last step's pairs, still in pairs_
+  // and in that order too, then merge against them in one sequential walk.
   std::size_t ranks = byCreation_.size();
-  nextLen_.assign(n, 0);
-  byPartnerStart_.assign(ranks + 1, 0);
-  for (TriggerGrid::Candidate& p : found_) {
-    if (sides_[static_cast<std::size_t>(p.a)].rank > sides_[static_cast<std::size_t>(p.b)].rank) std::swap(p.a, p.b);
-    ++nextLen_[static_cast<std::size_t>(p.a)];
-    ++byPartnerStart_[sides_[static_cast<std::size_t>(p.b)].rank + 1];
+  startLo_.assign(ranks + 1, 0);
+  startHi_.assign(ranks + 1, 0);
+  for (const RankPair& p : found_) {
+    ++startLo_[p.lo + 1];
+    ++startHi_[p.hi + 1];
   }
-  for (std::size_t r = 0; r < ranks; ++r) byPartnerStart_[r + 1] += byPartnerStart_[r];
-  partnerCursor_.assign(byPartnerStart_.begin(), byPartnerStart_.end());
-  byPartner_.resize(found_.size());
-  for (const TriggerGrid::Candidate& p : found_)
-    byPartner_[partnerCursor_[sides_[static_cast<std::size_t>(p.b)].rank]++] = p.a;
-  nextStart_.assign(n, 0);
-  int acc = 0;
-  for (int s : byCreation_) {
-    nextStart_[static_cast<std::size_t>(s)] = acc;
-    acc += nextLen_[static_cast<std::size_t>(s)];
-  }
-  adjCursor_.assign(nextStart_.begin(), nextStart_.end());
-  next_.resize(found_.size());
-  pairSlot_.resize(found_.size());
   for (std::size_t r = 0; r < ranks; ++r) {
-    std::uint32_t from = byPartnerStart_[r], to = byPartnerStart_[r + 1];
-    if (from == to) continue;
-    int partner = byCreation_[r];
-    const PairSide& side = sides_[static_cast<std::size_t>(partner)];
-    PartnerKey key{static_cast<std::uint32_t>(side.creation), side.epoch};
-    for (std::uint32_t i = from; i < to; ++i) {
-      auto j = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(byPartner_[i])]++);
-      next_[j] = key;
-      pairSlot_[j] = partner;
-    }
+    startLo_[r + 1] += startLo_[r];
+    startHi_[r + 1] += startHi_[r];
   }
+  std::size_t count = found_.size();
+  byLater_.resize(count);
+  // Each pass writes all over its output: where a pair a few ahead will go
+  // is fetched early (near enough, though the cursor moves meanwhile).
+  constexpr std::size_t kAhead = 8;
+  rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
+    const RankPair& p = found_[i];
+    byLater_[rankCursor_[p.hi]++] = p;
+  }
+  rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&found_[rankCursor_[byLater_[i + kAhead].lo]], 1);
+    const RankPair& p = byLater_[i];
+    found_[rankCursor_[p.lo]++] = p;
+  }
+  // Each list ends in a pair of the rank past the last, whose key is above any pair's.
+  found_.emplace_back(static_cast<std::uint32_t>(ranks), static_cast<std::uint32_t>(ranks));
+  keyOfRank_[ranks] = {~std::uint32_t{0}, 0};
 
-  // In order of (earlier, later) creation: a pair is new unless the last step
-  // listed it with the same epochs on both sides.
-  prevOwner_.resize(n, PartnerKey{0, 0});
-  prevStart_.resize(n, 0);
-  prevLen_.resize(n, 0);
-  nextOwner_.assign(n, PartnerKey{0, 0});
-  enters_.clear();
-  for (int slotInt : byCreation_) {
-    auto s = static_cast<std::size_t>(slotInt);
-    int len = nextLen_[s];
-    if (len == 0) continue;
-    const PairSide& own = sides_[s];
-    PartnerKey self{static_cast<std::uint32_t>(own.creation), own.epoch};
-    nextOwner_[s] = self;
-    const PartnerKey* before = prev_.data() + prevStart_[s];
-    const PartnerKey* beforeEnd =
-        prevOwner_[s].creation == self.creation && prevOwner_[s].epoch == self.epoch ? before + prevLen_[s] : before;
-    auto first = static_cast<std::size_t>(nextStart_[s]);
-    for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
-      PartnerKey k = next_[j];
-      while (before != beforeEnd && before->creation < k.creation) ++before;
-      if (before != beforeEnd && before->creation == k.creation && before->epoch == k.epoch) continue;
-      int other = pairSlot_[j];
-      enters_.push_back({own.collider, sides_[static_cast<std::size_t>(other)].collider, slotInt, other});
+  // A pair is new unless the last step had it (by both sides' creation
+  // orders) with the same epochs on both sides. The outcome is too irregular
+  // to branch on.
+  auto creations = [](const std::vector<PartnerKey>& key, const RankPair& p) {
+    return (std::uint64_t{key[p.lo].creation} << 32) | key[p.hi].creation;
+  };
+  auto epochs = [](const std::vector<PartnerKey>& key, const RankPair& p) {
+    return (std::uint64_t{key[p.lo].epoch} << 32) | key[p.hi].epoch;
+  };
+  if (enterAt_.size() < count) enterAt_.resize(count);
+  std::size_t entered = 0;
+  const RankPair* before = pairs_.data();
+  if (!ranksMoved_) {
+    // Every rank holds the collider it held last step: pairs compare by rank,
+    // and only an epoch can have changed.
+    sameEpoch_.resize(ranks);
+    for (std::size_t r = 0; r < ranks; ++r) sameEpoch_[r] = keyOfRank_[r].epoch == prevKeyOfRank_[r].epoch;
+    auto packed = [](const RankPair& p) { return (std::uint64_t{p.lo} << 32) | p.hi; };
+    std::uint64_t beforeKey = packed(*before);
+    for (std::size_t i = 0; i < count; ++i) {
+      const RankPair& p = found_[i];
+      std::uint64_t key = packed(p);
+      while (beforeKey < key) beforeKey = packed(*++before);
+      bool seen = (beforeKey == key) & sameEpoch_[p.lo] & sameEpoch_[p.hi];
+      enterAt_[entered] = static_cast<std::uint32_t>(i);
+      entered += !seen;
+    }
+  } else {
+    std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
+    for (std::size_t i = 0; i < count; ++i) {
+      const RankPair& p = found_[i];
+      std::uint64_t key = creations(keyOfRank_, p);
+      while (beforeKey < key) beforeKey = creations(prevKeyOfRank_, *++before);
+      bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
+      enterAt_[entered] = static_cast<std::uint32_t>(i);
+      entered += !seen;
     }
   }
-  prevOwner_.swap(nextOwner_);
-  prevStart_.swap(nextStart_);
-  prevLen_.swap(nextLen_);
-  prev_.swap(next_);
+  ranksMoved_ = false;
+  enterCount_ = entered;
+  pairs_.swap(found_);
+  prevKeyOfRank_.swap(keyOfRank_);
 }
 
 void PhysicsSystem::buildLists(bool all) {
-  // From the step's pairs under their earlier side (prev_ since diffPairs), in
-  // one pass: a list is its earlier partners, gathered rank by rank as their
-  // owners go by, then its later ones, copied. Freed colliders go in too: a
-  // list drops them when read.
+  // From the step's sorted pairs, in one pass: a list is its earlier partners,
+  // gathered as their runs go by, then its later ones, its own run. Freed
+  // colliders go in too: a list drops them when read.
   std::size_t n = colliders_.size();
   asked_.resize(n, 0);
   auto wants = [&](int s) { return all || asked_[static_cast<std::size_t>(s)]; };
-  auto earlierCount = [&](std::size_t r) { return static_cast<int>(byPartnerStart_[r + 1] - byPartnerStart_[r]); };
+  auto earlierCount = [&](std::size_t r) { return static_cast<int>(startHi_[r + 1] - startHi_[r]); };
+  auto laterCount = [&](std::size_t r) { return static_cast<int>(startLo_[r + 1] - startLo_[r]); };
   adjLen_.assign(n, 0);
   adjStart_.assign(n, 0);
   adjCursor_.resize(n);
@@ -713,22 +722,21 @@ void PhysicsSystem::buildLists(bool all) {
     if (!wants(s)) continue;
     auto i = static_cast<std::size_t>(s);
     adjStart_[i] = adjCursor_[i] = acc;
-    adjLen_[i] = earlierCount(r) + prevLen_[i];
+    adjLen_[i] = earlierCount(r) + laterCount(r);
     acc += adjLen_[i];
   }
   adjacency_.resize(static_cast<std::size_t>(acc));
   adjSlot_.resize(static_cast<std::size_t>(acc));
   for (std::size_t r = 0; r < byCreation_.size(); ++r) {
+    std::uint32_t from = startLo_[r], to = startLo_[r + 1];
+    if (from == to) continue;
     int lo = byCreation_[r];
     auto i = static_cast<std::size_t>(lo);
-    int len = prevLen_[i];
-    if (len == 0) continue;
     Collider* loCollider = sides_[i].collider;
     bool wantLo = wants(lo);
     auto later = static_cast<std::size_t>(adjStart_[i] + earlierCount(r));
-    auto first = static_cast<std::size_t>(prevStart_[i]);
-    for (std::size_t j = first; j < first + static_cast<std::size_t>(len); ++j) {
-      int hi = pairSlot_[j];
+    for (std::uint32_t j = from; j < to; ++j) {
+      int hi = byCreation_[pairs_[j].hi];
       if (wants(hi)) {
         auto k = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(hi)]++);
         adjacency_[k] = loCollider;
@@ -750,6 +758,7 @@ void PhysicsSystem::findOverlaps() {
   grid_.clear();
   sides_.resize(colliders_.size());
   probes_.resize(colliders_.size());
+  keyOfRank_.resize(byCreation_.size() + 1);
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -760,15 +769,20 @@ void PhysicsSystem::findOverlaps() {
     Collider& c = *r.collider;
     // What a pair needs of each side, gathered once here rather than per candidate.
     sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
+    assert(c.creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
+    keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(c.creationOrder()), c.epoch_};
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;
     pr.sphere = w.kind == WorldShape::Kind::Sphere;
     pr.a = pr.sphere ? w.center : w.segA;
-    pr.b = pr.sphere ? w.center : w.segB;
+    pr.ab = pr.sphere ? glm::vec3(0) : w.segB - w.segA;
+    pr.len2 = glm::dot(pr.ab, pr.ab);
     pr.radius = w.radius;
-    pr.anyBody = r.anyBody;
-    pr.object = &c.gameObject();
+    // Bodies by slot with the top bit set, which no object's address has.
+    pr.owner = r.anyBody >= 0 ? (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.anyBody)
+                              : reinterpret_cast<std::uintptr_t>(&c.gameObject());
+    pr.rank = rankOf_[i];
     grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
   }
   grid_.findPairs(candidates_);
@@ -776,23 +790,30 @@ void PhysicsSystem::findOverlaps() {
   // Appended without a branch on the outcome, which is too irregular to predict.
   found_.resize(candidates_.size());
   std::size_t accepted = 0;
-  for (const TriggerGrid::Candidate& k : candidates_) {
+  // The later side of a candidate is anywhere in probes_: fetched a few ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t c = 0; c < candidates_.size(); ++c) {
+    if (c + kAhead < candidates_.size())
+      __builtin_prefetch(&probes_[static_cast<std::size_t>(candidates_[c + kAhead].b)]);
+    const TriggerGrid::Candidate& k = candidates_[c];
     const Probe& pa = probes_[static_cast<std::size_t>(k.a)];
     const Probe& pb = probes_[static_cast<std::size_t>(k.b)];
-    // One body never meets itself, nor one object.
-    bool ok = !((pa.anyBody >= 0) & (pa.anyBody == pb.anyBody)) & (pa.object != pb.object);
+    // One body never meets itself, nor one object (which has one body at most).
+    bool ok = pa.owner != pb.owner;
     if (pa.round & pb.round & (pa.sphere | pb.sphere)) {
-      // A sphere and a sphere or capsule: the same sums as shapes.cpp, inline.
+      // A sphere and a sphere or capsule: the same sums as shapes.cpp's
+      // pointSegmentDistance2, with the segment's part of them done once.
       const Probe& ball = pa.sphere ? pa : pb;
       const Probe& core = pa.sphere ? pb : pa;
       float rr = ball.radius + core.radius;
-      ok = ok & (pointSegmentDistance2(ball.a, core.a, core.b) < rr * rr);
+      float t = core.len2 > 0 ? glm::dot(ball.a - core.a, core.ab) / core.len2 : 0.0f;
+      t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+      glm::vec3 d = ball.a - (core.a + core.ab * t);
+      ok = ok & (glm::dot(d, d) < rr * rr);
     } else if (ok) {
       ok = overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape);
     }
-    assert(sides_[static_cast<std::size_t>(k.a)].creation < (1ull << 32) &&
-           sides_[static_cast<std::size_t>(k.b)].creation < (1ull << 32) && "creation order outgrew the pair key");
-    found_[accepted] = k;
+    found_[accepted] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
     accepted += ok;
   }
   found_.resize(accepted);
@@ -806,25 +827,31 @@ bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {
   return p && p->isActiveAndEnabled();
 }
 
-bool PhysicsSystem::hears(int slot, const Collider& c) {
+bool PhysicsSystem::hears(int slot, std::uint64_t now) {
   // A cached answer holds while no component has been added anywhere; one
   // destroyed since only costs the look in tell().
-  HearCache& h = hears_[static_cast<std::size_t>(slot)];
-  std::uint64_t now = world_.impl().nextComponentOrder;
-  if (h.asOf == now) return h.hears;
-  h.asOf = now;
-  auto& list = WorldInternals::componentList(c.gameObject());
-  h.hears = std::any_of(list.begin(), list.end(),
-                        [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
-  return h.hears;
+  std::uint64_t& h = hears_[static_cast<std::size_t>(slot)];
+  if (h >> 1 == now) return h & 1;
+  auto& list = WorldInternals::componentList(sides_[static_cast<std::size_t>(slot)].collider->gameObject());
+  bool any = std::any_of(list.begin(), list.end(),
+                         [](const auto& comp) { return !comp->isDestroyed() && comp->receivesTriggers(); });
+  h = now << 1 | static_cast<std::uint64_t>(any);
+  return any;
 }
 
 void PhysicsSystem::deliver() {
   delivered_.clear();
   hears_.resize(colliders_.size());
-  for (const Enter& e : enters_) {
+  const auto& impl = world_.impl();
+  for (std::size_t n = 0; n < enterCount_; ++n) {
+    const RankPair& p = pairs_[enterAt_[n]];
+    int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
     // Most contacts (sights, bodies) have nobody listening on either side.
-    if (!hears(e.slotA, *e.a) && !hears(e.slotB, *e.b)) continue;
+    // A callback may add a listener: the count of components says so.
+    std::uint64_t now = impl.nextComponentOrder;
+    if (!hears(slotA, now) && !hears(slotB, now)) continue;
+    Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
+            slotB};
     Ref<Collider> a(e.a), b(e.b);
     if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
     TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};

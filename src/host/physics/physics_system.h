@@ -11,11 +11,13 @@
 // touch Bullet: after the step every collider taking part goes into a spatial
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
-// from a cached contact. The overlapping pairs become per-collider partner
-// lists in creation order (what overlaps() returns), and each collider's later
-// partners are compared with the last step's: the new pairs are the
-// trigger-begin contacts, in a deterministic order. Keys carry each collider's
-// enable epoch, so a collider disabled and enabled again starts new overlaps.
+// from a cached contact. The overlapping pairs, as pairs of creation ranks,
+// are sorted by two counting passes and merged in one walk with the last
+// step's (known by creation order, so a freed slot's pairs just vanish): the
+// new pairs are the trigger-begin contacts, in order of (earlier, later)
+// creation. Keys carry each collider's enable epoch, so a collider disabled
+// and enabled again starts new overlaps. The sorted pairs also give the
+// per-collider partner lists in creation order (what overlaps() returns).
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -110,6 +112,12 @@ class PhysicsSystem {
   struct PartnerKey {
     std::uint32_t creation, epoch;
   };
+  struct RankPair {
+    RankPair() {}  // left unset, as TriggerGrid::Candidate
+    RankPair(std::uint32_t first, std::uint32_t second) : lo(first), hi(second) {}
+    std::uint32_t lo, hi;  // creation ranks, lo < hi
+  };
+
   struct Pair2D {
     std::uint64_t key;
     std::uint32_t loEpoch, hiEpoch;
@@ -159,7 +167,8 @@ class PhysicsSystem {
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
   // A component on the collider's object (in `slot`) handles onTriggerEnter.
-  bool hears(int slot, const Collider& c);
+  // `now`: the world's component count, which a new listener changes.
+  bool hears(int slot, std::uint64_t now);
 
   World& world_;
   Vec3 gravity_{0, -9.81f, 0};
@@ -189,19 +198,21 @@ class PhysicsSystem {
   // What the exact test of a candidate needs, packed: most pairs are a sphere
   // or capsule against a capsule, tested from here without the full record.
   struct Probe {
-    glm::vec3 a;  // sphere centre, or capsule core from a to b
+    glm::vec3 a;  // sphere centre, or capsule core from a to a + ab
     float radius;
-    glm::vec3 b;
+    glm::vec3 ab;
+    float len2;  // dot(ab, ab)
+    // Colliders that never meet share this: the body they move with, else their object.
+    std::uint64_t owner;
+    std::uint32_t rank;
     bool round;  // a sphere or capsule
     bool sphere;
-    int anyBody;
-    const GameObject* object;
   };
   std::vector<Probe> probes_;  // per collider slot
   TriggerGrid grid_;
   std::vector<TriggerGrid::Candidate> candidates_;
-  std::vector<TriggerGrid::Candidate> found_;  // overlapping pairs of this step, by slot
   bool ranksDirty_ = true;
+  bool ranksMoved_ = true;  // the ranks were rebuilt since the last diff
   std::vector<int> byCreation_;        // collider slots in creation order
   std::vector<std::uint32_t> rankOf_;  // per slot, its place in byCreation_
   // Who overlaps whom at the end of the last step, for the colliders whose
@@ -216,22 +227,22 @@ class PhysicsSystem {
   std::uint64_t removals_ = 0;               // colliders freed so far
   std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
   std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
-  // The step's pairs grouped by their later side's rank: per rank, into byPartner_.
-  std::vector<std::uint32_t> byPartnerStart_, partnerCursor_;
-  std::vector<int> byPartner_;  // the earlier sides' slots
-  // Each pair under its earlier-created side, partners in creation order, with
-  // who that side was: the new step's pairs missing from the last are the contacts.
-  std::vector<PartnerKey> prevOwner_, nextOwner_;
-  std::vector<int> prevStart_, prevLen_, nextStart_, nextLen_;
-  std::vector<PartnerKey> prev_, next_;
-  std::vector<int> pairSlot_;  // the later sides' slots, beside next_ and then prev_
-  std::vector<Enter> enters_;
+  // This step's overlapping pairs by creation rank: found_ as found, pairs_
+  // sorted (earlier, later) and ended by a pair past the last rank; where
+  // each rank's run starts as the earlier side and as the later.
+  std::vector<RankPair> found_, byLater_, pairs_{RankPair(0, 0)};
+  std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
+  // Per rank, its collider's creation order and epoch: this step's (being
+  // filled) and the last step's, which pairs_ holds until the diff.
+  std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
+  std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
+  // The new pairs: their places in pairs_, the first enterCount_ of them.
+  std::vector<std::uint32_t> enterAt_;
+  std::size_t enterCount_ = 0;
   std::vector<TriggerContact> delivered_;
-  struct HearCache {
-    std::uint64_t asOf = 0;  // the world's component count when last looked at
-    bool hears = false;
-  };
-  std::vector<HearCache> hears_;  // per collider slot
+  // Per collider slot: twice the world's component count when last looked
+  // at, plus one if a component on its object handles onTriggerEnter. 0: never.
+  std::vector<std::uint64_t> hears_;
 
   std::vector<Collider2D*> rects_;  // null: a free slot
   std::vector<Collider2D*> liveRects_;

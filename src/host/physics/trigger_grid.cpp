@@ -5,6 +5,13 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bf {
 namespace {
@@ -17,11 +24,43 @@ bool finite(const Aabb& b) {
   return true;
 }
 
-// touch() without early exits, for loops whose outcome is unpredictable.
-bool touchFlat(const Aabb& a, const Aabb& b) {
-  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
-         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
-}
+// One box tested against many, without early exits, for loops whose outcome
+// is unpredictable: with SSE2, two compares of four lanes.
+static_assert(sizeof(Aabb) == 6 * sizeof(float) && std::is_standard_layout_v<Aabb> && offsetof(Aabb, max) == 12,
+              "a box is six packed floats");
+#if defined(__SSE2__)
+class BoxProbe {
+ public:
+  explicit BoxProbe(const Aabb& a) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    upper_ = _mm_setr_ps(a.max.x, a.max.y, a.max.z, inf);
+    lower_ = _mm_setr_ps(-inf, a.min.x, a.min.y, a.min.z);
+  }
+  // The closed boxes touch (both finite). Loaded straight from the box: a
+  // copy through the stack would stall each load on the stores before it.
+  bool touches(const Aabb& b) const {
+    const float* f = reinterpret_cast<const float*>(&b);
+    __m128 low = _mm_loadu_ps(f);       // min.x min.y min.z max.x
+    __m128 high = _mm_loadu_ps(f + 2);  // min.z max.x max.y max.z
+    return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(low, upper_), _mm_cmpge_ps(high, lower_))) == 0xF;
+  }
+
+ private:
+  __m128 upper_, lower_;
+};
+#else
+class BoxProbe {
+ public:
+  explicit BoxProbe(const Aabb& a) : a_(a) {}
+  bool touches(const Aabb& b) const {
+    return (a_.min.x <= b.max.x) & (b.min.x <= a_.max.x) & (a_.min.y <= b.max.y) & (b.min.y <= a_.max.y) &
+           (a_.min.z <= b.max.z) & (b.min.z <= a_.max.z);
+  }
+
+ private:
+  Aabb a_;
+};
+#endif
 
 bool touch(const Aabb& a, const Aabb& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
@@ -50,12 +89,25 @@ constexpr auto kInverseCell = [] {
 }();
 
 int cellCoord(float v, float inverseSize) {
-  float c = std::floor(v * inverseSize);
-  c = std::clamp(c, static_cast<float>(-TriggerGrid::kMaxCell - 1), static_cast<float>(TriggerGrid::kMaxCell));
-  return static_cast<int>(c);
+  // Clamped first (the bounds are whole numbers, so it is the same), then
+  // floored by hand: std::floor is a library call without SSE 4.1.
+  float c = std::clamp(v * inverseSize, static_cast<float>(-TriggerGrid::kMaxCell - 1),
+                       static_cast<float>(TriggerGrid::kMaxCell));
+  int i = static_cast<int>(c);
+  return i - static_cast<int>(static_cast<float>(i) > c);
 }
 
 }  // namespace
+
+inline void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) {
+  if (level == kHugeLevel) {
+    lo = hi = {0, 0};
+    return;
+  }
+  float inv = kInverseCell[static_cast<std::size_t>(level)];
+  lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
+  hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
+}
 
 void TriggerGrid::clear() {
   items_.clear();
@@ -77,15 +129,6 @@ void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bo
   items_.push_back(it);
 }
 
-void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const {
-  if (level == kHugeLevel) {
-    lo = hi = {0, 0};
-    return;
-  }
-  float inv = kInverseCell[static_cast<std::size_t>(level)];
-  lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
-  hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
-}
 
 void TriggerGrid::clampTo(const Group& g, Cell2& lo, Cell2& hi) {
   // Clamping keeps order, so two boxes that share a cell still do, and the low
@@ -137,9 +180,11 @@ void TriggerGrid::build() {
   for (int g : used_) groups_[static_cast<std::size_t>(g)] = Group{};
   used_.clear();
   for (auto& level : occupied_) level[0] = level[1] = 0;
+  levelsUsed_[0] = levelsUsed_[1] = 0;
   std::fill(std::begin(maskOfLayer_), std::end(maskOfLayer_), 0u);
   for (const Item& it : items_) {
     occupied_[it.level][it.trigger] |= 1u << it.layer;
+    levelsUsed_[it.trigger] |= 1u << it.level;
     maskOfLayer_[it.layer] |= it.mask;
     Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     if (g.entries == 0) {
@@ -166,84 +211,102 @@ void TriggerGrid::build() {
     g.base = static_cast<std::uint32_t>(cells);
     cells += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h);
   }
-  start_.assign(cells + 1, 0);
+  // Run r's count goes to start_[r + 2]; summed, start_[r + 1] is where run
+  // r begins, and filling through it as a cursor leaves start_[r] there: one
+  // array, no pass to shift it back. Filled in order, so a run holds its
+  // boxes in the order they were added.
+  std::size_t runs = kClasses * cells;
+  start_.assign(runs + 2, 0);
   auto eachCell = [this](const Item& it, auto&& fn) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     Cell2 lo = it.lo, hi = it.hi;
     clampTo(g, lo, hi);
     for (int z = lo.z; z <= hi.z; ++z) {
       std::uint32_t row = g.base + static_cast<std::uint32_t>((z - g.lo.z) * g.w - g.lo.x);
-      for (int x = lo.x; x <= hi.x; ++x)
-        fn(row + static_cast<std::uint32_t>(x), (x == lo.x ? kFirstX : 0u) | (z == lo.z ? kFirstZ : 0u));
+      for (int x = lo.x; x <= hi.x; ++x) fn(row + static_cast<std::uint32_t>(x), classOf(x == lo.x, z == lo.z));
     }
   };
-  for (const Item& it : items_) eachCell(it, [this](std::uint32_t cell, std::uint32_t) { ++start_[cell + 1]; });
-  for (std::size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
-  entries_.resize(start_[cells]);
-  // Fill from each cell's end down, so start_ ends up at each cell's start.
-  std::vector<std::uint32_t>& cursor = start_;
-  for (std::size_t i = items_.size(); i-- > 0;) {
-    const Item& it = items_[i];
-    assert(i <= kItemBits);
-    eachCell(it, [&](std::uint32_t cell, std::uint32_t flags) {
+  for (const Item& it : items_)
+    eachCell(it, [this](std::uint32_t cell, std::uint32_t cls) { ++start_[kClasses * cell + cls + 2]; });
+  // Summed a cell (four runs) at a time: one add carried from cell to cell,
+  // as most cells of a sparse window are empty.
+  std::uint32_t total = 0;
+  for (std::size_t r = 0; r < runs; r += kClasses) {
+    std::uint32_t* q = &start_[r + 2];
+    std::uint32_t a = q[0], b = a + q[1], c = b + q[2], d = c + q[3];
+    q[0] = total + a;
+    q[1] = total + b;
+    q[2] = total + c;
+    q[3] = total + d;
+    total += d;
+  }
+  entries_.resize(start_[runs + 1]);
+  for (const Item& it : items_) {
+    eachCell(it, [&](std::uint32_t cell, std::uint32_t cls) {
       // Field by field: a whole-struct copy goes through the stack and stalls.
-      Entry& e = entries_[--cursor[cell + 1]];
+      Entry& e = entries_[start_[kClasses * cell + cls + 1]++];
       e.box.min = it.box.min;
       e.box.max = it.box.max;
       e.mask = it.mask;
       e.id = it.id;
-      e.item = static_cast<std::uint32_t>(i) | flags;
     });
   }
-  // cursor[c + 1] now holds cell c's start: shift back into place.
-  std::size_t total = entries_.size();
-  for (std::size_t c = 0; c < cells; ++c) start_[c] = start_[c + 1];
-  start_[cells] = static_cast<std::uint32_t>(total);
 }
 
 void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
   std::uint32_t layers = x.mask | pairsWith_[x.layer];
   for (int kind = x.trigger ? 0 : 1; kind < 2; ++kind) {
-    for (int level = x.level; level < kLevels; ++level) {
+    for (std::uint32_t levels = levelsUsed_[kind] & (~0u << x.level); levels; levels &= levels - 1) {
+      int level = std::countr_zero(levels);
       std::uint32_t wanted = occupied_[level][kind] & layers;
       if (!wanted) continue;
       Cell2 boxLo, boxHi;
       cellRange(x.box, level, boxLo, boxHi);
+      bool sameLevel = level == x.level;
       while (wanted) {
         int layer = std::countr_zero(wanted);
         wanted &= wanted - 1;
         const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, kind != 0))];
         Cell2 lo = boxLo, hi = boxHi;
         clampTo(g, lo, hi);
-        bool meetsAll = (x.mask & (1u << layer)) != 0;
-        bool sameLevel = level == x.level;
-        auto self = static_cast<std::uint32_t>(index);
+        // Whether y's mask must hold x's layer, and the ids above which y
+        // reports (at one level both sides see each other: the lower id reports).
+        std::uint32_t needBit = (x.mask & (1u << layer)) != 0 ? 0u : 1u << x.layer;
+        int idsAbove = sameLevel ? x.id : std::numeric_limits<int>::min();
+        BoxProbe probe(x.box);
+        // The boxes of one run of cell `cell`'s classes [from, to).
+        auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
+          std::uint32_t from = start_[kClasses * cell + fromClass];
+          std::uint32_t to = start_[kClasses * cell + toClass];
+          if (from >= to) return;
+          // Room for the whole run, then no branch per entry: which entries
+          // pass is too irregular to predict.
+          if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
+          Candidate* o = out.data() + n;
+          std::size_t k = 0;
+          for (std::uint32_t e = from; e < to; ++e) {
+            const Entry& y = entries_[e];
+            bool ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
+            o[k] = {x.id, y.id};
+            k += ok;
+          }
+          n += k;
+        };
         for (int cz = lo.z; cz <= hi.z; ++cz) {
           std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
           // Only in the cell of the low corner of the two boxes' intersection
-          // (the first column or row of one of them), so once. A row's cells
-          // are adjacent: its first cell, then the rest in one run.
-          std::uint32_t needZ = cz == lo.z ? 0u : kFirstZ;
-          for (int part = 0; part < 2; ++part) {
-            std::uint32_t from = start_[row + static_cast<std::uint32_t>(part ? lo.x + 1 : lo.x)];
-            std::uint32_t to = start_[row + static_cast<std::uint32_t>(part ? hi.x + 1 : lo.x + 1)];
-            if (from >= to) continue;
-            std::uint32_t need = needZ | (part ? kFirstX : 0u);
-            // Room for the whole run, then no branch per entry: which
-            // entries pass is too irregular to predict.
-            if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
-            Candidate* o = out.data() + n;
-            std::size_t k = 0;
-            for (std::uint32_t e = from; e < to; ++e) {
-              const Entry& y = entries_[e];
-              // At one level both sides see each other: the lower index reports.
-              bool ok = ((y.item & need) == need) & (!sameLevel | ((y.item & kItemBits) > self)) &
-                        (meetsAll | ((y.mask >> x.layer) & 1u)) & touchFlat(x.box, y.box);
-              o[k] = {x.id, y.id};
-              k += ok;
-            }
-            n += k;
+          // (the first column or row of one of them), so once: past the
+          // query's first row only boxes starting in this row, past its first
+          // column only boxes starting in this column.
+          bool firstRow = cz == lo.z;
+          auto cell = row + static_cast<std::uint32_t>(lo.x);
+          if (firstRow) scan(cell, 0, kClasses);
+          else scan(cell, kBothFirst, kNeitherFirst);
+          for (int cx = lo.x + 1; cx <= hi.x; ++cx) {
+            cell = row + static_cast<std::uint32_t>(cx);
+            if (firstRow) scan(cell, kFirstColumnOnly, kFirstRowOnly);
+            else scan(cell, kBothFirst, kFirstRowOnly);
           }
         }
       }
@@ -254,7 +317,8 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
 void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
   out.clear();
   if (start_.empty() || !finite(box)) return;
-  for (int level = 0; level < kLevels; ++level) {
+  for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
+    int level = std::countr_zero(levels);
     std::uint32_t wanted = occupied_[level][0] & layers;
     if (!wanted) continue;
     Cell2 boxLo, boxHi;
@@ -265,18 +329,30 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, false))];
       Cell2 lo = boxLo, hi = boxHi;
       clampTo(g, lo, hi);
+      // A cell's classes [from, to) are adjacent runs: what touches, put back
+      // in order of id, as a sweep may depend on the order.
+      auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
+        std::uint32_t from = start_[kClasses * cell + fromClass];
+        std::uint32_t to = start_[kClasses * cell + toClass];
+        std::size_t first = out.size();
+        for (std::uint32_t e = from; e < to; ++e) {
+          const Entry& y = entries_[e];
+          if (!touch(box, y.box)) continue;
+          out.push_back(y.id);
+        }
+        for (std::size_t i = first + 1; i < out.size(); ++i)
+          for (std::size_t j = i; j > first && out[j - 1] > out[j]; --j) std::swap(out[j - 1], out[j]);
+      };
       for (int cz = lo.z; cz <= hi.z; ++cz) {
         std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
-        std::uint32_t needZ = cz == lo.z ? 0u : kFirstZ;
-        for (int part = 0; part < 2; ++part) {
-          std::uint32_t from = start_[row + static_cast<std::uint32_t>(part ? lo.x + 1 : lo.x)];
-          std::uint32_t to = start_[row + static_cast<std::uint32_t>(part ? hi.x + 1 : lo.x + 1)];
-          std::uint32_t need = needZ | (part ? kFirstX : 0u);
-          for (std::uint32_t e = from; e < to; ++e) {
-            const Entry& y = entries_[e];
-            if ((y.item & need) != need || !touch(box, y.box)) continue;
-            out.push_back(y.id);
-          }
+        bool firstRow = cz == lo.z;
+        for (int cx = lo.x; cx <= hi.x; ++cx) {
+          auto cell = row + static_cast<std::uint32_t>(cx);
+          bool firstColumn = cx == lo.x;
+          if (firstRow && firstColumn) scan(cell, 0, kClasses);
+          else if (firstColumn) scan(cell, kBothFirst, kNeitherFirst);
+          else if (firstRow) scan(cell, kFirstColumnOnly, kFirstRowOnly);
+          else scan(cell, kBothFirst, kFirstRowOnly);
         }
       }
     }

@@ -10,7 +10,7 @@
 // query never walks boxes of a layer it cannot pair with. Each such group is a
 // dense array over the cells its boxes cover, trimmed to a few cells per entry:
 // boxes outside that window share its edge cells. A pair is found by the side of the finer
-// level (the lower index at equal levels), in the one cell holding the low
+// level (the lower id at equal levels), in the one cell holding the low
 // corner of the two boxes' intersection. Storage is kept between steps: once
 // warm, a rebuild does not touch the heap.
 #include <cstdint>
@@ -23,12 +23,17 @@ namespace bf {
 class TriggerGrid {
  public:
   struct Candidate {
+    // Left unset on purpose: the buffers these fill are resized every step,
+    // and zeroing what is overwritten at once costs more than the search.
+    Candidate() {}
+    Candidate(int first, int second) : a(first), b(second) {}
     int a, b;  // ids as given to add()
   };
 
   void clear();
-  // A box that takes part in this step. A box with a coordinate that is not
-  // finite is left out: it overlaps nothing.
+  // A box that takes part in this step, under an id no other box of this
+  // step has. A box with a coordinate that is not finite is left out: it
+  // overlaps nothing.
   void add(int id, const Aabb& box, int layer, std::uint32_t mask, bool trigger);
   // Every pair of added boxes that touch (closed boxes), may pair by their
   // layers and masks, and hold at least one trigger; in no particular order.
@@ -66,11 +71,18 @@ class TriggerGrid {
     Aabb box;
     std::uint32_t mask;
     int id;
-    std::uint32_t item;  // index, with the two flags below in the top bits
   };
-  static constexpr std::uint32_t kFirstX = 1u << 31;  // the cell is in the box's first column
-  static constexpr std::uint32_t kFirstZ = 1u << 30;  // ... or first row
-  static constexpr std::uint32_t kItemBits = kFirstZ - 1;
+  // A cell keeps its boxes in four runs, by where the cell lies in each box,
+  // ordered so that each way a query may need them is one run or two adjacent:
+  // a query's later cells want only boxes that start there.
+  static constexpr std::uint32_t kFirstColumnOnly = 0;  // the box's first column, not its first row
+  static constexpr std::uint32_t kBothFirst = 1;        // its first column and first row
+  static constexpr std::uint32_t kFirstRowOnly = 2;
+  static constexpr std::uint32_t kNeitherFirst = 3;
+  static constexpr std::uint32_t kClasses = 4;
+  static constexpr std::uint32_t classOf(bool firstColumn, bool firstRow) {
+    return firstColumn ? (firstRow ? kBothFirst : kFirstColumnOnly) : (firstRow ? kFirstRowOnly : kNeitherFirst);
+  }
   // The cells of one level, layer and trigger flag: a window of w x h cells
   // from lo, at `base` in start_. Cell coordinates are clamped into it.
   struct Group {
@@ -82,19 +94,20 @@ class TriggerGrid {
   static constexpr int kGroups = 2 * 32 * kLevels;
 
   static int groupOf(int level, int layer, bool trigger) { return (static_cast<int>(trigger) * 32 + layer) * kLevels + level; }
-  void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi) const;
+  static void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi);
   static void clampTo(const Group& g, Cell2& lo, Cell2& hi);
   void fitWindow(int group, Group& g);
   void build();
   void query(int index, std::vector<Candidate>& out, std::size_t& n) const;
 
   std::vector<Item> items_;
-  std::vector<Entry> entries_;        // grouped by cell
-  std::vector<std::uint32_t> start_;  // per cell, into entries_; one extra at the end
+  std::vector<Entry> entries_;        // grouped by cell, then by class
+  std::vector<std::uint32_t> start_;  // per cell and class, into entries_; two extra at the end
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
   std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
+  std::uint32_t levelsUsed_[2] = {};         // levels holding boxes, solid / trigger
   std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
   std::uint32_t pairsWith_[32] = {};         // layers whose boxes may pair with a layer
 };
