@@ -16,11 +16,30 @@ void handleFault() {
 
 // ---- Transform ----
 
-glm::mat4 Transform::localToWorldMatrix() const {
+void Transform::markStale() {
+  stale_ = true;
+  for (GameObject* c : owner_->children_)
+    if (!c->transform_.stale_) c->transform_.markStale();
+}
+
+void Transform::refresh() const {
+  if (!stale_) return;
   glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1), localScale_);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * m;
-  return m;
+  Quat r = localRotation_;
+  if (Transform* p = parent()) {
+    p->refresh();
+    m = p->worldMatrix_ * m;
+    r = p->worldRotation_ * r;
+  }
+  worldMatrix_ = m;
+  worldRotation_ = r;
+  stale_ = false;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  refresh();
+  return worldMatrix_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * glm::vec4(local, 1)); }
@@ -30,23 +49,27 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  if (!parent()) return localPosition_;
+  refresh();
+  return Vec3(worldMatrix_[3]);
 }
 
 void Transform::setPosition(Vec3 world) {
   Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  moved();
 }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  if (!parent()) return localRotation_;
+  refresh();
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {
   Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+  moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -105,6 +128,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                        ps.z != 0 ? scale.z / ps.z : scale.z);
+    moved();
   }
   bool hier = self.activeSelf_ && (!self.parent_ || self.parent_->activeInHierarchy_);
   WorldInternals::propagateActive(self, hier);

@@ -28,11 +28,20 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q; }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q;
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -60,10 +69,22 @@ class Transform {
   bool isChildOf(const Transform& ancestor) const;
 
  private:
+  friend class WorldInternals;
+  // The world pose is kept until this transform or one above it changes. A
+  // stale transform's descendants are all stale too, so marking stops early.
+  void moved() {
+    if (!stale_) markStale();
+  }
+  void markStale();
+  void refresh() const;
+
   GameObject* owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable glm::mat4 worldMatrix_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool stale_ = true;
 };
 
 class GameObject {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 #include <unistd.h>
 
@@ -220,6 +222,43 @@ TEST(Objects, TransformsComposeThroughParents) {
   // A cycle is refused.
   c.transform().setParent(&p.transform());
   EXPECT_THROW(p.transform().setParent(&c.transform()), ContentError);
+}
+
+// World poses are kept between changes: every change above a transform must
+// reach it, however deep and in whatever order the poses were last read.
+TEST(Objects, WorldPosesFollowEveryChangeAboveThem) {
+  auto w = test::makeWorld();
+  auto& a = w->createObject("a");
+  auto& b = w->createObject("b", &a);
+  auto& c = w->createObject("c", &b);
+  auto& other = w->createObject("other");
+  b.transform().setLocalPosition({1, 0, 0});
+  c.transform().setLocalPosition({0, 0, 1});
+  auto near = [](Vec3 got, Vec3 want) { return glm::length(got - want) < 1e-5f; };
+  EXPECT_TRUE(near(c.transform().position(), {1, 0, 1}));  // read: the chain is now kept
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec3 want;
+  };
+  const Step steps[] = {
+      {"root moved", [&] { a.transform().setLocalPosition({10, 0, 0}); }, {11, 0, 1}},
+      {"middle turned", [&] { b.transform().setLocalRotation(math::euler(0, 90, 0)); }, {12, 0, 0}},
+      {"root scaled", [&] { a.transform().setLocalScale({2, 2, 2}); }, {14, 0, 0}},
+      {"middle placed in the world", [&] { b.transform().setPosition({0, 0, 0}); }, {2, 0, 0}},
+      {"leaf moved under another", [&] { c.transform().setParent(&other.transform(), false); }, {0, 0, 1}},
+      {"new parent moved", [&] { other.transform().setPosition({0, 5, 0}); }, {0, 5, 1}},
+  };
+  for (const Step& s : steps) {
+    // The middle is read before the change, so the leaf's pose is the stale one to catch.
+    (void)b.transform().position();
+    s.change();
+    EXPECT_TRUE(near(c.transform().position(), s.want))
+        << s.what << ": " << c.transform().position().x << "," << c.transform().position().y << ","
+        << c.transform().position().z;
+    EXPECT_TRUE(near(Vec3(c.transform().localToWorldMatrix()[3]), s.want)) << s.what;
+  }
+  EXPECT_NEAR(glm::dot(c.transform().rotation(), other.transform().rotation()), 1, 1e-5);
 }
 
 TEST(Objects, LookAtTurnsForwardAndKeepsRotationOnItself) {
