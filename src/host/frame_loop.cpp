@@ -19,6 +19,8 @@ void runHooks(World::Impl& w, FrameStep s) {
 }
 
 void startStep(World::Impl& w) {
+  if (!w.startScanNeeded) return;
+  w.startScanNeeded = false;  // a start below that wakes others sets it again
   // Components created by a start in this step start in this step too.
   for (std::size_t i = 0; i < w.notStarted.size(); ++i) {
     Component* c = w.notStarted[i];

@@ -175,6 +175,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> owned, const ClassIn
   if (traits.updates) w.updaters.push_back(c);
   if (traits.lateUpdates) w.lateUpdaters.push_back(c);
   w.notStarted.push_back(c);
+  w.startScanNeeded = true;
   if (w.buildDepth > 0) {
     w.awaitingAwake.push_back(c);
   } else if (activeInHierarchy_) {
@@ -193,6 +194,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && o
 void Component::setEnabled(bool on) {
   if (enabled_ == on || destroyed_) return;
   enabled_ = on;
+  if (on) world_->impl().startScanNeeded = true;
   if (!awoken_ || !object_->activeInHierarchy()) return;
   if (on && !enableNotified_) {
     enableNotified_ = true;

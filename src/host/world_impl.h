@@ -37,6 +37,10 @@ struct World::Impl {
   std::vector<Component*> updaters;                  // classes with an update
   std::vector<Component*> lateUpdaters;              // classes with a lateUpdate
   std::vector<Component*> notStarted;
+  // Something may have become ready to start since the last start step (a
+  // component woke or was enabled): most of notStarted sleeps on inactive
+  // objects, and scanning it every frame would cost more than the frame's updates.
+  bool startScanNeeded = true;
   std::vector<Component*> awaitingAwake;  // created while a template or scene is built
   int buildDepth = 0;
   std::uint64_t nextObjectOrder = 1;

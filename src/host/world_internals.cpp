@@ -7,6 +7,7 @@ namespace bf {
 
 void WorldInternals::awaken(Component& c) {
   if (c.destroyed_) return;
+  c.world_->impl().startScanNeeded = true;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.awake();
