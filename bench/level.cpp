@@ -22,6 +22,7 @@
 #include "app/bot/bot.h"
 #include "app/game_world.h"
 #include "content/game.h"
+#include "flow/game_manager.h"
 #include "flow/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
@@ -110,19 +111,25 @@ int main(int argc, char** argv) {
     bool pending = false;
     double pendingUs = 0;
     std::size_t pendingAllocations = 0;
+    bool pendingEnded = false;
     while (static_cast<int>(us.size()) < frames && ++guard < 50L * frames + 100000) {
       const std::size_t a0 = gAllocations.load(std::memory_order_relaxed);
       const auto t0 = Clock::now();
       bot.step();
+      const bf::GameManager* before = bf::GameManager::instanceIn(*world);
+      const bool endedBefore = before && before->isGameEnd;
       world->runFrame();
       const auto t1 = Clock::now();
+      const bf::GameManager* after = bf::GameManager::instanceIn(*world);
+      const bool endedNow = !endedBefore && after && after->isGameEnd;
       const std::size_t a1 = gAllocations.load(std::memory_order_relaxed);
       const bf::bot::BotView& v = bot.view();
       // The view is from before the frame: a frame counts once the next look
-      // finds the fight still on, so the frame that ends a level (and starts
-      // its win or lose sequence) is not taken for play.
+      // finds the fight still on. The frame that ends the level (the player's
+      // death, or the last opponent's) starts the win or lose sequence and
+      // sends the level's analytics: that is the level's end, not play.
       if (pending) {
-        if (v.screen == bf::bot::Screen::Play) {
+        if (v.screen == bf::bot::Screen::Play && !pendingEnded) {
           us.push_back(pendingUs);
           allocations += pendingAllocations;
         }
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
       pending = true;
       pendingUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
       pendingAllocations = a1 - a0;
+      pendingEnded = endedNow;
     }
     if (us.empty()) {
       std::fprintf(stderr, "level: the bot never got into play\n");
