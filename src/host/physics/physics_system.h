@@ -140,7 +140,23 @@ class PhysicsSystem {
     return (maskA & layerBit(layerB)) || (maskB & layerBit(layerA));
   }
   int findBodySlot(const Collider& c) const;
+  // An object's world position, rotation and scale, as its Transform gives them.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // Poses of objects in a pass where no transform moves: a child's parent
+  // part is worked out once for a run of siblings (a fighter's sight and hit box).
+  struct ParentPoses {
+    Pose of(const GameObject& g);
+    const GameObject* last = nullptr;
+    glm::mat4 matrix{1};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
   WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const;
+  WorldShape worldShapeOf(const Collider& c, const Pose& pose, Quat* rotation = nullptr) const;
   void applyMassProps(BodyRec& b);
   void updateSolidShape(ColliderRec& r);
   void syncCollidersBeforeStep();
@@ -210,7 +226,14 @@ class PhysicsSystem {
   };
   std::vector<Probe> probes_;  // per collider slot
   TriggerGrid grid_;
-  std::vector<TriggerGrid::Candidate> candidates_;
+  // The exact test of each box's candidates, straight from its grid query,
+  // into found_.
+  struct ExactTests final : TriggerGrid::CandidateSink {
+    explicit ExactTests(PhysicsSystem& s) : sys(s) {}
+    void take(int id, const int* others, std::size_t count) override;
+    PhysicsSystem& sys;
+    std::size_t accepted = 0;
+  };
   bool ranksDirty_ = true;
   bool ranksMoved_ = true;  // the ranks were rebuilt since the last diff
   std::vector<int> byCreation_;        // collider slots in creation order
@@ -236,6 +259,8 @@ class PhysicsSystem {
   // filled) and the last step's, which pairs_ holds until the diff.
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
+  std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in pairs_ until the diff
+  std::vector<std::uint8_t> marked_;        // per rank, all 0 between diffs
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
@@ -252,6 +277,7 @@ class PhysicsSystem {
 
   PhysicsStepTimes times_;
 
+  std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
   std::vector<MovingCapsule> movers_;  // moveAndSlide scratch
   std::vector<int> nearby_;
 };
