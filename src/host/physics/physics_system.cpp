@@ -861,8 +861,7 @@ void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t coun
       const Probe& ball = pa.sphere ? pa : pb;
       const Probe& core = pa.sphere ? pb : pa;
       float rr = ball.radius + core.radius;
-      float t = core.len2 > 0 ? glm::dot(ball.a - core.a, core.ab) / core.len2 : 0.0f;
-      t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+      float t = core.len2 > 0 ? clamp01(glm::dot(ball.a - core.a, core.ab) / core.len2) : 0.0f;
       glm::vec3 d = ball.a - (core.a + core.ab * t);
       ok = ok & (glm::dot(d, d) < rr * rr);
     } else if (ok) {
