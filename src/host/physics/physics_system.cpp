@@ -438,6 +438,12 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     if (!r.collider) continue;
     Collider& c = *r.collider;
     r.eligible = c.isActiveAndEnabled();
+    r.object = &c.gameObject();
+    r.creation = c.creationOrder();
+    r.epoch = c.epoch_;
+    r.mask = c.mask_;
+    r.layer = c.layer_;
+    r.trigger = c.trigger_;
     r.shape = worldShapeOf(c, poses.of(c.gameObject()), &r.rotation);
     r.anyBody = findBodySlot(c);
     if (c.trigger_) {
@@ -808,13 +814,13 @@ void PhysicsSystem::findOverlaps() {
     if (!r.collider || !r.eligible) continue;
     if (r.anyBody >= 0) {
       const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
-      if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
+      // The step moved it. (The sync left kinematicNow as the body says, if it is active.)
+      if (b.rb && !b.kinematicNow) r.shape = worldShapeOf(*r.collider, &r.rotation);
     }
-    Collider& c = *r.collider;
     // What a pair needs of each side, gathered once here rather than per candidate.
-    sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
-    assert(c.creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
-    keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(c.creationOrder()), c.epoch_};
+    sides_[i] = {r.collider, r.object, r.creation, r.epoch, rankOf_[i], r.anyBody};
+    assert(r.creation < (1ull << 32) && "creation order outgrew the pair key");
+    keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(r.creation), r.epoch};
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;
@@ -825,9 +831,9 @@ void PhysicsSystem::findOverlaps() {
     pr.radius = w.radius;
     // Bodies by slot with the top bit set, which no object's address has.
     pr.owner = r.anyBody >= 0 ? (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.anyBody)
-                              : reinterpret_cast<std::uintptr_t>(&c.gameObject());
+                              : reinterpret_cast<std::uintptr_t>(r.object);
     pr.rank = rankOf_[i];
-    grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
+    grid_.add(static_cast<int>(i), boundsOf(r.shape), r.layer, r.mask, r.trigger);
   }
   ExactTests tests(*this);
   grid_.findPairs(tests);
@@ -848,7 +854,7 @@ void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t coun
   const Probe pa = probes[static_cast<std::size_t>(id)];
   const WorldShape& shapeA = sys.colliders_[static_cast<std::size_t>(id)].shape;
   // The other sides are anywhere in probes_: fetched a few ahead.
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = 16;
   std::size_t k = 0;
   for (std::size_t c = 0; c < count; ++c) {
     if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);

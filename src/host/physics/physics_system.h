@@ -75,6 +75,14 @@ class PhysicsSystem {
     bool staticLive = false;
     int body = -1;          // body slot whose compound holds the solid shape
     bool eligible = false;  // takes part in this step
+    // What the overlap search reads of the collider, taken in the sync while
+    // it is in cache: no game code runs between the two.
+    const GameObject* object = nullptr;
+    std::uint64_t creation = 0;
+    std::uint32_t epoch = 0;
+    std::uint32_t mask = 0;
+    int layer = 0;
+    bool trigger = false;
     WorldShape shape;
     glm::vec3 solidDims{-1};  // what the solid shape was last scaled to
     int solidAxis = -1;
