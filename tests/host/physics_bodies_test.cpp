@@ -45,13 +45,15 @@ TEST(Bodies, AKinematicBodyMovedWhileNothingDynamicRanIsMetWhereItNowIs) {
   }
   k.transform().setPosition({3, 0, 0});
   w->runFrame();
+  k.transform().setLocalScale(Vec3(2));  // radius 1 now
+  w->runFrame();
   GameObject& a = makeBall(*w, {0, 0, 0});
   for (int i = 0; i < 90; ++i) {
     a.getComponent<RigidBody>()->setVelocity({3, 0, 0});
     w->runFrame();
   }
-  EXPECT_LT(a.transform().position().x, 2.1f) << "went through the kinematic body";
-  EXPECT_GT(a.transform().position().x, 1.5f);
+  EXPECT_LT(a.transform().position().x, 1.6f) << "went into the kinematic body, or met it at its old size";
+  EXPECT_GT(a.transform().position().x, 1.0f);
   EXPECT_EQ(k.transform().position(), Vec3(3, 0, 0));
 
 }

@@ -363,6 +363,7 @@ btTransform PhysicsSystem::childTransform(const BodyRec& b, const ColliderRec& r
 }
 
 void PhysicsSystem::rebuildCompound(BodyRec& b) {
+  b.childrenStale = false;
   btCompoundShape& comp = *b.compound;
   while (comp.getNumChildShapes() > 0) comp.removeChildShapeByIndex(comp.getNumChildShapes() - 1);
   for (int k : b.children) {
@@ -507,22 +508,10 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
       b.children.swap(b.wanted);
       for (int k : b.children) colliders_[static_cast<std::size_t>(k)].body = rb.slot_;
       rebuildCompound(b);
+    } else if (rb.kinematic_) {
+      b.childrenStale = true;  // Bullet's business only: after the loop, if it runs
     } else {
-      bool changed = false;
-      for (int n = 0; n < static_cast<int>(b.children.size()); ++n) {
-        ColliderRec& r = colliders_[static_cast<std::size_t>(b.children[static_cast<std::size_t>(n)])];
-        btTransform t = childTransform(b, r);
-        const btTransform& old = b.compound->getChildTransform(n);
-        if (r.solidChanged || t.getOrigin() != old.getOrigin() || t.getBasis() != old.getBasis()) {
-          b.compound->updateChildTransform(n, t, false);
-          r.solidChanged = false;
-          changed = true;
-        }
-      }
-      if (changed) {
-        b.compound->recalculateLocalAabb();
-        applyMassProps(b);
-      }
+      refreshChildren(b);
     }
     b.wanted.clear();
 
@@ -583,6 +572,7 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
   if (anyDynamic) {
     for (int slot : kinematicToWrite_) {
       BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
+      if (b.childrenStale) refreshChildren(b);
       const Transform& t = b.rb->gameObject().transform();
       Vec3 p = t.position();
       Quat q = t.rotation();
@@ -596,6 +586,25 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
   }
   kinematicToWrite_.clear();
   return anyDynamic;
+}
+
+void PhysicsSystem::refreshChildren(BodyRec& b) {
+  bool changed = false;
+  for (int n = 0; n < static_cast<int>(b.children.size()); ++n) {
+    ColliderRec& r = colliders_[static_cast<std::size_t>(b.children[static_cast<std::size_t>(n)])];
+    btTransform t = childTransform(b, r);
+    const btTransform& old = b.compound->getChildTransform(n);
+    if (r.solidChanged || t.getOrigin() != old.getOrigin() || t.getBasis() != old.getBasis()) {
+      b.compound->updateChildTransform(n, t, false);
+      r.solidChanged = false;
+      changed = true;
+    }
+  }
+  if (changed) {
+    b.compound->recalculateLocalAabb();
+    applyMassProps(b);
+  }
+  b.childrenStale = false;
 }
 
 void PhysicsSystem::readBodiesAfterStep() {

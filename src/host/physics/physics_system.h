@@ -101,6 +101,9 @@ class PhysicsSystem {
     std::vector<int> wanted;    // this step's solid colliders
     bool live = false;          // active with a solid collider
     bool written = false;
+    // Kinematic, and its compound's children not yet moved to its colliders'
+    // poses: Bullet has not run since, and no step needs them until it does.
+    bool childrenStale = false;
     bool kinematicSet = false;
     bool kinematicNow = false;
     float appliedMass = -1;
@@ -177,6 +180,8 @@ class PhysicsSystem {
   void setBodyLive(BodyRec& b, bool live);
   void setStaticLive(ColliderRec& r, bool live);
   void rebuildCompound(BodyRec& b);
+  // The compound's children moved and resized to their colliders, and the mass with them.
+  void refreshChildren(BodyRec& b);
   btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
   void updateRanks();
   // This step's pairs under their earlier-created side, and the new ones among them.
