@@ -677,7 +677,7 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 void PhysicsSystem::diffPairs() {
   // Two stable counting passes, by the later rank and then by the earlier,
   // put the pairs in delivery order; the last step's pairs, still in pairs_
-  // and in that order too, then merge against them in one sequential walk.
+  // and in that order too, are then looked up rank by rank.
   std::size_t ranks = byCreation_.size();
   startLo_.assign(ranks + 1, 0);
   startHi_.assign(ranks + 1, 0);

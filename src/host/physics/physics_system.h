@@ -12,10 +12,10 @@
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
 // from a cached contact. The overlapping pairs, as pairs of creation ranks,
-// are sorted by two counting passes and merged in one walk with the last
-// step's (known by creation order, so a freed slot's pairs just vanish): the
-// new pairs are the trigger-begin contacts, in order of (earlier, later)
-// creation. Keys carry each collider's enable epoch, so a collider disabled
+// are sorted by two counting passes and compared with the last step's
+// (known by creation order, so a freed slot's pairs just vanish; while no
+// collider came or went, by marking each rank's last partners): the new pairs
+// are the trigger-begin contacts, in order of (earlier, later) creation. Keys carry each collider's enable epoch, so a collider disabled
 // and enabled again starts new overlaps. The sorted pairs also give the
 // per-collider partner lists in creation order (what overlaps() returns).
 #include <btBulletCollisionCommon.h>
