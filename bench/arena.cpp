@@ -99,16 +99,19 @@ class Fighter final : public Component {
       --cooldown_;
     }
 
-    Vec3 here = transform().position();
+    // Fighters are roots: their local position is their world position, read
+    // without the call through the hierarchy.
+    assert(!gameObject().parent());
+    Vec3 here = transform().localPosition();
     const GameObject* target = nullptr;
     Vec3 targetAt{0};
     float best = 0;
     for (Collider* c : sight_->overlaps()) {
       // The sight detects the fighter layer only, and never its own body:
       // every partner is another fighter's body, on the fighter's root.
-      assert(c->layer() == kFighterLayer && &c->gameObject() != &gameObject());
+      assert(c->layer() == kFighterLayer && &c->gameObject() != &gameObject() && !c->gameObject().parent());
       const GameObject& g = c->gameObject();
-      Vec3 at = g.transform().position();
+      Vec3 at = g.transform().localPosition();
       float dist = std::sqrt((at.x - here.x) * (at.x - here.x) + (at.z - here.z) * (at.z - here.z));
       if (!target || dist < best) {
         target = &g;

@@ -33,6 +33,46 @@ TEST(Bodies, VelocityMovesADynamicBodyNotAKinematicOne) {
   EXPECT_EQ(k.transform().position(), Vec3(5, 0, 10));
 }
 
+TEST(Bodies, AKinematicBodyMovedWhileNothingDynamicRanIsMetWhereItNowIs) {
+  // With only kinematic bodies the step leaves Bullet alone: the moves made
+  // meanwhile must still reach it once a dynamic body takes part.
+  auto w = makeWorld();
+  GameObject& k = makeBall(*w, {0, 0, 10});
+  k.getComponent<RigidBody>()->setKinematic(true);
+  for (int i = 1; i <= 30; ++i) {
+    k.transform().setPosition({0.1f * static_cast<float>(i), 0, 10 - 0.5f * static_cast<float>(i) + 5});
+    w->runFrame();
+  }
+  k.transform().setPosition({3, 0, 0});
+  w->runFrame();
+  k.transform().setLocalScale(Vec3(2));  // radius 1 now
+  w->runFrame();
+  GameObject& a = makeBall(*w, {0, 0, 0});
+  for (int i = 0; i < 90; ++i) {
+    a.getComponent<RigidBody>()->setVelocity({3, 0, 0});
+    w->runFrame();
+  }
+  EXPECT_LT(a.transform().position().x, 1.6f) << "went into the kinematic body, or met it at its old size";
+  EXPECT_GT(a.transform().position().x, 1.0f);
+  EXPECT_EQ(k.transform().position(), Vec3(3, 0, 0));
+
+}
+
+TEST(Bodies, AKinematicBodyMadeDynamicStartsWhereItWasPut) {
+  // Its moves while kinematic, with nothing dynamic about, never went to Bullet.
+  auto w = makeWorld();
+  GameObject& m = makeBall(*w, {0, 0, -10});
+  auto* rb = m.getComponent<RigidBody>();
+  rb->setKinematic(true);
+  w->runFrame();
+  m.transform().setPosition({-4, 0, -10});
+  w->runFrame();
+  rb->setKinematic(false);
+  w->runFrame();
+  EXPECT_NEAR(m.transform().position().x, -4.0f, 1e-4f);
+  EXPECT_NEAR(m.transform().position().z, -10.0f, 1e-4f);
+}
+
 TEST(Bodies, GravityDropsOntoTheGroundAndTheGroundHolds) {
   auto w = makeWorld();
   Trace t;

@@ -1,6 +1,8 @@
 // Trigger-begin contacts: when they start, who hears them, and what takes no part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "host/physics_test_support.h"
@@ -175,6 +177,36 @@ TEST(Contacts, ScaledCollidersGrowWithTheirObject) {
   holder.transform().setLocalScale({2, 2, 2});
   w->runFrame();
   EXPECT_EQ(t, (Trace{"Hb<Target", "Target<Hb"}));
+}
+
+TEST(Contacts, CollidersOnChildrenSitWhereTheirTransformsSay) {
+  // Siblings under one parent, then children of other parents and a grandchild,
+  // each under its own rotation and scale: a tiny trigger on each meets a tiny
+  // marker put where its Transform says it is, and nothing else.
+  auto w = makeWorld();
+  Trace t;
+  GameObject& p1 = w->createObject("P1");
+  p1.transform().setPosition({5, 0, 0});
+  p1.transform().setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+  p1.transform().setLocalScale({2, 2, 2});
+  GameObject& p2 = w->createObject("P2");
+  p2.transform().setPosition({-5, 1, 3});
+  p2.transform().setRotation(glm::angleAxis(glm::radians(30.0f), Vec3(1, 0, 0)));
+  p2.transform().setLocalScale({1, 3, 1});
+  GameObject& a = makeSphere(*w, t, "A", {0, 0, 0}, 0.02f, true, &p1);
+  GameObject& b = makeSphere(*w, t, "B", {0, 0, 0}, 0.02f, true, &p1);
+  GameObject& c = makeSphere(*w, t, "C", {0, 0, 0}, 0.02f, true, &p2);
+  GameObject& d = makeSphere(*w, t, "D", {0, 0, 0}, 0.02f, true, &c);
+  a.transform().setLocalPosition({1, 0, 0});
+  b.transform().setLocalPosition({0, 0, 1.5f});
+  c.transform().setLocalPosition({0, 1, 0});
+  d.transform().setLocalPosition({0.5f, 0.5f, 0});
+  d.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 0, 1)));
+  for (GameObject* g : {&a, &b, &c, &d})
+    makeSphere(*w, t, "at" + g->name(), g->transform().position(), 0.02f, false);
+  w->runFrame();
+  std::sort(t.begin(), t.end());
+  EXPECT_EQ(t, (Trace{"A<atA", "B<atB", "C<atC", "D<atD", "atA<A", "atB<B", "atC<C", "atD<D"}));
 }
 
 // A component that destroys something when its object hears a contact.

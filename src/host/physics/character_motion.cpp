@@ -22,9 +22,10 @@ void PhysicsSystem::solidsNear(const Aabb& box, int self, int layer, std::uint32
   grid_.solidsTouching(box, kAllLayers, nearby_);
   std::erase_if(nearby_, [&](int slot) {
     const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
+    // Its own colliders first: that needs only the record.
+    if (r.anyBody >= 0 && r.anyBody == self) return true;
     // The grid is the last step's: a slot may have been freed, reused or switched off since.
     if (!r.collider || !r.eligible || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) return true;
-    if (r.anyBody >= 0 && r.anyBody == self) return true;
     return !layersMeet(layer, mask, r.collider->layer_, r.collider->mask_);
   });
 }

@@ -3,15 +3,32 @@
 // the overlap tests (shapes.cpp) and the sweeps (sweeps.cpp) share.
 #include <glm/glm.hpp>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace bf {
+
+// t < 0 ? 0 : t > 1 ? 1 : t, NaN kept, without a branch: the compiler will not
+// make the ternaries maxss and minss itself, and in hot loops of pairs the
+// branch is a coin toss.
+inline float clamp01(float t) {
+#if defined(__SSE2__)
+  // maxss(a, b) is a > b ? a : b and minss(a, b) a < b ? a : b: the same as the ternaries.
+  __m128 v = _mm_max_ss(_mm_setzero_ps(), _mm_set_ss(t));
+  return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(1.0f), v));
+#else
+  t = t < 0.0f ? 0.0f : t;
+  return t > 1.0f ? 1.0f : t;
+#endif
+}
 
 // Parameter in [0, 1] of the point of segment a-b nearest to p.
 inline float closestOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
   glm::vec3 ab = b - a;
   float len2 = glm::dot(ab, ab);
   if (!(len2 > 0)) return 0.0f;
-  float t = glm::dot(p - a, ab) / len2;
-  return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+  return clamp01(glm::dot(p - a, ab) / len2);
 }
 
 // Squared distance of p from segment a-b.

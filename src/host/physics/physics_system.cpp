@@ -235,11 +235,31 @@ int PhysicsSystem::findBodySlot(const Collider& c) const {
   return -1;
 }
 
+PhysicsSystem::Pose PhysicsSystem::ParentPoses::of(const GameObject& g) {
+  const Transform& t = g.transform();
+  const GameObject* parent = g.parent();
+  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+  if (parent != last) {
+    // What Transform's position, rotation and lossyScale work out through the
+    // parent, the parent's part once for all its children.
+    const Transform& pt = parent->transform();
+    matrix = pt.localToWorldMatrix();
+    rotation = pt.rotation();
+    scale = pt.lossyScale();
+    last = parent;
+  }
+  return {Vec3(matrix * glm::vec4(t.localPosition(), 1)), rotation * t.localRotation(), scale * t.localScale()};
+}
+
 WorldShape PhysicsSystem::worldShapeOf(const Collider& c, Quat* rotationOut) const {
   const Transform& t = c.gameObject().transform();
-  Vec3 p = t.position();
-  Quat q = t.rotation();
-  Vec3 s = glm::abs(t.lossyScale());
+  return worldShapeOf(c, {t.position(), t.rotation(), t.lossyScale()}, rotationOut);
+}
+
+WorldShape PhysicsSystem::worldShapeOf(const Collider& c, const Pose& pose, Quat* rotationOut) const {
+  Vec3 p = pose.position;
+  Quat q = pose.rotation;
+  Vec3 s = glm::abs(pose.scale);
   if (rotationOut) *rotationOut = q;
   glm::mat3 axes = glm::mat3_cast(q);
   WorldShape w;
@@ -343,6 +363,7 @@ btTransform PhysicsSystem::childTransform(const BodyRec& b, const ColliderRec& r
 }
 
 void PhysicsSystem::rebuildCompound(BodyRec& b) {
+  b.childrenStale = false;
   btCompoundShape& comp = *b.compound;
   while (comp.getNumChildShapes() > 0) comp.removeChildShapeByIndex(comp.getNumChildShapes() - 1);
   for (int k : b.children) {
@@ -411,12 +432,20 @@ void PhysicsSystem::setStaticLive(ColliderRec& r, bool live) {
 // ---- the step ----
 
 void PhysicsSystem::syncCollidersBeforeStep() {
+  // Nothing here moves a transform, so a parent's pose holds for the whole pass.
+  ParentPoses poses;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider) continue;
     Collider& c = *r.collider;
     r.eligible = c.isActiveAndEnabled();
-    r.shape = worldShapeOf(c, &r.rotation);
+    r.object = &c.gameObject();
+    r.creation = c.creationOrder();
+    r.epoch = c.epoch_;
+    r.mask = c.mask_;
+    r.layer = c.layer_;
+    r.trigger = c.trigger_;
+    r.shape = worldShapeOf(c, poses.of(c.gameObject()), &r.rotation);
     r.anyBody = findBodySlot(c);
     if (c.trigger_) {
       if (r.body >= 0) {
@@ -479,22 +508,10 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
       b.children.swap(b.wanted);
       for (int k : b.children) colliders_[static_cast<std::size_t>(k)].body = rb.slot_;
       rebuildCompound(b);
+    } else if (rb.kinematic_) {
+      b.childrenStale = true;  // Bullet's business only: after the loop, if it runs
     } else {
-      bool changed = false;
-      for (int n = 0; n < static_cast<int>(b.children.size()); ++n) {
-        ColliderRec& r = colliders_[static_cast<std::size_t>(b.children[static_cast<std::size_t>(n)])];
-        btTransform t = childTransform(b, r);
-        const btTransform& old = b.compound->getChildTransform(n);
-        if (r.solidChanged || t.getOrigin() != old.getOrigin() || t.getBasis() != old.getBasis()) {
-          b.compound->updateChildTransform(n, t, false);
-          r.solidChanged = false;
-          changed = true;
-        }
-      }
-      if (changed) {
-        b.compound->recalculateLocalAabb();
-        applyMassProps(b);
-      }
+      refreshChildren(b);
     }
     b.wanted.clear();
 
@@ -524,17 +541,15 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
     }
     anyDynamic = anyDynamic || !rb.kinematic_;
 
-    Vec3 p = g.transform().position();
-    Quat q = g.transform().rotation();
     if (rb.kinematic_) {
-      body.setWorldTransform(btTransform(toBt(q), toBt(p)));
-      b.writtenPos = p;
-      b.writtenRot = q;
-      b.written = true;
+      // Bullet sees a kinematic body only in a step it runs, for a dynamic
+      // body: told where it is after the loop, once one is known to run.
       b.pushedVelocity = Vec3(0);
-      body.setLinearVelocity(btVector3(0, 0, 0));
-      body.setAngularVelocity(btVector3(0, 0, 0));
+      b.written = false;
+      kinematicToWrite_.push_back(rb.slot_);
     } else {
+      Vec3 p = g.transform().position();
+      Quat q = g.transform().rotation();
       if (!b.written || p != b.writtenPos || q != b.writtenRot) {
         // Moved by game code since the last step: a teleport.
         btTransform t(toBt(q), toBt(p));
@@ -554,7 +569,42 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
     }
     rb.force_ = Vec3(0);
   }
+  if (anyDynamic) {
+    for (int slot : kinematicToWrite_) {
+      BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
+      if (b.childrenStale) refreshChildren(b);
+      const Transform& t = b.rb->gameObject().transform();
+      Vec3 p = t.position();
+      Quat q = t.rotation();
+      b.body->setWorldTransform(btTransform(toBt(q), toBt(p)));
+      b.body->setLinearVelocity(btVector3(0, 0, 0));
+      b.body->setAngularVelocity(btVector3(0, 0, 0));
+      b.writtenPos = p;
+      b.writtenRot = q;
+      b.written = true;
+    }
+  }
+  kinematicToWrite_.clear();
   return anyDynamic;
+}
+
+void PhysicsSystem::refreshChildren(BodyRec& b) {
+  bool changed = false;
+  for (int n = 0; n < static_cast<int>(b.children.size()); ++n) {
+    ColliderRec& r = colliders_[static_cast<std::size_t>(b.children[static_cast<std::size_t>(n)])];
+    btTransform t = childTransform(b, r);
+    const btTransform& old = b.compound->getChildTransform(n);
+    if (r.solidChanged || t.getOrigin() != old.getOrigin() || t.getBasis() != old.getBasis()) {
+      b.compound->updateChildTransform(n, t, false);
+      r.solidChanged = false;
+      changed = true;
+    }
+  }
+  if (changed) {
+    b.compound->recalculateLocalAabb();
+    applyMassProps(b);
+  }
+  b.childrenStale = false;
 }
 
 void PhysicsSystem::readBodiesAfterStep() {
@@ -627,7 +677,7 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 void PhysicsSystem::diffPairs() {
   // Two stable counting passes, by the later rank and then by the earlier,
   // put the pairs in delivery order; the last step's pairs, still in pairs_
-  // and in that order too, then merge against them in one sequential walk.
+  // and in that order too, are then looked up rank by rank.
   std::size_t ranks = byCreation_.size();
   startLo_.assign(ranks + 1, 0);
   startHi_.assign(ranks + 1, 0);
@@ -677,15 +727,23 @@ void PhysicsSystem::diffPairs() {
     // and only an epoch can have changed.
     sameEpoch_.resize(ranks);
     for (std::size_t r = 0; r < ranks; ++r) sameEpoch_[r] = keyOfRank_[r].epoch == prevKeyOfRank_[r].epoch;
-    auto packed = [](const RankPair& p) { return (std::uint64_t{p.lo} << 32) | p.hi; };
-    std::uint64_t beforeKey = packed(*before);
-    for (std::size_t i = 0; i < count; ++i) {
-      const RankPair& p = found_[i];
-      std::uint64_t key = packed(p);
-      while (beforeKey < key) beforeKey = packed(*++before);
-      bool seen = (beforeKey == key) & sameEpoch_[p.lo] & sameEpoch_[p.hi];
-      enterAt_[entered] = static_cast<std::uint32_t>(i);
-      entered += !seen;
+    // Both steps' pairs run by the earlier rank: per rank, its last partners
+    // are marked in a flag per rank, this step's are looked up, and the marks
+    // are taken back. No walk whose length hangs on the data, as a merge's does.
+    assert(prevStartLo_.size() == ranks + 1 && "the last step's runs are of these ranks");
+    if (marked_.size() < ranks) marked_.resize(ranks, 0);
+    std::uint8_t* mark = marked_.data();
+    for (std::size_t r = 0; r < ranks; ++r) {
+      std::uint32_t beforeFrom = prevStartLo_[r], beforeTo = prevStartLo_[r + 1];
+      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 1;
+      std::uint8_t same = sameEpoch_[r];
+      for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
+        std::uint32_t hi = found_[i].hi;
+        bool seen = mark[hi] & same & sameEpoch_[hi];
+        enterAt_[entered] = i;
+        entered += !seen;
+      }
+      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 0;
     }
   } else {
     std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
@@ -700,6 +758,7 @@ void PhysicsSystem::diffPairs() {
   }
   ranksMoved_ = false;
   enterCount_ = entered;
+  prevStartLo_.assign(startLo_.begin(), startLo_.end());
   pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);
 }
@@ -764,13 +823,13 @@ void PhysicsSystem::findOverlaps() {
     if (!r.collider || !r.eligible) continue;
     if (r.anyBody >= 0) {
       const BodyRec& b = bodies_[static_cast<std::size_t>(r.anyBody)];
-      if (b.rb && !b.rb->kinematic_) r.shape = worldShapeOf(*r.collider, &r.rotation);  // the step moved it
+      // The step moved it. (The sync left kinematicNow as the body says, if it is active.)
+      if (b.rb && !b.kinematicNow) r.shape = worldShapeOf(*r.collider, &r.rotation);
     }
-    Collider& c = *r.collider;
     // What a pair needs of each side, gathered once here rather than per candidate.
-    sides_[i] = {&c, &c.gameObject(), c.creationOrder(), c.epoch_, rankOf_[i], r.anyBody};
-    assert(c.creationOrder() < (1ull << 32) && "creation order outgrew the pair key");
-    keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(c.creationOrder()), c.epoch_};
+    sides_[i] = {r.collider, r.object, r.creation, r.epoch, rankOf_[i], r.anyBody};
+    assert(r.creation < (1ull << 32) && "creation order outgrew the pair key");
+    keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(r.creation), r.epoch};
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;
@@ -781,23 +840,34 @@ void PhysicsSystem::findOverlaps() {
     pr.radius = w.radius;
     // Bodies by slot with the top bit set, which no object's address has.
     pr.owner = r.anyBody >= 0 ? (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.anyBody)
-                              : reinterpret_cast<std::uintptr_t>(&c.gameObject());
+                              : reinterpret_cast<std::uintptr_t>(r.object);
     pr.rank = rankOf_[i];
-    grid_.add(static_cast<int>(i), boundsOf(r.shape), c.layer_, c.mask_, c.trigger_);
+    grid_.add(static_cast<int>(i), boundsOf(r.shape), r.layer, r.mask, r.trigger);
   }
-  grid_.findPairs(candidates_);
+  ExactTests tests(*this);
+  grid_.findPairs(tests);
+  std::size_t accepted = tests.accepted;
+  found_.resize(accepted);
+  diffPairs();
+  removalsAtStep_ = removals_;
+  buildLists(false);
+}
 
+void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t count) {
   // Appended without a branch on the outcome, which is too irregular to predict.
-  found_.resize(candidates_.size());
-  std::size_t accepted = 0;
-  // The later side of a candidate is anywhere in probes_: fetched a few ahead.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t c = 0; c < candidates_.size(); ++c) {
-    if (c + kAhead < candidates_.size())
-      __builtin_prefetch(&probes_[static_cast<std::size_t>(candidates_[c + kAhead].b)]);
-    const TriggerGrid::Candidate& k = candidates_[c];
-    const Probe& pa = probes_[static_cast<std::size_t>(k.a)];
-    const Probe& pb = probes_[static_cast<std::size_t>(k.b)];
+  std::vector<RankPair>& found = sys.found_;
+  if (found.size() < accepted + count) found.resize(std::max(2 * found.size(), accepted + count));
+  RankPair* out = found.data() + accepted;
+  const Probe* probes = sys.probes_.data();
+  // A copy: the stores below could otherwise alias it and force reloads.
+  const Probe pa = probes[static_cast<std::size_t>(id)];
+  const WorldShape& shapeA = sys.colliders_[static_cast<std::size_t>(id)].shape;
+  // The other sides are anywhere in probes_: fetched a few ahead.
+  constexpr std::size_t kAhead = 16;
+  std::size_t k = 0;
+  for (std::size_t c = 0; c < count; ++c) {
+    if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
+    const Probe& pb = probes[static_cast<std::size_t>(others[c])];
     // One body never meets itself, nor one object (which has one body at most).
     bool ok = pa.owner != pb.owner;
     if (pa.round & pb.round & (pa.sphere | pb.sphere)) {
@@ -806,20 +876,16 @@ void PhysicsSystem::findOverlaps() {
       const Probe& ball = pa.sphere ? pa : pb;
       const Probe& core = pa.sphere ? pb : pa;
       float rr = ball.radius + core.radius;
-      float t = core.len2 > 0 ? glm::dot(ball.a - core.a, core.ab) / core.len2 : 0.0f;
-      t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+      float t = core.len2 > 0 ? clamp01(glm::dot(ball.a - core.a, core.ab) / core.len2) : 0.0f;
       glm::vec3 d = ball.a - (core.a + core.ab * t);
       ok = ok & (glm::dot(d, d) < rr * rr);
     } else if (ok) {
-      ok = overlaps(colliders_[static_cast<std::size_t>(k.a)].shape, colliders_[static_cast<std::size_t>(k.b)].shape);
+      ok = overlaps(shapeA, sys.colliders_[static_cast<std::size_t>(others[c])].shape);
     }
-    found_[accepted] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
-    accepted += ok;
+    out[k] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
+    k += ok;
   }
-  found_.resize(accepted);
-  diffPairs();
-  removalsAtStep_ = removals_;
-  buildLists(false);
+  accepted += k;
 }
 
 bool PhysicsSystem::stillTakesPart(const Ref<Collider>& c) const {

@@ -12,10 +12,10 @@
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
 // from a cached contact. The overlapping pairs, as pairs of creation ranks,
-// are sorted by two counting passes and merged in one walk with the last
-// step's (known by creation order, so a freed slot's pairs just vanish): the
-// new pairs are the trigger-begin contacts, in order of (earlier, later)
-// creation. Keys carry each collider's enable epoch, so a collider disabled
+// are sorted by two counting passes and compared with the last step's
+// (known by creation order, so a freed slot's pairs just vanish; while no
+// collider came or went, by marking each rank's last partners): the new pairs
+// are the trigger-begin contacts, in order of (earlier, later) creation. Keys carry each collider's enable epoch, so a collider disabled
 // and enabled again starts new overlaps. The sorted pairs also give the
 // per-collider partner lists in creation order (what overlaps() returns).
 #include <btBulletCollisionCommon.h>
@@ -75,6 +75,14 @@ class PhysicsSystem {
     bool staticLive = false;
     int body = -1;          // body slot whose compound holds the solid shape
     bool eligible = false;  // takes part in this step
+    // What the overlap search reads of the collider, taken in the sync while
+    // it is in cache: no game code runs between the two.
+    const GameObject* object = nullptr;
+    std::uint64_t creation = 0;
+    std::uint32_t epoch = 0;
+    std::uint32_t mask = 0;
+    int layer = 0;
+    bool trigger = false;
     WorldShape shape;
     glm::vec3 solidDims{-1};  // what the solid shape was last scaled to
     int solidAxis = -1;
@@ -93,6 +101,9 @@ class PhysicsSystem {
     std::vector<int> wanted;    // this step's solid colliders
     bool live = false;          // active with a solid collider
     bool written = false;
+    // Kinematic, and its compound's children not yet moved to its colliders'
+    // poses: Bullet has not run since, and no step needs them until it does.
+    bool childrenStale = false;
     bool kinematicSet = false;
     bool kinematicNow = false;
     float appliedMass = -1;
@@ -140,7 +151,23 @@ class PhysicsSystem {
     return (maskA & layerBit(layerB)) || (maskB & layerBit(layerA));
   }
   int findBodySlot(const Collider& c) const;
+  // An object's world position, rotation and scale, as its Transform gives them.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // Poses of objects in a pass where no transform moves: a child's parent
+  // part is worked out once for a run of siblings (a fighter's sight and hit box).
+  struct ParentPoses {
+    Pose of(const GameObject& g);
+    const GameObject* last = nullptr;
+    glm::mat4 matrix{1};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
   WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const;
+  WorldShape worldShapeOf(const Collider& c, const Pose& pose, Quat* rotation = nullptr) const;
   void applyMassProps(BodyRec& b);
   void updateSolidShape(ColliderRec& r);
   void syncCollidersBeforeStep();
@@ -153,6 +180,8 @@ class PhysicsSystem {
   void setBodyLive(BodyRec& b, bool live);
   void setStaticLive(ColliderRec& r, bool live);
   void rebuildCompound(BodyRec& b);
+  // The compound's children moved and resized to their colliders, and the mass with them.
+  void refreshChildren(BodyRec& b);
   btTransform childTransform(const BodyRec& b, const ColliderRec& r) const;
   void updateRanks();
   // This step's pairs under their earlier-created side, and the new ones among them.
@@ -210,7 +239,14 @@ class PhysicsSystem {
   };
   std::vector<Probe> probes_;  // per collider slot
   TriggerGrid grid_;
-  std::vector<TriggerGrid::Candidate> candidates_;
+  // The exact test of each box's candidates, straight from its grid query,
+  // into found_.
+  struct ExactTests final : TriggerGrid::CandidateSink {
+    explicit ExactTests(PhysicsSystem& s) : sys(s) {}
+    void take(int id, const int* others, std::size_t count) override;
+    PhysicsSystem& sys;
+    std::size_t accepted = 0;
+  };
   bool ranksDirty_ = true;
   bool ranksMoved_ = true;  // the ranks were rebuilt since the last diff
   std::vector<int> byCreation_;        // collider slots in creation order
@@ -236,6 +272,8 @@ class PhysicsSystem {
   // filled) and the last step's, which pairs_ holds until the diff.
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
+  std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in pairs_ until the diff
+  std::vector<std::uint8_t> marked_;        // per rank, all 0 between diffs
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
@@ -252,6 +290,7 @@ class PhysicsSystem {
 
   PhysicsStepTimes times_;
 
+  std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
   std::vector<MovingCapsule> movers_;  // moveAndSlide scratch
   std::vector<int> nearby_;
 };

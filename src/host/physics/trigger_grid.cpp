@@ -253,7 +253,7 @@ void TriggerGrid::build() {
   }
 }
 
-void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) const {
+void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
   std::uint32_t layers = x.mask | pairsWith_[x.layer];
   for (int kind = x.trigger ? 0 : 1; kind < 2; ++kind) {
@@ -283,12 +283,12 @@ void TriggerGrid::query(int index, std::vector<Candidate>& out, std::size_t& n) 
           // Room for the whole run, then no branch per entry: which entries
           // pass is too irregular to predict.
           if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
-          Candidate* o = out.data() + n;
+          int* o = out.data() + n;
           std::size_t k = 0;
           for (std::uint32_t e = from; e < to; ++e) {
             const Entry& y = entries_[e];
             bool ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
-            o[k] = {x.id, y.id};
+            o[k] = y.id;
             k += ok;
           }
           n += k;
@@ -360,11 +360,23 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
 }
 
 void TriggerGrid::findPairs(std::vector<Candidate>& out) {
-  // `out` keeps last step's length while filling: it grows only past that.
-  std::size_t n = 0;
+  out.clear();
   build();
-  for (std::size_t i = 0; i < items_.size(); ++i) query(static_cast<int>(i), out, n);
-  out.resize(n);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    std::size_t n = 0;
+    query(static_cast<int>(i), others_, n);
+    for (std::size_t k = 0; k < n; ++k) out.emplace_back(items_[i].id, others_[k]);
+  }
+}
+
+void TriggerGrid::findPairs(CandidateSink& sink) {
+  // others_ keeps its length between queries and steps: it grows only past that.
+  build();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    std::size_t n = 0;
+    query(static_cast<int>(i), others_, n);
+    if (n) sink.take(items_[i].id, others_.data(), n);
+  }
 }
 
 }  // namespace bf

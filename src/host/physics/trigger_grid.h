@@ -13,6 +13,7 @@
 // level (the lower id at equal levels), in the one cell holding the low
 // corner of the two boxes' intersection. Storage is kept between steps: once
 // warm, a rebuild does not touch the heap.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,16 @@ class TriggerGrid {
     int a, b;  // ids as given to add()
   };
 
+  // Takes each box's candidates as soon as its query has found them, while
+  // they are still in cache: `others` are the ids `id` pairs with.
+  class CandidateSink {
+   public:
+    virtual void take(int id, const int* others, std::size_t count) = 0;
+
+   protected:
+    ~CandidateSink() = default;
+  };
+
   void clear();
   // A box that takes part in this step, under an id no other box of this
   // step has. A box with a coordinate that is not finite is left out: it
@@ -38,6 +49,8 @@ class TriggerGrid {
   // Every pair of added boxes that touch (closed boxes), may pair by their
   // layers and masks, and hold at least one trigger; in no particular order.
   void findPairs(std::vector<Candidate>& out);
+  // The same pairs, handed over a box at a time.
+  void findPairs(CandidateSink& sink);
   // Ids of the solid (not trigger) boxes of `layers` that touch `box`, each
   // once, as the last findPairs found them: what a sweep may run into.
   void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const;
@@ -98,7 +111,8 @@ class TriggerGrid {
   static void clampTo(const Group& g, Cell2& lo, Cell2& hi);
   void fitWindow(int group, Group& g);
   void build();
-  void query(int index, std::vector<Candidate>& out, std::size_t& n) const;
+  // The ids item `index` pairs with, into out from n on.
+  void query(int index, std::vector<int>& out, std::size_t& n) const;
 
   std::vector<Item> items_;
   std::vector<Entry> entries_;        // grouped by cell, then by class
@@ -106,6 +120,7 @@ class TriggerGrid {
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
+  std::vector<int> others_;  // one query's finds
   std::uint32_t occupied_[kLevels][2] = {};  // layers present per level, solid / trigger
   std::uint32_t levelsUsed_[2] = {};         // levels holding boxes, solid / trigger
   std::uint32_t maskOfLayer_[32] = {};       // union of the masks of each layer's boxes
