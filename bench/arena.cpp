@@ -278,6 +278,7 @@ int main(int argc, char** argv) {
   World world(config);
   Arena arena;
   buildArena(world, arena, n);
+  physics::timeSteps(world, true);  // the split of each frame
 
   std::vector<double> total, simulate, overlaps, delivery, rest;
   total.reserve(static_cast<std::size_t>(frames));

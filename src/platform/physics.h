@@ -239,6 +239,9 @@ Vec3 gravity(World& world);
 // in the last physics step, in delivery order.
 const std::vector<TriggerContact>& lastContacts(World& world);
 const std::vector<TriggerContact2D>& lastContacts2D(World& world);
+// How long the parts of the last step took; zeros unless timing was asked for
+// (reading the clock three times a step is a measurable share of a small world's frame).
+void timeSteps(World& world, bool on);
 const PhysicsStepTimes& lastStepTimes(World& world);
 }  // namespace physics
 

@@ -131,6 +131,7 @@ const std::vector<TriggerContact>& lastContacts(World& world) { return PhysicsSy
 const std::vector<TriggerContact2D>& lastContacts2D(World& world) {
   return PhysicsSystem::of(world).lastContacts2D();
 }
+void timeSteps(World& world, bool on) { PhysicsSystem::of(world).setTimingSteps(on); }
 const PhysicsStepTimes& lastStepTimes(World& world) { return PhysicsSystem::of(world).lastStepTimes(); }
 }  // namespace physics
 

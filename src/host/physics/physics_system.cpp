@@ -994,7 +994,10 @@ void PhysicsSystem::step(double dt) {
   delivered2D_.clear();
   times_ = {};
   if (dt <= 0) return;  // time stands still: nothing moves and no overlap starts or ends
-  auto t0 = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto mark = [this] { return timing_ ? Clock::now() : Clock::time_point{}; };
+  auto since = [this](Clock::time_point t) { return timing_ ? secondsSince(t) : 0.0; };
+  const auto t0 = mark();
   syncCollidersBeforeStep();
   bool anyDynamic = syncBodiesBeforeStep(static_cast<float>(dt));
   if (anyDynamic) {
@@ -1002,15 +1005,15 @@ void PhysicsSystem::step(double dt) {
     readBodiesAfterStep();
   }
   collectBlocking(anyDynamic);
-  times_.simulate = secondsSince(t0);
-  auto t1 = std::chrono::steady_clock::now();
+  times_.simulate = since(t0);
+  const auto t1 = mark();
   findOverlaps();
   findOverlaps2D();
-  times_.overlaps = secondsSince(t1);
-  auto t2 = std::chrono::steady_clock::now();
+  times_.overlaps = since(t1);
+  const auto t2 = mark();
   deliver();
   deliver2D();
-  times_.delivery = secondsSince(t2);
+  times_.delivery = since(t2);
 }
 
 std::span<Collider* const> PhysicsSystem::overlapsOf(const Collider& c) {

@@ -58,6 +58,7 @@ class PhysicsSystem {
   const std::vector<TriggerContact>& lastContacts() const { return delivered_; }
   const std::vector<TriggerContact2D>& lastContacts2D() const { return delivered2D_; }
   const PhysicsStepTimes& lastStepTimes() const { return times_; }
+  void setTimingSteps(bool on) { timing_ = on; }
 
   // One step of `dt` seconds, then the contacts; the frame's physics hook.
   void step(double dt);
@@ -289,6 +290,7 @@ class PhysicsSystem {
   std::vector<TriggerContact2D> delivered2D_;
 
   PhysicsStepTimes times_;
+  bool timing_ = false;
 
   std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
   std::vector<MovingCapsule> movers_;  // moveAndSlide scratch
