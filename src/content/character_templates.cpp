@@ -5,6 +5,7 @@
 
 #include "actors/cinemachine_follow_this.h"
 #include "actors/player_movement.h"
+#include "content/figure_parts.h"
 #include "flow/layers.h"
 #include "flow/pref_keys.h"
 #include "flow/roles.h"
@@ -19,6 +20,10 @@
 namespace bf {
 
 namespace {
+
+using figure::empty;
+using figure::mix;
+using figure::part;
 
 // What sets one character template apart from another.
 struct CharacterKind {
@@ -56,26 +61,8 @@ Color palette(int n) {
   return {0.15f + r * shade * 0.85f, 0.15f + g * shade * 0.85f, 0.15f + b * shade * 0.85f, 1};
 }
 
-Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
 
-GameObject& part(GameObject& parent, const std::string& name, std::string_view mesh, Color c, Vec3 at, Vec3 scale,
-                 bool active = true) {
-  GameObject& g = parent.world().createObject(name, &parent);
-  g.transform().setLocalPosition(at);
-  g.transform().setLocalScale(scale);
-  g.addComponent<MeshRenderer>(std::string(mesh), Material{name, c});
-  g.setActive(active);
-  return g;
-}
 
-GameObject& empty(GameObject& parent, const std::string& name, Vec3 at = {0, 0, 0}, bool active = true) {
-  GameObject& g = parent.world().createObject(name, &parent);
-  g.transform().setLocalPosition(at);
-  g.setActive(active);
-  return g;
-}
 
 // The attack swings in one second of clip time; "AtkSpeed" plays it 1 / atkSpeed
 // long, the time the controller holds the player still.
@@ -187,30 +174,12 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   pm.Sight = sight;
 
   if (!roles::isMonster(k.role)) {
-    // The five deaths: cut lengthwise, cut across, shot, flattened, blown apart.
-    const Color inside{0.75f, 0.1f, 0.1f, 1};
-    GameObject& ver = empty(root, "VerDie", {0, 0, 0}, false);
-    part(ver, "Left", "capsule", look, {-0.3f, 0.5f, 0}, {0.35f, 0.9f, 0.7f});
-    part(ver, "Right", "capsule", look, {0.3f, 0.4f, 0}, {0.35f, 0.9f, 0.7f});
-    GameObject& hor = empty(root, "HorDie", {0, 0, 0}, false);
-    part(hor, "Legs", "capsule", look, {0, 0.4f, 0}, {0.7f, 0.45f, 0.7f});
-    part(hor, "Chest", "capsule", look, {0.5f, 0.2f, 0.4f}, {0.7f, 0.45f, 0.7f});
-    GameObject& gun = empty(root, "GunDie", {0, 0, 0}, false);
-    part(gun, "Body", "capsule", look, {0, 0.35f, 0}, {0.7f, 0.35f, 1.6f});
-    part(gun, "Wound", "sphere", inside, {0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
-    GameObject& flat = empty(root, "FlatDie", {0, 0, 0}, false);
-    part(flat, "Body", "cylinder", look, {0, 0.05f, 0}, {1.3f, 0.08f, 1.3f});
-    GameObject& boom = empty(root, "ExploseDie", {0, 0, 0}, false);
-    for (int i = 0; i < 6; ++i) {
-      const float a = static_cast<float>(i) * 1.047f;
-      part(boom, "Piece" + std::to_string(i), "cube", i % 2 ? look : inside,
-           {std::cos(a) * 0.8f, 0.15f, std::sin(a) * 0.8f}, {0.3f, 0.3f, 0.3f});
-    }
-    pm.VerDie = ver;
-    pm.HorDie = hor;
-    pm.GunDie = gun;
-    pm.FlatDie = flat;
-    pm.ExploseDie = boom;
+    const figure::DeathModels d = figure::deathModels(root, look);
+    pm.VerDie = *d.ver;
+    pm.HorDie = *d.hor;
+    pm.GunDie = *d.gun;
+    pm.FlatDie = *d.flat;
+    pm.ExploseDie = *d.boom;
   }
 
   GameObject& steps = empty(root, "FootStep", {0, 0, 0}, false);

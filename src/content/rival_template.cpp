@@ -7,6 +7,7 @@
 #include "actors/enemy_movement.h"
 #include "actors/enemy_sight.h"
 #include "actors/rival_info.h"
+#include "content/figure_parts.h"
 #include "flow/layers.h"
 #include "flow/pref_keys.h"
 #include "flow/roles.h"
@@ -21,6 +22,10 @@
 namespace bf {
 
 namespace {
+
+using figure::empty;
+using figure::mix;
+using figure::part;
 
 // What sets one weapon kind apart, by role 1 to 5.
 struct WeaponKind {
@@ -62,24 +67,7 @@ Color skinColor(int n) {
   return {0.2f + r * shade * 0.8f, 0.2f + g * shade * 0.8f, 0.2f + b * shade * 0.8f, 1};
 }
 
-Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
 
-GameObject& part(GameObject& parent, const std::string& name, std::string_view mesh, Color c, Vec3 at, Vec3 scale,
-                 bool active = true) {
-  GameObject& g = parent.world().createObject(name, &parent);
-  g.transform().setLocalPosition(at);
-  g.transform().setLocalScale(scale);
-  g.addComponent<MeshRenderer>(std::string(mesh), Material{name, c});
-  g.setActive(active);
-  return g;
-}
-
-GameObject& empty(GameObject& parent, const std::string& name, Vec3 at = {0, 0, 0}, bool active = true) {
-  GameObject& g = parent.world().createObject(name, &parent);
-  g.transform().setLocalPosition(at);
-  g.setActive(active);
-  return g;
-}
 
 // The attack swings in 0.7 s, the time the rival holds still for it; the hit box
 // is live from 0.25 s to 0.5 s.
@@ -110,29 +98,12 @@ std::shared_ptr<const AnimatorController> rivalController() {
 }
 
 void buildDeathModels(GameObject& root, EnemyMovement& em, Color look) {
-  const Color inside{0.75f, 0.1f, 0.1f, 1};
-  GameObject& ver = empty(root, "VerDie", {0, 0, 0}, false);
-  part(ver, "Left", "capsule", look, {-0.3f, 0.5f, 0}, {0.35f, 0.9f, 0.7f});
-  part(ver, "Right", "capsule", look, {0.3f, 0.4f, 0}, {0.35f, 0.9f, 0.7f});
-  GameObject& hor = empty(root, "HorDie", {0, 0, 0}, false);
-  part(hor, "Legs", "capsule", look, {0, 0.4f, 0}, {0.7f, 0.45f, 0.7f});
-  part(hor, "Chest", "capsule", look, {0.5f, 0.2f, 0.4f}, {0.7f, 0.45f, 0.7f});
-  GameObject& gun = empty(root, "GunDie", {0, 0, 0}, false);
-  part(gun, "Body", "capsule", look, {0, 0.35f, 0}, {0.7f, 0.35f, 1.6f});
-  part(gun, "Wound", "sphere", inside, {0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
-  GameObject& flat = empty(root, "FlatDie", {0, 0, 0}, false);
-  part(flat, "Body", "cylinder", look, {0, 0.05f, 0}, {1.3f, 0.08f, 1.3f});
-  GameObject& boom = empty(root, "ExploseDie", {0, 0, 0}, false);
-  for (int i = 0; i < 6; ++i) {
-    const float a = static_cast<float>(i) * 1.047f;
-    part(boom, "Piece" + std::to_string(i), "cube", i % 2 ? look : inside,
-         {std::cos(a) * 0.8f, 0.15f, std::sin(a) * 0.8f}, {0.3f, 0.3f, 0.3f});
-  }
-  em.VerDie = ver;
-  em.HorDie = hor;
-  em.GunDie = gun;
-  em.FlatDie = flat;
-  em.ExploseDie = boom;
+  const figure::DeathModels d = figure::deathModels(root, look);
+  em.VerDie = *d.ver;
+  em.HorDie = *d.hor;
+  em.GunDie = *d.gun;
+  em.FlatDie = *d.flat;
+  em.ExploseDie = *d.boom;
 }
 
 void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<const AnimatorController>& controller) {

@@ -1,0 +1,28 @@
+#pragma once
+// The pieces fighters are built from: primitive parts, empty holders, colour
+// blends, and the five death models a fighter swaps in for its body.
+#include <string>
+#include <string_view>
+
+#include "platform/color.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+
+namespace bf::figure {
+
+GameObject& part(GameObject& parent, const std::string& name, std::string_view mesh, Color c, Vec3 at, Vec3 scale,
+                 bool active = true);
+GameObject& empty(GameObject& parent, const std::string& name, Vec3 at = {0, 0, 0}, bool active = true);
+Color mix(Color a, Color b, float t);
+
+// Cut lengthwise, cut across, shot, flattened, blown apart: hidden under the root.
+struct DeathModels {
+  GameObject* ver;
+  GameObject* hor;
+  GameObject* gun;
+  GameObject* flat;
+  GameObject* boom;
+};
+DeathModels deathModels(GameObject& root, Color look);
+
+}  // namespace bf::figure
