@@ -46,23 +46,11 @@ const char* kLists[] = {"SwordCharacter", "AssasinCharacter", "HunterCharacter",
 
 // A look per character: the hue walks round the wheel, the shade alternates.
 Color palette(int n) {
-  const float h = static_cast<float>(n % 32) / 32.0f * 6.0f;
-  const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-  float r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0: r = 1, g = x; break;
-    case 1: r = x, g = 1; break;
-    case 2: g = 1, b = x; break;
-    case 3: g = x, b = 1; break;
-    case 4: r = x, b = 1; break;
-    default: r = 1, b = x; break;
-  }
+  const Color c = figure::hue(static_cast<float>(n % 32) / 32.0f);
+  const float r = c.r, g = c.g, b = c.b;
   const float shade = n % 2 == 0 ? 0.85f : 0.6f;
   return {0.15f + r * shade * 0.85f, 0.15f + g * shade * 0.85f, 0.15f + b * shade * 0.85f, 1};
 }
-
-
-
 
 // The attack swings in one second of clip time; "AtkSpeed" plays it 1 / atkSpeed
 // long, the time the controller holds the player still.

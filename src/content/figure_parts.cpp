@@ -27,6 +27,19 @@ GameObject& empty(GameObject& parent, const std::string& name, Vec3 at, bool act
 
 Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
 
+Color hue(float turn) {
+  const float h = turn * 6.0f;
+  const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
+  switch (static_cast<int>(h)) {
+    case 0: return {1, x, 0, 1};
+    case 1: return {x, 1, 0, 1};
+    case 2: return {0, 1, x, 1};
+    case 3: return {0, x, 1, 1};
+    case 4: return {x, 0, 1, 1};
+    default: return {1, 0, x, 1};
+  }
+}
+
 DeathModels deathModels(GameObject& root, Color look) {
   const Color inside{0.75f, 0.1f, 0.1f, 1};
   GameObject& ver = empty(root, "VerDie", {0, 0, 0}, false);

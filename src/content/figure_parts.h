@@ -14,6 +14,9 @@ GameObject& part(GameObject& parent, const std::string& name, std::string_view m
                  bool active = true);
 GameObject& empty(GameObject& parent, const std::string& name, Vec3 at = {0, 0, 0}, bool active = true);
 Color mix(Color a, Color b, float t);
+// The fully saturated colour a fraction `turn` of the way round the colour wheel
+// (0 red, 1/3 green, 2/3 blue).
+Color hue(float turn);
 
 // Cut lengthwise, cut across, shot, flattened, blown apart: hidden under the root.
 struct DeathModels {

@@ -52,22 +52,11 @@ const WeaponKind& kindOf(int role) { return kKinds[static_cast<std::size_t>(role
 // The body's hue walks round the wheel with the character number; the weapon
 // kind shows in the headband, in the role's colour.
 Color skinColor(int n) {
-  const float h = std::fmod(static_cast<float>(n) * 0.38196601f, 1.0f) * 6.0f;
-  const float x = 1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f);
-  float r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0: r = 1, g = x; break;
-    case 1: r = x, g = 1; break;
-    case 2: g = 1, b = x; break;
-    case 3: g = x, b = 1; break;
-    case 4: r = x, b = 1; break;
-    default: r = 1, b = x; break;
-  }
+  const Color c = figure::hue(std::fmod(static_cast<float>(n) * 0.38196601f, 1.0f));
+  const float r = c.r, g = c.g, b = c.b;
   const float shade = n % 3 == 0 ? 0.55f : 0.75f;
   return {0.2f + r * shade * 0.8f, 0.2f + g * shade * 0.8f, 0.2f + b * shade * 0.8f, 1};
 }
-
-
 
 // The attack swings in 0.7 s, the time the rival holds still for it; the hit box
 // is live from 0.25 s to 0.5 s.
