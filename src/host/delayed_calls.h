@@ -17,7 +17,11 @@ class Component;
 
 class DelayedCalls {
  public:
-  explicit DelayedCalls(const Time& time) : time_(time) {}
+  explicit DelayedCalls(const Time& time) : time_(time) {
+    // A level keeps a few dozen calls pending; room for them up front.
+    calls_.reserve(64);
+    due_.reserve(64);
+  }
 
   void schedule(Component& owner, const OperationInfo& op, double delaySeconds, OpArg arg = {});
   void cancel(Component& owner, std::string_view operation);

@@ -14,7 +14,8 @@ Audio& Audio::of(World& world) {
   return a;
 }
 
-Audio::Audio(World& world) : world_(world) {}
+// Room for a level's worth of plays, so the record seldom grows in a frame of play.
+Audio::Audio(World& world) : world_(world) { record_.reserve(1024); }
 Audio::~Audio() = default;
 
 const AudioClip& Audio::addClip(std::string name, double lengthSeconds) {

@@ -9,6 +9,7 @@ ParticleLog& ParticleLog::of(World& world) {
   if (auto* l = world.service<ParticleLog>()) return *l;
   auto owned = std::make_unique<ParticleLog>();
   auto& l = *owned;
+  l.events.reserve(1024);  // seldom grown in a frame of play
   world.setService(std::move(owned));
   return l;
 }
