@@ -10,19 +10,13 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "support/game_fixture.h"
+#include "pool_recorder.h"
 
 namespace bf::test {
 
-struct PlayerFixture : GameFixture {
+struct PlayerFixture : GameFixture, PoolRecorder {
   explicit PlayerFixture(std::uint64_t seed = 1) : GameFixture(false, seed) {
-    world->shared<shared_effects::Takers>().take = [this](std::string_view pool) -> GameObject* {
-      takes.emplace_back(pool);
-      if (poolEmpty) return nullptr;
-      GameObject& fx = world->createObject(std::string(pool) + "Copy");
-      fx.setActive(false);
-      copies.push_back(&fx);
-      return &fx;
-    };
+    install(*world);
     startLevel();
     gm().isGamePause = false;
     world->runFrames(1);
@@ -54,9 +48,6 @@ struct PlayerFixture : GameFixture {
     return n;
   }
 
-  std::vector<std::string> takes;
-  std::vector<GameObject*> copies;
-  bool poolEmpty = false;
 };
 
 }  // namespace bf::test

@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "support/game_fixture.h"
+#include "pool_recorder.h"
 
 namespace bf::test {
 
@@ -44,21 +45,14 @@ inline LayoutRival rivalAt(Vec3 at, float facing = 0, int role = 1, bool among =
   return r;
 }
 
-struct RivalFixture : GameFixture {
+struct RivalFixture : GameFixture, PoolRecorder {
   explicit RivalFixture(std::vector<LayoutRival> rivals, std::uint64_t seed = 1) : GameFixture(false, seed) {
     LevelLayout layout;
     layout.floorSize = {80, 80};
     layout.opponents = std::move(rivals);
     world->setService<LevelSource>(std::make_unique<LayoutLevels>(*world, layout));
     levels = nullptr;  // the fake source is gone
-    world->shared<shared_effects::Takers>().take = [this](std::string_view pool) -> GameObject* {
-      takes.emplace_back(pool);
-      if (poolEmpty) return nullptr;
-      GameObject& fx = world->createObject(std::string(pool) + "Copy");
-      fx.setActive(false);
-      copies.push_back(&fx);
-      return &fx;
-    };
+    install(*world);
     startLevel();
   }
 
@@ -86,9 +80,6 @@ struct RivalFixture : GameFixture {
     return g;
   }
 
-  std::vector<std::string> takes;
-  std::vector<GameObject*> copies;
-  bool poolEmpty = false;
 };
 
 }  // namespace bf::test
