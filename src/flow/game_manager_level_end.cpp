@@ -36,10 +36,6 @@ float cameraStepFor(int k) {
   return 0;
 }
 
-void playEffect(World& w, const std::string& clip) {
-  if (SfxScript* sfx = SfxScript::instanceIn(w)) sfx->playSoundByScript(clip);
-}
-
 void pauseMusic(World& w) {
   if (AudioSource* music = shared_effects::musicSource(w)) music->pause();
 }
@@ -110,7 +106,7 @@ Routine GameManager::GameWinSceen() {
     if (AdsController* ads = AdsController::Instance(world())) ads->ShowInterstitial(std::string(placements::winLevel));
   show(GameWinUI, true);
   isGamePause = true;
-  if (SfxScript* sfx = SfxScript::instanceIn(world())) playEffect(world(), sfx->WinSFX);
+  if (SfxScript* sfx = SfxScript::instanceIn(world())) sfx->playSoundByScript(sfx->WinSFX);
   // This win completes the bar: nothing may be claimed while it fills.
   if (latestFillBarPercent == 50) show(BlockRewardX3Button, true);
   co_await waitSeconds(0.3);
@@ -162,7 +158,7 @@ Routine GameManager::GameOverSceen() {
   co_await waitSeconds(1);
   show(GameOverUI, true);
   pauseMusic(world());
-  if (SfxScript* sfx = SfxScript::instanceIn(world())) playEffect(world(), sfx->LoseSFX);
+  if (SfxScript* sfx = SfxScript::instanceIn(world())) sfx->playSoundByScript(sfx->LoseSFX);
   if (isRevived) {
     // The one revive is spent: the same level again, 2 s on.
     show(Nothanksbutton, false);
