@@ -99,6 +99,8 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   auto& body = root.addComponent<RigidBody>();
   body.setKinematic(true);
   body.setFreezeRotation(true);
+  // It walks on the floor: a rival grown around it must not shove it under.
+  body.setFreezePositionY(true);
   auto& capsule = root.addComponent<CapsuleCollider>(kRadius, kHeight);
   capsule.setCenter({0, kHeight / 2, 0});
   capsule.setLayer(layers::fighterBody);

@@ -146,6 +146,12 @@ class RigidBody final : public Component {
   // Rotation stays as the transform sets it (fighters); loose pieces tumble.
   bool freezeRotation() const { return freezeRotation_; }
   void setFreezeRotation(bool on) { freezeRotation_ = on; }
+  // Height stays as the transform sets it: moveAndSlide's pushes and slides,
+  // and a step's motion of a dynamic body, go across the ground only. A walker
+  // caught inside something standing on the floor is then never shoved out
+  // through the floor, the shortest way out of it.
+  bool freezePositionY() const { return freezePositionY_; }
+  void setFreezePositionY(bool on) { freezePositionY_ = on; }
 
   void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
   // A push away from `center`, falling off linearly to nothing at `radius`;
@@ -181,6 +187,7 @@ class RigidBody final : public Component {
   bool kinematic_ = false;
   bool useGravity_ = true;
   bool freezeRotation_ = false;
+  bool freezePositionY_ = false;
   std::uint32_t blockedBy_ = 0;
   std::uint32_t slidInto_ = 0;  // moveAndSlide hits since the last step
   PhysicsSystem* system_ = nullptr;

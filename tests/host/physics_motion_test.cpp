@@ -137,6 +137,29 @@ TEST(Slide, PushesOutOfAnOverlapBeforeMoving) {
   EXPECT_NEAR(p.z, 0.0f, 1e-5f);
 }
 
+// A walker caught inside a tall box standing on the floor (a fighter that grew
+// around it): the shortest way out is down, through the floor. One that keeps
+// its height stays on the ground, and its moves stay level, whatever it meets.
+TEST(Slide, AWalkerThatKeepsItsHeightIsNeverPushedThroughTheFloor) {
+  auto w = makeWorld();
+  makeWall(*w, {0, -0.5f, 0}, {40, 1, 40});  // the floor, top at y = 0
+  makeWall(*w, {0, 10, 0}, {20, 20, 20});    // standing on it, wider than it is tall below the walker's head
+  RigidBody& caught = makeWalker(*w, {1, 1.01f, 0}, "Caught");
+  RigidBody& free = makeWalker(*w, {-1, 1.01f, 0}, "Free");
+  free.setFreezePositionY(false);
+  caught.setFreezePositionY(true);
+  w->runFrame();
+  free.moveAndSlide({0.1f, 0, 0});
+  EXPECT_LT(free.transform().position().y, -0.9f) << "without the hold it goes out through the bottom face";
+  for (int i = 0; i < 30; ++i) caught.moveAndSlide({0.1f, 0.05f, 0.02f});
+  EXPECT_EQ(caught.transform().position().y, 1.01f);
+  Vec3 beside = caught.transform().position() + Vec3(30, 0, 0);
+  caught.transform().setPosition(beside);
+  w->runFrame();
+  caught.moveAndSlide({0.5f, 0.3f, 0});
+  EXPECT_EQ(caught.transform().position(), beside + Vec3(0.5f, 0, 0)) << "out in the open it moves across only";
+}
+
 TEST(Slide, LayersDecideWhatItMeets) {
   WallScene s;
   s.rb->getComponent<CapsuleCollider>()->setDetectMask(layerBit(kWalker));

@@ -71,8 +71,11 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
     return box;
   };
 
+  // A body that keeps its height moves across the ground only.
+  const bool keepHeight = rb.freezePositionY_;
+  auto across = [keepHeight](Vec3 v) { return keepHeight ? Vec3(v.x, 0, v.z) : v; };
   Vec3 at(0);  // displacement so far
-  Vec3 remaining = motion;
+  Vec3 remaining = across(motion);
   for (int round = 0; round < kRounds; ++round) {
     solidsNear(reach(at, at + remaining), rb.slot_, b.layer, b.mask);
 
@@ -84,7 +87,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
         Vec3 n;
         float gap = separation(m.moved(at), s, n);
         if (gap < 0) {
-          at += n * (kSkin - gap);
+          at += across(n * (kSkin - gap));
           pushed = true;
         }
       }
@@ -117,7 +120,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
     ++out.contacts;
     remaining *= 1 - first;
     float into = glm::dot(remaining, normal);
-    if (into < 0) remaining -= normal * into;
+    if (into < 0) remaining = across(remaining - normal * into);
   }
   tr.setPosition(start + at);
   out.moved = at;

@@ -563,6 +563,7 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
       // What the body would move by this step: a body at rest on the ground presses on it too.
       b.pushedVelocity = rb.velocity_ + (rb.force_ / rb.mass_ + (rb.useGravity_ ? gravity_ : Vec3(0))) * dt;
       body.setAngularFactor(rb.freezeRotation_ ? 0.0f : 1.0f);
+      body.setLinearFactor(rb.freezePositionY_ ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
       body.setAngularVelocity(rb.freezeRotation_ ? btVector3(0, 0, 0) : toBt(rb.angularVelocity_));
       body.setGravity(rb.useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0));
       body.applyCentralForce(toBt(rb.force_));
