@@ -79,6 +79,10 @@ void checkBuild(TriggerGrid& grid, const std::vector<GridBox>& boxes, const char
     std::set<int> nearSet(near.begin(), near.end());
     EXPECT_EQ(nearSet.size(), near.size()) << what << ": a solid twice near box " << i;
     EXPECT_EQ(nearSet, solidsTouchingBruteForce(boxes, boxes[i].box)) << what << ": solids near box " << i;
+    // Few boxes are tried one by one: a sweep meets them in the order they were added.
+    if (boxes.size() <= TriggerGrid::kFewBoxes) {
+      EXPECT_TRUE(std::is_sorted(near.begin(), near.end())) << what;
+    }
   }
 }
 
@@ -130,6 +134,9 @@ const Scene kScenes[] = {
     Scene{"far_away", 3e6f, 1, 3e6f, false, 300},
     // Wider than the coarsest level's cells.
     Scene{"huge", 1e9f, 1e6f, 1e10f, false, 200},
+    // A level's few fighters, tried pair by pair, and one box more than that, in cells.
+    Scene{"a_handful", 6, 0.5f, 4, false, static_cast<int>(TriggerGrid::kFewBoxes)},
+    Scene{"one_past_a_handful", 6, 0.5f, 4, false, static_cast<int>(TriggerGrid::kFewBoxes) + 1},
 };
 
 class GridScenes : public ::testing::TestWithParam<Scene> {};

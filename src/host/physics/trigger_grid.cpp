@@ -112,6 +112,25 @@ inline void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2&
 void TriggerGrid::clear() {
   items_.clear();
   start_.clear();  // nothing to answer until the next findPairs
+  few_ = false;
+}
+
+void TriggerGrid::prepare() {
+  few_ = items_.size() <= kFewBoxes;
+  if (!few_) build();
+}
+
+void TriggerGrid::queryAll(int index, std::vector<int>& out, std::size_t& n) const {
+  const Item& x = items_[static_cast<std::size_t>(index)];
+  if (out.size() < n + items_.size()) out.resize(std::max(2 * out.size(), n + items_.size()));
+  BoxProbe probe(x.box);
+  for (std::size_t j = static_cast<std::size_t>(index) + 1; j < items_.size(); ++j) {
+    const Item& y = items_[j];
+    bool meet = ((x.mask >> y.layer) & 1u) | ((y.mask >> x.layer) & 1u);
+    bool ok = meet & (x.trigger | y.trigger) & probe.touches(y.box);
+    out[n] = y.id;
+    n += ok;
+  }
 }
 
 void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bool trigger) {
@@ -316,7 +335,13 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
 
 void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
   out.clear();
-  if (start_.empty() || !finite(box)) return;
+  if (!finite(box)) return;
+  if (few_) {
+    for (const Item& it : items_)
+      if (!it.trigger && ((layers >> it.layer) & 1u) && touch(box, it.box)) out.push_back(it.id);
+    return;
+  }
+  if (start_.empty()) return;
   for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
     int level = std::countr_zero(levels);
     std::uint32_t wanted = occupied_[level][0] & layers;
@@ -361,20 +386,22 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
 
 void TriggerGrid::findPairs(std::vector<Candidate>& out) {
   out.clear();
-  build();
+  prepare();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     std::size_t n = 0;
-    query(static_cast<int>(i), others_, n);
+    if (few_) queryAll(static_cast<int>(i), others_, n);
+    else query(static_cast<int>(i), others_, n);
     for (std::size_t k = 0; k < n; ++k) out.emplace_back(items_[i].id, others_[k]);
   }
 }
 
 void TriggerGrid::findPairs(CandidateSink& sink) {
   // others_ keeps its length between queries and steps: it grows only past that.
-  build();
+  prepare();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     std::size_t n = 0;
-    query(static_cast<int>(i), others_, n);
+    if (few_) queryAll(static_cast<int>(i), others_, n);
+    else query(static_cast<int>(i), others_, n);
     if (n) sink.take(items_[i].id, others_.data(), n);
   }
 }

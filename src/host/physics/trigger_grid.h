@@ -55,6 +55,10 @@ class TriggerGrid {
   // once, as the last findPairs found them: what a sweep may run into.
   void solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const;
 
+  // Up to this many boxes in a step, every pair is simply tried: for a handful
+  // of fighters that is cheaper than laying out cells, and what a sweep meets
+  // comes out in the order the boxes were added.
+  static constexpr std::size_t kFewBoxes = 32;
   // Cell edge of level 0, in metres; level k has cells 2^k times as big.
   static constexpr float kBaseCell = 1.0f;
   // A box goes to the finest level whose cells are at least 1/kSpan of its
@@ -113,8 +117,13 @@ class TriggerGrid {
   void build();
   // The ids item `index` pairs with, into out from n on.
   void query(int index, std::vector<int>& out, std::size_t& n) const;
+  // The same without cells, for few boxes: each pair from its earlier item.
+  void queryAll(int index, std::vector<int>& out, std::size_t& n) const;
+  // Lays out this step's boxes for the searches.
+  void prepare();
 
   std::vector<Item> items_;
+  bool few_ = false;  // this step's boxes are tried pair by pair, without cells
   std::vector<Entry> entries_;        // grouped by cell, then by class
   std::vector<std::uint32_t> start_;  // per cell and class, into entries_; two extra at the end
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
