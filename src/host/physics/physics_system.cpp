@@ -49,9 +49,13 @@ PhysicsSystem& PhysicsSystem::of(World& world) {
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
   btDefaultCollisionConstructionInfo info;
-  // Pools big enough for a crowded arena, so that contacts never fall back to the heap.
-  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+  // Room for the contacts of a level's dynamic bodies (rivals, loose pieces of
+  // the fallen) without the heap. Kinematic and static solids make no Bullet
+  // pairs at all (the filter below), so a crowd of walkers needs none. Every
+  // world fills its pools when it is made: at 16,384 each that was ~14 MB
+  // written per world, a tenth of a simulated player's run.
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();

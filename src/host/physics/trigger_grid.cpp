@@ -139,9 +139,6 @@ void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bo
   Item it;
   it.box = box;
   it.id = id;
-  glm::vec3 size = box.max - box.min;
-  it.level = levelFor(std::max(size.x, size.z));
-  cellRange(box, it.level, it.lo, it.hi);
   it.layer = layer;
   it.mask = mask;
   it.trigger = trigger;
@@ -201,7 +198,11 @@ void TriggerGrid::build() {
   for (auto& level : occupied_) level[0] = level[1] = 0;
   levelsUsed_[0] = levelsUsed_[1] = 0;
   std::fill(std::begin(maskOfLayer_), std::end(maskOfLayer_), 0u);
-  for (const Item& it : items_) {
+  for (Item& it : items_) {
+    // Levels and cells only now: a step of few boxes needs neither.
+    glm::vec3 size = it.box.max - it.box.min;
+    it.level = levelFor(std::max(size.x, size.z));
+    cellRange(it.box, it.level, it.lo, it.hi);
     occupied_[it.level][it.trigger] |= 1u << it.layer;
     levelsUsed_[it.trigger] |= 1u << it.level;
     maskOfLayer_[it.layer] |= it.mask;

@@ -76,7 +76,7 @@ class TriggerGrid {
   };
   struct Item {
     Aabb box;
-    Cell2 lo, hi;  // cell range at its own level
+    Cell2 lo, hi;  // cell range at its own level (set by build)
     int id;
     int level;
     int layer;
