@@ -25,7 +25,13 @@ class Component;
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Time& time) : time_(time) { entries_.push_back({}); }
+  explicit RoutineScheduler(const Time& time) : time_(time) {
+    // Room for a level's routines from the start: a frame of play then never grows these.
+    entries_.reserve(256);
+    free_.reserve(256);
+    due_.reserve(256);
+    entries_.push_back({});
+  }
   ~RoutineScheduler();
 
   RoutineId start(Component& owner, Routine r);

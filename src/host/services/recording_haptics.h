@@ -8,6 +8,7 @@ namespace bf {
 
 class RecordingHaptics final : public Haptics {
  public:
+  RecordingHaptics() { impacts_.reserve(1024); }  // seldom grown in a frame of play
   void impact(HapticImpact strength) override { impacts_.push_back(strength); }
   const std::vector<HapticImpact>& impacts() const { return impacts_; }
 

@@ -137,11 +137,11 @@ void SimAdMediation::loadInterstitial(std::string_view unitId) { load(MediatedFo
 void SimAdMediation::loadRewarded(std::string_view unitId) { load(MediatedFormat::Rewarded, unitId); }
 
 bool SimAdMediation::isInterstitialReady(std::string_view unitId) const {
-  auto it = units_.find({MediatedFormat::Interstitial, std::string(unitId)});
+  auto it = units_.find(std::pair{MediatedFormat::Interstitial, unitId});
   return it != units_.end() && it->second.loaded;
 }
 bool SimAdMediation::isRewardedReady(std::string_view unitId) const {
-  auto it = units_.find({MediatedFormat::Rewarded, std::string(unitId)});
+  auto it = units_.find(std::pair{MediatedFormat::Rewarded, unitId});
   return it != units_.end() && it->second.loaded;
 }
 

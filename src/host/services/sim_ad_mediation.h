@@ -136,7 +136,16 @@ class SimAdMediation final : public AdMediation {
   RewardedAdEvents rewardedEvents_;
   BannerAdEvents bannerEvents_;
 
-  std::map<std::pair<MediatedFormat, std::string>, Unit> units_;
+  // By format, then id; a lookup by a view of the id builds no string (it runs every frame).
+  struct UnitOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      if (a.first != b.first) return a.first < b.first;
+      return std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  std::map<std::pair<MediatedFormat, std::string>, Unit, UnitOrder> units_;
   std::map<std::string, Banner, std::less<>> banners_;
   std::map<std::string, bool, std::less<>> bannerShowPending_;
   std::optional<Showing> showing_;
