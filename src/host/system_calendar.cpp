@@ -18,6 +18,10 @@ struct Now {
   long offsetSeconds;
 };
 
+std::int64_t ticksOf(const timespec& ts) {
+  return kUnixEpochTicks + static_cast<std::int64_t>(ts.tv_sec) * TimeSpan::kTicksPerSecond + ts.tv_nsec / 100;
+}
+
 // One reading of the clock and the zone, so local time and offset agree.
 Now readNow() {
   timespec ts{};
@@ -25,8 +29,7 @@ Now readNow() {
   tm local{};
   const time_t secs = ts.tv_sec;
   const long offset = localtime_r(&secs, &local) != nullptr ? local.tm_gmtoff : 0;
-  return {kUnixEpochTicks + static_cast<std::int64_t>(ts.tv_sec) * TimeSpan::kTicksPerSecond + ts.tv_nsec / 100,
-          offset};
+  return {ticksOf(ts), offset};
 }
 
 }  // namespace
@@ -36,7 +39,12 @@ DateTime SystemCalendar::localNow() const {
   return {n.utcTicks + n.offsetSeconds * TimeSpan::kTicksPerSecond, DateKind::Local};
 }
 
-DateTime SystemCalendar::utcNow() const { return {readNow().utcTicks, DateKind::Utc}; }
+DateTime SystemCalendar::utcNow() const {
+  // The clock alone: the zone lookup costs more than the rest of a service's frame.
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return {ticksOf(ts), DateKind::Utc};
+}
 
 TimeSpan SystemCalendar::utcOffset() const { return {readNow().offsetSeconds * TimeSpan::kTicksPerSecond}; }
 
