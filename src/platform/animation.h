@@ -135,8 +135,8 @@ class Animator final : public Component {
   void reset();
   int findState(std::string_view name) const;
   int findParameter(std::string_view name, ParameterKind kind, std::string_view use) const;
-  bool conditionsHold(const AnimatorTransition& t) const;
-  void consumeTriggers(const AnimatorTransition& t);
+  bool conditionsHold(std::size_t transition) const;
+  void consumeTriggers(std::size_t transition);
   void enter(int state);
   bool takeConditionTransition();
   double stateSpeed() const;
@@ -152,6 +152,10 @@ class Animator final : public Component {
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<int> transitionFrom_;  // per transition: state index, -1 for any state
   std::vector<int> transitionTo_;
+  // Each transition's conditions as parameter indices (-1: unknown), from
+  // conditionStart_[t] to conditionStart_[t + 1]: no name is compared per frame.
+  std::vector<int> conditionParam_;
+  std::vector<std::uint32_t> conditionStart_;
   std::vector<std::vector<int>> eventOrder_;  // per state: its clip's events by time
   std::vector<ParamValue> params_;
   int state_ = -1;

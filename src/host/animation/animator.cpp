@@ -85,6 +85,8 @@ void Animator::resolve() {
 
   transitionFrom_.clear();
   transitionTo_.clear();
+  conditionParam_.clear();
+  conditionStart_.assign(1, 0);
   for (const AnimatorTransition& t : c.transitions) {
     int from = t.from.empty() ? -1 : stateIndex(t.from);
     int to = stateIndex(t.to);
@@ -97,6 +99,7 @@ void Animator::resolve() {
       int p = -1;
       for (std::size_t i = 0; i < c.parameters.size(); ++i)
         if (c.parameters[i].name == cond.parameter) p = static_cast<int>(i);
+      conditionParam_.push_back(p);
       if (p < 0) {
         world().contentError(where + ": transition to '" + t.to + "' tests unknown parameter '" + cond.parameter + "'");
       } else if (wantsFloat != (c.parameters[p].kind == ParameterKind::Float) ||
@@ -109,6 +112,7 @@ void Animator::resolve() {
     const bool usable = to >= 0 && (t.from.empty() || from >= 0);
     transitionFrom_.push_back(usable ? from : -2);
     transitionTo_.push_back(usable ? to : -1);
+    conditionStart_.push_back(static_cast<std::uint32_t>(conditionParam_.size()));
   }
 
   if (c.states.empty()) world().contentError(where + ": has no states");
@@ -224,14 +228,14 @@ double Animator::stateSpeed() const {
   return m;
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-  const auto& ps = controller_->parameters;
-  for (const TransitionCondition& c : t.conditions) {
-    int p = -1;
-    for (std::size_t i = 0; i < ps.size(); ++i)
-      if (ps[i].name == c.parameter) p = static_cast<int>(i);
+bool Animator::conditionsHold(std::size_t transition) const {
+  const auto& conditions = controller_->transitions[transition].conditions;
+  const std::uint32_t first = conditionStart_[transition];
+  for (std::size_t k = 0; k < conditions.size(); ++k) {
+    const TransitionCondition& c = conditions[k];
+    const int p = conditionParam_[first + k];
     if (p < 0) return false;
-    const ParamValue& v = params_[p];
+    const ParamValue& v = params_[static_cast<std::size_t>(p)];
     switch (c.mode) {
       case ConditionMode::If: if (!v.b) return false; break;
       case ConditionMode::IfNot: if (v.b) return false; break;
@@ -242,11 +246,12 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
-void Animator::consumeTriggers(const AnimatorTransition& t) {
+void Animator::consumeTriggers(std::size_t transition) {
   const auto& ps = controller_->parameters;
-  for (const TransitionCondition& c : t.conditions)
-    for (std::size_t i = 0; i < ps.size(); ++i)
-      if (ps[i].name == c.parameter && ps[i].kind == ParameterKind::Trigger) params_[i].b = false;
+  for (std::uint32_t k = conditionStart_[transition]; k < conditionStart_[transition + 1]; ++k) {
+    const int p = conditionParam_[k];
+    if (p >= 0 && ps[static_cast<std::size_t>(p)].kind == ParameterKind::Trigger) params_[static_cast<std::size_t>(p)].b = false;
+  }
 }
 
 bool Animator::takeConditionTransition() {
@@ -257,8 +262,8 @@ bool Animator::takeConditionTransition() {
     const int to = transitionTo_[i];
     if (to < 0 || (from >= 0 && from != state_)) continue;
     if (from == -1 && to == state_ && !ts[i].canTransitionToSelf) continue;
-    if (!conditionsHold(ts[i])) continue;
-    consumeTriggers(ts[i]);
+    if (!conditionsHold(i)) continue;
+    consumeTriggers(i);
     enter(to);
     return true;
   }
@@ -273,7 +278,7 @@ int Animator::exitTransitionIn(double from, double to, double& at) const {
     if (!ts[i].exitTime || transitionTo_[i] < 0) continue;
     const int src = transitionFrom_[i];
     if (src >= 0 ? src != state_ : (src != -1 || (transitionTo_[i] == state_ && !ts[i].canTransitionToSelf))) continue;
-    if (!conditionsHold(ts[i])) continue;
+    if (!conditionsHold(i)) continue;
     const double exit = *ts[i].exitTime;
     double due;
     if (loops(clip)) {
@@ -307,7 +312,7 @@ void Animator::advance(double scaledSeconds) {
     timeInState_ = at;
     if (t < 0) return;
     remaining -= (at - from) / mult;
-    consumeTriggers(controller_->transitions[t]);
+    consumeTriggers(static_cast<std::size_t>(t));
     enter(transitionTo_[t]);
   }
 }
