@@ -478,6 +478,9 @@ TEST(Contacts, AListenerAddedDuringDeliveryHearsTheLaterContacts) {
   makeSilentSphere(*w, "T2", {1.5f, 0, 0}, 1, true);
   w->runFrame();
   EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
+  // Both pairs go on overlapping: neither starts again.
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
 }
 
 TEST(Contacts2D, RectanglesReportOncePerOverlap) {

@@ -725,7 +725,9 @@ void PhysicsSystem::diffPairs() {
     return (std::uint64_t{key[p.lo].epoch} << 32) | key[p.hi].epoch;
   };
   if (enterAt_.size() < count) enterAt_.resize(count);
-  std::size_t entered = 0;
+  if (heardAt_.size() < count) heardAt_.resize(count);
+  std::size_t entered = 0, heard = 0;
+  const std::uint8_t* listens = listensOfRank_.data();
   const RankPair* before = pairs_.data();
   if (!ranksMoved_) {
     // Every rank holds the collider it held last step: pairs compare by rank,
@@ -742,11 +744,14 @@ void PhysicsSystem::diffPairs() {
       std::uint32_t beforeFrom = prevStartLo_[r], beforeTo = prevStartLo_[r + 1];
       for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 1;
       std::uint8_t same = sameEpoch_[r];
+      std::uint8_t listen = listens[r];
       for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
         std::uint32_t hi = found_[i].hi;
         bool seen = mark[hi] & same & sameEpoch_[hi];
         enterAt_[entered] = i;
         entered += !seen;
+        heardAt_[heard] = i;
+        heard += static_cast<std::size_t>(!seen && (listen | listens[hi]));
       }
       for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 0;
     }
@@ -759,10 +764,13 @@ void PhysicsSystem::diffPairs() {
       bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
       enterAt_[entered] = static_cast<std::uint32_t>(i);
       entered += !seen;
+      heardAt_[heard] = static_cast<std::uint32_t>(i);
+      heard += static_cast<std::size_t>(!seen && (listens[p.lo] | listens[p.hi]));
     }
   }
   ranksMoved_ = false;
   enterCount_ = entered;
+  heardCount_ = heard;
   prevStartLo_.assign(startLo_.begin(), startLo_.end());
   pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);
@@ -823,6 +831,9 @@ void PhysicsSystem::findOverlaps() {
   sides_.resize(colliders_.size());
   probes_.resize(colliders_.size());
   keyOfRank_.resize(byCreation_.size() + 1);
+  listensOfRank_.assign(byCreation_.size() + 1, 0);
+  hears_.resize(colliders_.size());
+  listensAt_ = world_.impl().nextComponentOrder;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -835,6 +846,7 @@ void PhysicsSystem::findOverlaps() {
     sides_[i] = {r.collider, r.object, r.creation, r.epoch, rankOf_[i], r.anyBody};
     assert(r.creation < (1ull << 32) && "creation order outgrew the pair key");
     keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(r.creation), r.epoch};
+    listensOfRank_[rankOf_[i]] = hears(static_cast<int>(i), listensAt_);
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;
@@ -912,38 +924,48 @@ bool PhysicsSystem::hears(int slot, std::uint64_t now) {
 
 void PhysicsSystem::deliver() {
   delivered_.clear();
-  hears_.resize(colliders_.size());
   const auto& impl = world_.impl();
-  for (std::size_t n = 0; n < enterCount_; ++n) {
-    const RankPair& p = pairs_[enterAt_[n]];
-    int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
-    // Most contacts (sights, bodies) have nobody listening on either side.
-    // A callback may add a listener: the count of components says so.
+  // The new pairs with a listener on either side, as the step found them;
+  // once a callback adds a component anywhere, every new pair from there on
+  // is looked at again, as the listener may be on it.
+  std::size_t h = 0;
+  for (; h < heardCount_ && impl.nextComponentOrder == listensAt_; ++h) deliverPair(heardAt_[h]);
+  if (impl.nextComponentOrder == listensAt_) return;
+  auto rest = enterAt_.begin(), end = rest + static_cast<std::ptrdiff_t>(enterCount_);
+  if (h > 0) rest = std::upper_bound(rest, end, heardAt_[h - 1]);
+  for (auto it = rest; it != end; ++it) {
+    const RankPair& p = pairs_[*it];
     std::uint64_t now = impl.nextComponentOrder;
-    if (!hears(slotA, now) && !hears(slotB, now)) continue;
-    Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
-            slotB};
-    Ref<Collider> a(e.a), b(e.b);
-    if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
-    TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
-    bool any = false;
-    auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-      auto& list = WorldInternals::componentList(self->gameObject());
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        Component& c = *list[i];
-        if (!c.receivesTriggers()) continue;
-        // Re-checked before every call: a callback may disable, hide or destroy either side.
-        if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-        if (c.isDestroyed()) continue;
-        any = true;
-        c.onTriggerEnter(*other.get());
-      }
-    };
-    tell(a, b);
-    tell(b, a);
-    if (any) delivered_.push_back(record);
+    if (!hears(byCreation_[p.lo], now) && !hears(byCreation_[p.hi], now)) continue;
+    deliverPair(*it);
   }
+}
+
+void PhysicsSystem::deliverPair(std::uint32_t at) {
+  const RankPair& p = pairs_[at];
+  int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
+  Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
+          slotB};
+  Ref<Collider> a(e.a), b(e.b);
+  if (!stillTakesPart(a) || !stillTakesPart(b)) return;
+  TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
+  bool any = false;
+  auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+    auto& list = WorldInternals::componentList(self->gameObject());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Component& c = *list[i];
+      if (!c.receivesTriggers()) continue;
+      // Re-checked before every call: a callback may disable, hide or destroy either side.
+      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+      if (c.isDestroyed()) continue;
+      any = true;
+      c.onTriggerEnter(*other.get());
+    }
+  };
+  tell(a, b);
+  tell(b, a);
+  if (any) delivered_.push_back(record);
 }
 
 void PhysicsSystem::findOverlaps2D() {

@@ -193,6 +193,8 @@ class PhysicsSystem {
   bool goneSinceStep(int slot) const;
   void findOverlaps();
   void deliver();
+  // The new pair at `at` in pairs_, to both sides' listeners.
+  void deliverPair(std::uint32_t at);
   void findOverlaps2D();
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
@@ -278,6 +280,12 @@ class PhysicsSystem {
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
+  // Of those, the ones with a listener on either side (first heardCount_),
+  // as per rank listensOfRank_ said when the world had listensAt_ components.
+  std::vector<std::uint32_t> heardAt_;
+  std::size_t heardCount_ = 0;
+  std::vector<std::uint8_t> listensOfRank_;
+  std::uint64_t listensAt_ = 0;
   std::vector<TriggerContact> delivered_;
   // Per collider slot: twice the world's component count when last looked
   // at, plus one if a component on its object handles onTriggerEnter. 0: never.
