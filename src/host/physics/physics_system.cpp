@@ -4,6 +4,10 @@
 #include <cassert>
 #include <chrono>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/physics/closest_points.h"
 #include "host/world_impl.h"
 
@@ -35,6 +39,42 @@ void diffSorted(const std::vector<PairT>& now, const std::vector<PairT>& before,
     entered.push_back(p);
   }
 }
+
+// The squared distance of a probe's sphere centre from a capsule core (from
+// a, along ab, len2 = dot(ab, ab)): the sums of pointSegmentDistance2, in
+// its order, so the outcome is the same to the bit. With SSE2 a point is one
+// register (the fourth lane is left over and ignored).
+#if defined(__SSE2__)
+using Lanes = __m128;
+template <class V>
+Lanes lanesOf(const V& v) {
+  static_assert(sizeof(V) == 3 * sizeof(float));
+  return _mm_setr_ps(v.x, v.y, v.z, 0.0f);
+}
+float sum3(Lanes m) {
+  // (x + y) + z, as glm::dot adds.
+  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, _mm_shuffle_ps(m, m, 1)), _mm_shuffle_ps(m, m, 2)));
+}
+template <class P>
+float sphereToCore2(const P& ball, Lanes a, Lanes ab, float len2) {
+  Lanes c = _mm_setr_ps(ball.a.x, ball.a.y, ball.a.z, 0.0f);
+  float t = len2 > 0 ? clamp01(sum3(_mm_mul_ps(_mm_sub_ps(c, a), ab)) / len2) : 0.0f;
+  Lanes d = _mm_sub_ps(c, _mm_add_ps(a, _mm_mul_ps(ab, _mm_set1_ps(t))));
+  return sum3(_mm_mul_ps(d, d));
+}
+#else
+using Lanes = glm::vec3;
+template <class V>
+Lanes lanesOf(const V& v) {
+  return v;
+}
+template <class P>
+float sphereToCore2(const P& ball, Lanes a, Lanes ab, float len2) {
+  float t = len2 > 0 ? clamp01(glm::dot(ball.a - a, ab) / len2) : 0.0f;
+  glm::vec3 d = ball.a - (a + ab * t);
+  return glm::dot(d, d);
+}
+#endif
 
 }  // namespace
 
@@ -160,10 +200,18 @@ void PhysicsSystem::filterChanged(Collider& c) {
   // Trigger pairs are found afresh every step; Bullet's solid pairs were
   // admitted under the old rules.
   ColliderRec& r = colliders_[static_cast<std::size_t>(c.slot_)];
+  // What a sweep reads of it until the next step.
+  r.trigger = c.trigger_;
+  r.layer = c.layer_;
+  r.mask = c.mask_;
   if (r.staticInWorld && r.staticLive) {
     setStaticLive(r, false);
     setStaticLive(r, true);
   }
+}
+
+void PhysicsSystem::setOff(Collider& c, bool off) {
+  if (c.slot_ >= 0) colliders_[static_cast<std::size_t>(c.slot_)].off = off;
 }
 
 void PhysicsSystem::add(RigidBody& rb) {
@@ -443,6 +491,7 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     if (!r.collider) continue;
     Collider& c = *r.collider;
     r.eligible = c.isActiveAndEnabled();
+    r.off = false;
     r.object = &c.gameObject();
     r.creation = c.creationOrder();
     r.epoch = c.epoch_;
@@ -882,6 +931,26 @@ void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t coun
   // The other sides are anywhere in probes_: fetched a few ahead.
   constexpr std::size_t kAhead = 16;
   std::size_t k = 0;
+  if (pa.round && !pa.sphere) {
+    // A capsule (a walker's body) against what it found, mostly sights: its
+    // core's part of the sums stays in registers for the whole batch.
+    const Lanes coreA = lanesOf(pa.a), coreAB = lanesOf(pa.ab);
+    for (std::size_t c = 0; c < count; ++c) {
+      if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
+      const Probe& pb = probes[static_cast<std::size_t>(others[c])];
+      bool ok = pa.owner != pb.owner;
+      if (pb.sphere) {
+        float rr = pb.radius + pa.radius;
+        ok = ok & (sphereToCore2(pb, coreA, coreAB, pa.len2) < rr * rr);
+      } else if (ok) {
+        ok = overlaps(shapeA, sys.colliders_[static_cast<std::size_t>(others[c])].shape);
+      }
+      out[k] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
+      k += ok;
+    }
+    accepted += k;
+    return;
+  }
   for (std::size_t c = 0; c < count; ++c) {
     if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
     const Probe& pb = probes[static_cast<std::size_t>(others[c])];

@@ -46,6 +46,10 @@ class PhysicsSystem {
   void add(Collider& c);
   void remove(Collider& c);
   void filterChanged(Collider& c);  // trigger flag, layer or mask changed
+  // Switched off or hidden, and on again: sweeps until the next step leave
+  // out what is off.
+  void disabled(Collider& c) { setOff(c, true); }
+  void enabled(Collider& c) { setOff(c, false); }
   void add(RigidBody& b);
   void remove(RigidBody& b);
   void add(Collider2D& c);
@@ -76,6 +80,7 @@ class PhysicsSystem {
     bool staticLive = false;
     int body = -1;          // body slot whose compound holds the solid shape
     bool eligible = false;  // takes part in this step
+    bool off = false;       // switched off or hidden since the step
     // What the overlap search reads of the collider, taken in the sync while
     // it is in cache: no game code runs between the two.
     const GameObject* object = nullptr;
@@ -152,6 +157,7 @@ class PhysicsSystem {
     return (maskA & layerBit(layerB)) || (maskB & layerBit(layerA));
   }
   int findBodySlot(const Collider& c) const;
+  void setOff(Collider& c, bool off);
   // An object's world position, rotation and scale, as its Transform gives them.
   struct Pose {
     Vec3 position;
