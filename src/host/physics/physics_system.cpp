@@ -787,23 +787,29 @@ void PhysicsSystem::diffPairs() {
     // are marked in a flag per rank, this step's are looked up, and the marks
     // are taken back. No walk whose length hangs on the data, as a merge's does.
     assert(prevStartLo_.size() == ranks + 1 && "the last step's runs are of these ranks");
-    if (marked_.size() < ranks) marked_.resize(ranks, 0);
-    std::uint8_t* mark = marked_.data();
+    // A mark is a number no earlier rank of this diff, nor an earlier diff,
+    // wrote: nothing needs taking back.
+    if (marked_.size() < ranks || markBase_ > ~std::uint32_t{0} - ranks - 1) {
+      marked_.assign(std::max(marked_.size(), ranks), 0);
+      markBase_ = 0;
+    }
+    std::uint32_t* mark = marked_.data();
     for (std::size_t r = 0; r < ranks; ++r) {
       std::uint32_t beforeFrom = prevStartLo_[r], beforeTo = prevStartLo_[r + 1];
-      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 1;
+      const std::uint32_t stamp = markBase_ + static_cast<std::uint32_t>(r) + 1;
+      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = stamp;
       std::uint8_t same = sameEpoch_[r];
       std::uint8_t listen = listens[r];
       for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
         std::uint32_t hi = found_[i].hi;
-        bool seen = mark[hi] & same & sameEpoch_[hi];
+        bool seen = (mark[hi] == stamp) & same & sameEpoch_[hi];
         enterAt_[entered] = i;
         entered += !seen;
         heardAt_[heard] = i;
         heard += static_cast<std::size_t>(!seen && (listen | listens[hi]));
       }
-      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 0;
     }
+    markBase_ += static_cast<std::uint32_t>(ranks);
   } else {
     std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
     for (std::size_t i = 0; i < count; ++i) {

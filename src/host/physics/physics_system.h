@@ -282,7 +282,10 @@ class PhysicsSystem {
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
   std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in pairs_ until the diff
-  std::vector<std::uint8_t> marked_;        // per rank, all 0 between diffs
+  // Per rank, the mark of the last rank whose last partners it was among:
+  // marks run from markBase_ + 1 up, a diff's ranks each their own.
+  std::vector<std::uint32_t> marked_;
+  std::uint32_t markBase_ = 0;
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;

@@ -343,6 +343,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
     return;
   }
   if (start_.empty()) return;
+  BoxProbe probe(box);
   for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
     int level = std::countr_zero(levels);
     std::uint32_t wanted = occupied_[level][0] & layers;
@@ -363,8 +364,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
         std::size_t first = out.size();
         for (std::uint32_t e = from; e < to; ++e) {
           const Entry& y = entries_[e];
-          if (!touch(box, y.box)) continue;
-          out.push_back(y.id);
+          if (probe.touches(y.box)) out.push_back(y.id);
         }
         for (std::size_t i = first + 1; i < out.size(); ++i)
           for (std::size_t j = i; j > first && out[j - 1] > out[j]; --j) std::swap(out[j - 1], out[j]);
