@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,7 +58,9 @@ float sum3(Lanes m) {
 }
 template <class P>
 float sphereToCore2(const P& ball, Lanes a, Lanes ab, float len2) {
-  Lanes c = _mm_setr_ps(ball.a.x, ball.a.y, ball.a.z, 0.0f);
+  // The centre and the radius after it in one load: the radius lane is never summed.
+  static_assert(offsetof(P, radius) == offsetof(P, a) + 3 * sizeof(float));
+  Lanes c = _mm_loadu_ps(&ball.a.x);
   float t = len2 > 0 ? clamp01(sum3(_mm_mul_ps(_mm_sub_ps(c, a), ab)) / len2) : 0.0f;
   Lanes d = _mm_sub_ps(c, _mm_add_ps(a, _mm_mul_ps(ab, _mm_set1_ps(t))));
   return sum3(_mm_mul_ps(d, d));
