@@ -41,6 +41,19 @@ void diffSorted(const std::vector<PairT>& now, const std::vector<PairT>& before,
   }
 }
 
+// A run that is mostly short and often in order already: by insertion, but
+// never quadratic in a long one.
+template <class T, class Less>
+void sortShort(T* first, T* last, Less less) {
+  if (std::is_sorted(first, last, less)) return;
+  if (last - first > 32) {
+    std::sort(first, last, less);
+    return;
+  }
+  for (T* i = first + (first != last); i < last; ++i)
+    for (T* j = i; j > first && less(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
+}
+
 // The squared distance of a probe's sphere centre from a capsule core (from
 // a, along ab, len2 = dot(ab, ab)): the sums of pointSegmentDistance2, in
 // its order, so the outcome is the same to the bit. With SSE2 a point is one
@@ -732,9 +745,12 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 }
 
 void PhysicsSystem::diffPairs() {
-  // Two stable counting passes, by the later rank and then by the earlier,
-  // put the pairs in delivery order; the last step's pairs, still in pairs_
-  // and in that order too, are then looked up rank by rank.
+  // The pairs are put in runs by their earlier rank, one stable counting
+  // pass. While every rank holds the collider it held last step, that is all
+  // the diff needs: each rank's last partners are marked and this step's
+  // looked up. Otherwise a pass by the later rank first sorts each run too,
+  // and the two steps' pairs are merged by creation order. Delivery and the
+  // lists sort what they take from an unsorted run.
   std::size_t ranks = byCreation_.size();
   startLo_.assign(ranks + 1, 0);
   startHi_.assign(ranks + 1, 0);
@@ -751,18 +767,29 @@ void PhysicsSystem::diffPairs() {
   // Each pass writes all over its output: where a pair a few ahead will go
   // is fetched early (near enough, though the cursor moves meanwhile).
   constexpr std::size_t kAhead = 8;
-  rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
-    const RankPair& p = found_[i];
-    byLater_[rankCursor_[p.hi]++] = p;
+  const bool merge = ranksMoved_;
+  if (merge) {
+    rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
+      const RankPair& p = found_[i];
+      byLater_[rankCursor_[p.hi]++] = p;
+    }
+    found_.swap(byLater_);
+    if (!runsSorted_) {
+      // The merge walks the last step's pairs in order.
+      for (std::size_t r = 0; r + 1 < prevStartLo_.size(); ++r)
+        std::sort(pairs_.begin() + prevStartLo_[r], pairs_.begin() + prevStartLo_[r + 1],
+                  [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; });
+    }
   }
   rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&found_[rankCursor_[byLater_[i + kAhead].lo]], 1);
-    const RankPair& p = byLater_[i];
-    found_[rankCursor_[p.lo]++] = p;
+    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].lo]], 1);
+    const RankPair& p = found_[i];
+    byLater_[rankCursor_[p.lo]++] = p;
   }
+  found_.swap(byLater_);
   // Each list ends in a pair of the rank past the last, whose key is above any pair's.
   found_.emplace_back(static_cast<std::uint32_t>(ranks), static_cast<std::uint32_t>(ranks));
   keyOfRank_[ranks] = {~std::uint32_t{0}, 0};
@@ -826,6 +853,17 @@ void PhysicsSystem::diffPairs() {
       heard += static_cast<std::size_t>(!seen && (listens[p.lo] | listens[p.hi]));
     }
   }
+  if (!merge) {
+    // Delivery goes in (earlier, later) order; within a run the pairs are as found.
+    auto later = [this](std::uint32_t x, std::uint32_t y) { return found_[x].hi < found_[y].hi; };
+    for (std::size_t from = 0, to = 0; from < heard; from = to) {
+      std::uint32_t lo = found_[heardAt_[from]].lo;
+      for (to = from + 1; to < heard && found_[heardAt_[to]].lo == lo; ++to) {
+      }
+      sortShort(heardAt_.data() + from, heardAt_.data() + to, later);
+    }
+  }
+  runsSorted_ = merge;
   ranksMoved_ = false;
   enterCount_ = entered;
   heardCount_ = heard;
@@ -865,8 +903,16 @@ void PhysicsSystem::buildLists(bool all) {
     Collider* loCollider = sides_[i].collider;
     bool wantLo = wants(lo);
     auto later = static_cast<std::size_t>(adjStart_[i] + earlierCount(r));
-    for (std::uint32_t j = from; j < to; ++j) {
-      int hi = byCreation_[pairs_[j].hi];
+    const RankPair* run = pairs_.data() + from;
+    auto byLater = [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; };
+    if (wantLo && !runsSorted_ && !std::is_sorted(run, run + (to - from), byLater)) {
+      // Its list holds its later partners in creation order: the run sorted.
+      sortedRun_.assign(pairs_.begin() + from, pairs_.begin() + to);
+      sortShort(sortedRun_.data(), sortedRun_.data() + sortedRun_.size(), byLater);
+      run = sortedRun_.data();
+    }
+    for (std::uint32_t j = 0; j < to - from; ++j) {
+      int hi = byCreation_[run[j].hi];
       if (wants(hi)) {
         auto k = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(hi)]++);
         adjacency_[k] = loCollider;
@@ -1010,7 +1056,9 @@ void PhysicsSystem::deliver() {
   for (; h < heardCount_ && impl.nextComponentOrder == listensAt_; ++h) deliverPair(heardAt_[h]);
   if (impl.nextComponentOrder == listensAt_) return;
   auto rest = enterAt_.begin(), end = rest + static_cast<std::ptrdiff_t>(enterCount_);
-  if (h > 0) rest = std::upper_bound(rest, end, heardAt_[h - 1]);
+  auto before = [this](std::uint32_t x, std::uint32_t y) { return pairKey(pairs_[x]) < pairKey(pairs_[y]); };
+  if (!runsSorted_) std::sort(rest, end, before);
+  if (h > 0) rest = std::upper_bound(rest, end, heardAt_[h - 1], before);
   for (auto it = rest; it != end; ++it) {
     const RankPair& p = pairs_[*it];
     std::uint64_t now = impl.nextComponentOrder;

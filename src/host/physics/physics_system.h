@@ -276,6 +276,11 @@ class PhysicsSystem {
   // sorted (earlier, later) and ended by a pair past the last rank; where
   // each rank's run starts as the earlier side and as the later.
   std::vector<RankPair> found_, byLater_, pairs_{RankPair(0, 0)};
+  // Each run of pairs_ is in order of the later rank too (after a merge);
+  // otherwise its pairs are as found.
+  bool runsSorted_ = true;
+  std::vector<RankPair> sortedRun_;  // buildLists scratch
+  static std::uint64_t pairKey(const RankPair& p) { return (std::uint64_t{p.lo} << 32) | p.hi; }
   std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
   // Per rank, its collider's creation order and epoch: this step's (being
   // filled) and the last step's, which pairs_ holds until the diff.
