@@ -12,12 +12,14 @@
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
 // from a cached contact. The overlapping pairs, as pairs of creation ranks,
-// are sorted by two counting passes and compared with the last step's
-// (known by creation order, so a freed slot's pairs just vanish; while no
-// collider came or went, by marking each rank's last partners): the new pairs
-// are the trigger-begin contacts, in order of (earlier, later) creation. Keys carry each collider's enable epoch, so a collider disabled
-// and enabled again starts new overlaps. The sorted pairs also give the
-// per-collider partner lists in creation order (what overlaps() returns).
+// go into runs by the earlier rank (a counting pass) and are compared with
+// the last step's: while no collider came or went, by marking each rank's
+// last partners; otherwise, both sorted by a second pass, by creation order,
+// so a freed slot's pairs just vanish. The new pairs are the trigger-begin
+// contacts, delivered in order of (earlier, later) creation. Keys carry each
+// collider's enable epoch, so a collider disabled and enabled again starts
+// new overlaps. The runs also give the per-collider partner lists in
+// creation order (what overlaps() returns).
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -273,7 +275,7 @@ class PhysicsSystem {
   std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
   std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
   // This step's overlapping pairs by creation rank: found_ as found, pairs_
-  // sorted (earlier, later) and ended by a pair past the last rank; where
+  // in runs by the earlier rank and ended by a pair past the last rank; where
   // each rank's run starts as the earlier side and as the later.
   std::vector<RankPair> found_, byLater_, pairs_{RankPair(0, 0)};
   // Each run of pairs_ is in order of the later rank too (after a merge);
