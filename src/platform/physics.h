@@ -51,6 +51,7 @@ class Collider : public Component {
   void awake() override;
   void onDestroy() override;
   void onEnable() override;
+  void onDisable() override;
 
  protected:
   explicit Collider(Shape shape) : shape_(shape) {}

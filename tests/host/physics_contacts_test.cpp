@@ -19,6 +19,13 @@ struct PathCase {
   std::vector<int> enterSteps;
 };
 
+GameObject& makeSilentSphere(World& w, const std::string& name, Vec3 pos, float radius, bool trigger) {
+  GameObject& g = w.createObject(name);
+  g.transform().setPosition(pos);
+  g.addComponent<SphereCollider>(radius).setTrigger(trigger);
+  return g;
+}
+
 class ContactPaths : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(ContactPaths, ReportOncePerStartOfOverlap) {
@@ -86,6 +93,41 @@ TEST(Contacts, DeliveryOrderFollowsCreationOrder) {
   makeSphere(*w, t, "B", {-0.5f, 0, 0}, 0.2f, false);
   w->runFrame();
   EXPECT_EQ(t, (Trace{"C<A", "A<C", "C<B", "B<C"}));
+}
+
+// Enough colliders far off that the grid lays out cells: a trigger's
+// partners then come out of the cells in the order the cells are scanned
+// (rows of z, then x), here the reverse of their creation.
+TEST(Contacts, OnTheGridDeliveryAndListsFollowCreationOrder) {
+  auto w = makeWorld();
+  Trace t;
+  GameObject& s = makeSphere(*w, t, "S", {0, 0, 0}, 0.5f, true);
+  auto makeSolid = [&](const char* name, Vec3 at) -> Collider& {
+    return *makeSilentSphere(*w, name, at, 0.5f, false).getComponent<Collider>();
+  };
+  Collider& a = makeSolid("A", {0.6f, 0, 0.6f});    // met in the cell scanned last
+  Collider& b = makeSolid("B", {-0.6f, 0, 0.6f});
+  Collider& c = makeSolid("C", {-0.6f, 0, -0.6f});  // ... and first
+  for (int i = 0; i < 40; ++i) makeSolid("Far", {100.0f + 3.0f * static_cast<float>(i), 0, 0});
+  auto listed = [&] { return std::vector<Collider*>(s.getComponent<Collider>()->overlaps().begin(),
+                                                    s.getComponent<Collider>()->overlaps().end()); };
+  w->runFrame();  // colliders came: the step merges with the last by creation order
+  EXPECT_EQ(t, (Trace{"S<A", "S<B", "S<C"}));
+  EXPECT_EQ(listed(), (std::vector<Collider*>{&a, &b, &c}));
+  w->runFrame();  // nobody came or went: pairs compare rank by rank
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_EQ(listed(), (std::vector<Collider*>{&a, &b, &c}));
+  // A newcomer met first of all, and B away and back: new contacts only,
+  // in creation order, through both ways of comparing.
+  Collider& d = makeSolid("D", {-0.6f, 0, -0.7f});
+  b.transform().setPosition({50, 0, 0});
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"S<A", "S<B", "S<C", "S<D"}));
+  EXPECT_EQ(listed(), (std::vector<Collider*>{&a, &c, &d}));
+  b.transform().setPosition({-0.6f, 0, 0.6f});
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"S<A", "S<B", "S<C", "S<D", "S<B"}));
+  EXPECT_EQ(listed(), (std::vector<Collider*>{&a, &b, &c, &d}));
 }
 
 TEST(Contacts, ReenablingOrReshowingStartsANewOverlap) {
@@ -444,13 +486,6 @@ class Recruiter final : public Component {
   GameObject* recruit_;
 };
 
-GameObject& makeSilentSphere(World& w, const std::string& name, Vec3 pos, float radius, bool trigger) {
-  GameObject& g = w.createObject(name);
-  g.transform().setPosition(pos);
-  g.addComponent<SphereCollider>(radius).setTrigger(trigger);
-  return g;
-}
-
 TEST(Contacts, OnlyHandlersHearAndOnlyHeardContactsAreRecorded) {
   auto w = makeWorld();
   Trace t;
@@ -476,6 +511,9 @@ TEST(Contacts, AListenerAddedDuringDeliveryHearsTheLaterContacts) {
   GameObject& trig = makeSilentSphere(*w, "T", {-1.5f, 0, 0}, 1, true);
   trig.addComponent<Recruiter>(t, l);
   makeSilentSphere(*w, "T2", {1.5f, 0, 0}, 1, true);
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
+  // Both pairs go on overlapping: neither starts again.
   w->runFrame();
   EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
 }

@@ -170,6 +170,61 @@ TEST(Slide, LayersDecideWhatItMeets) {
   EXPECT_EQ(s.pos().x, 8.0f) << "neither side detects the other: it walks through";
 }
 
+// What happens to the wall between its step and the walker's move.
+struct WallChange {
+  const char* name;
+  void (*change)(World& w, BoxCollider& wall);
+  bool walksThrough;
+  std::uint32_t walkerMask = kAllLayers;  // what the walker detects, from a step before the change
+};
+
+class WallChangedSinceTheStep : public ::testing::TestWithParam<WallChange> {};
+
+TEST_P(WallChangedSinceTheStep, SweepsSeeTheWallAsItIsNow) {
+  WallScene s;
+  auto& wall = *s.w->find("Wall")->getComponent<BoxCollider>();
+  s.rb->getComponent<CapsuleCollider>()->setDetectMask(GetParam().walkerMask);
+  s.w->runFrame();
+  GetParam().change(*s.w, wall);
+  s.rb->moveAndSlide({8, 0, 0});
+  if (GetParam().walksThrough) EXPECT_EQ(s.pos().x, 8.0f);
+  else EXPECT_NEAR(s.pos().x, 5 - 0.5f - kSkin, 2e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WallChangedSinceTheStep,
+    ::testing::Values(
+        WallChange{"Untouched", [](World&, BoxCollider&) {}, false},
+        WallChange{"Disabled", [](World&, BoxCollider& c) { c.setEnabled(false); }, true},
+        WallChange{"DisabledAndEnabledAgain",
+                   [](World&, BoxCollider& c) {
+                     c.setEnabled(false);
+                     c.setEnabled(true);
+                   },
+                   false},
+        WallChange{"Hidden", [](World&, BoxCollider& c) { c.gameObject().setActive(false); },
+                   true},
+        WallChange{"HiddenAndShownAgain",
+                   [](World&, BoxCollider& c) {
+                     c.gameObject().setActive(false);
+                     c.gameObject().setActive(true);
+                   },
+                   false},
+        WallChange{"ColliderDestroyed", [](World& w, BoxCollider& c) { w.destroy(c); }, true},
+        WallChange{"ObjectDestroyed", [](World& w, BoxCollider& c) { w.destroy(c.gameObject()); },
+                   true},
+        WallChange{"MadeATrigger", [](World&, BoxCollider& c) { c.setTrigger(true); }, true},
+        // The walker detects no walls: the wall's mask decides.
+        WallChange{"MaskNoLongerHoldsTheWalker", [](World&, BoxCollider& c) { c.setDetectMask(layerBit(kWall)); },
+                   true, layerBit(kWalker)},
+        WallChange{"MovedToALayerTheWalkerDoesNotDetect",
+                   [](World&, BoxCollider& c) {
+                     c.setDetectMask(layerBit(kWall));
+                     c.setLayer(3);
+                   },
+                   true, layerBit(kWall)}),
+    [](const ::testing::TestParamInfo<WallChange>& i) { return std::string(i.param.name); });
+
 TEST(Slide, OnlyKinematicBodiesOfSpheresAndCapsules) {
   auto w = makeWorld();
   RigidBody& dyn = makeWalker(*w, {0, 1.01f, 0});

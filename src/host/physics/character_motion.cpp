@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/physics/physics_system.h"
+#include "host/world_impl.h"
 
 namespace bf {
 namespace {
@@ -20,13 +21,16 @@ Aabb boundsOf(const MovingCapsule& m, Vec3 at) {
 
 void PhysicsSystem::solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask) {
   grid_.solidsTouching(box, kAllLayers, nearby_);
+  // Destroyed colliders keep their records until the frame ends.
+  bool anyDestroyed = world_.impl().anythingDestroyed;
   std::erase_if(nearby_, [&](int slot) {
     const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
-    // Its own colliders first: that needs only the record.
     if (r.anyBody >= 0 && r.anyBody == self) return true;
-    // The grid is the last step's: a slot may have been freed, reused or switched off since.
-    if (!r.collider || !r.eligible || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) return true;
-    return !layersMeet(layer, mask, r.collider->layer_, r.collider->mask_);
+    // The grid is the last step's, the record is current: a freed or reused
+    // slot is not eligible, one switched off or hidden since is off, and the
+    // trigger flag, layer and mask follow every change.
+    if (!r.eligible || r.off || r.trigger || (anyDestroyed && r.collider->isDestroyed())) return true;
+    return !layersMeet(layer, mask, r.layer, r.mask);
   });
 }
 

@@ -15,7 +15,13 @@ void Collider::awake() {
 }
 
 void Collider::onEnable() {
-  if (system_) epoch_ = system_->nextEpoch();
+  if (!system_) return;
+  epoch_ = system_->nextEpoch();
+  system_->enabled(*this);
+}
+
+void Collider::onDisable() {
+  if (system_) system_->disabled(*this);
 }
 
 void Collider::onDestroy() {

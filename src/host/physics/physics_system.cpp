@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/physics/closest_points.h"
 #include "host/world_impl.h"
@@ -35,6 +40,57 @@ void diffSorted(const std::vector<PairT>& now, const std::vector<PairT>& before,
     entered.push_back(p);
   }
 }
+
+// A run that is mostly short and often in order already: by insertion, but
+// never quadratic in a long one.
+template <class T, class Less>
+void sortShort(T* first, T* last, Less less) {
+  if (std::is_sorted(first, last, less)) return;
+  if (last - first > 32) {
+    std::sort(first, last, less);
+    return;
+  }
+  for (T* i = first + (first != last); i < last; ++i)
+    for (T* j = i; j > first && less(*j, *(j - 1)); --j) std::swap(*j, *(j - 1));
+}
+
+// The squared distance of a probe's sphere centre from a capsule core (from
+// a, along ab, len2 = dot(ab, ab)): the sums of pointSegmentDistance2, in
+// its order, so the outcome is the same to the bit. With SSE2 a point is one
+// register (the fourth lane is left over and ignored).
+#if defined(__SSE2__)
+using Lanes = __m128;
+template <class V>
+Lanes lanesOf(const V& v) {
+  static_assert(sizeof(V) == 3 * sizeof(float));
+  return _mm_setr_ps(v.x, v.y, v.z, 0.0f);
+}
+float sum3(Lanes m) {
+  // (x + y) + z, as glm::dot adds.
+  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(m, _mm_shuffle_ps(m, m, 1)), _mm_shuffle_ps(m, m, 2)));
+}
+template <class P>
+float sphereToCore2(const P& ball, Lanes a, Lanes ab, float len2) {
+  // The centre and the radius after it in one load: the radius lane is never summed.
+  static_assert(offsetof(P, radius) == offsetof(P, a) + 3 * sizeof(float));
+  Lanes c = _mm_loadu_ps(&ball.a.x);
+  float t = len2 > 0 ? clamp01(sum3(_mm_mul_ps(_mm_sub_ps(c, a), ab)) / len2) : 0.0f;
+  Lanes d = _mm_sub_ps(c, _mm_add_ps(a, _mm_mul_ps(ab, _mm_set1_ps(t))));
+  return sum3(_mm_mul_ps(d, d));
+}
+#else
+using Lanes = glm::vec3;
+template <class V>
+Lanes lanesOf(const V& v) {
+  return v;
+}
+template <class P>
+float sphereToCore2(const P& ball, Lanes a, Lanes ab, float len2) {
+  float t = len2 > 0 ? clamp01(glm::dot(ball.a - a, ab) / len2) : 0.0f;
+  glm::vec3 d = ball.a - (a + ab * t);
+  return glm::dot(d, d);
+}
+#endif
 
 }  // namespace
 
@@ -160,10 +216,18 @@ void PhysicsSystem::filterChanged(Collider& c) {
   // Trigger pairs are found afresh every step; Bullet's solid pairs were
   // admitted under the old rules.
   ColliderRec& r = colliders_[static_cast<std::size_t>(c.slot_)];
+  // What a sweep reads of it until the next step.
+  r.trigger = c.trigger_;
+  r.layer = c.layer_;
+  r.mask = c.mask_;
   if (r.staticInWorld && r.staticLive) {
     setStaticLive(r, false);
     setStaticLive(r, true);
   }
+}
+
+void PhysicsSystem::setOff(Collider& c, bool off) {
+  if (c.slot_ >= 0) colliders_[static_cast<std::size_t>(c.slot_)].off = off;
 }
 
 void PhysicsSystem::add(RigidBody& rb) {
@@ -443,6 +507,7 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     if (!r.collider) continue;
     Collider& c = *r.collider;
     r.eligible = c.isActiveAndEnabled();
+    r.off = false;
     r.object = &c.gameObject();
     r.creation = c.creationOrder();
     r.epoch = c.epoch_;
@@ -680,9 +745,12 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 }
 
 void PhysicsSystem::diffPairs() {
-  // Two stable counting passes, by the later rank and then by the earlier,
-  // put the pairs in delivery order; the last step's pairs, still in pairs_
-  // and in that order too, are then looked up rank by rank.
+  // The pairs are put in runs by their earlier rank, one stable counting
+  // pass. While every rank holds the collider it held last step, that is all
+  // the diff needs: each rank's last partners are marked and this step's
+  // looked up. Otherwise a pass by the later rank first sorts each run too,
+  // and the two steps' pairs are merged by creation order. Delivery and the
+  // lists sort what they take from an unsorted run.
   std::size_t ranks = byCreation_.size();
   startLo_.assign(ranks + 1, 0);
   startHi_.assign(ranks + 1, 0);
@@ -699,18 +767,29 @@ void PhysicsSystem::diffPairs() {
   // Each pass writes all over its output: where a pair a few ahead will go
   // is fetched early (near enough, though the cursor moves meanwhile).
   constexpr std::size_t kAhead = 8;
-  rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
-    const RankPair& p = found_[i];
-    byLater_[rankCursor_[p.hi]++] = p;
+  const bool merge = ranksMoved_;
+  if (merge) {
+    rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
+      const RankPair& p = found_[i];
+      byLater_[rankCursor_[p.hi]++] = p;
+    }
+    found_.swap(byLater_);
+    if (!runsSorted_) {
+      // The merge walks the last step's pairs in order.
+      for (std::size_t r = 0; r + 1 < prevStartLo_.size(); ++r)
+        std::sort(pairs_.begin() + prevStartLo_[r], pairs_.begin() + prevStartLo_[r + 1],
+                  [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; });
+    }
   }
   rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&found_[rankCursor_[byLater_[i + kAhead].lo]], 1);
-    const RankPair& p = byLater_[i];
-    found_[rankCursor_[p.lo]++] = p;
+    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].lo]], 1);
+    const RankPair& p = found_[i];
+    byLater_[rankCursor_[p.lo]++] = p;
   }
+  found_.swap(byLater_);
   // Each list ends in a pair of the rank past the last, whose key is above any pair's.
   found_.emplace_back(static_cast<std::uint32_t>(ranks), static_cast<std::uint32_t>(ranks));
   keyOfRank_[ranks] = {~std::uint32_t{0}, 0};
@@ -725,7 +804,9 @@ void PhysicsSystem::diffPairs() {
     return (std::uint64_t{key[p.lo].epoch} << 32) | key[p.hi].epoch;
   };
   if (enterAt_.size() < count) enterAt_.resize(count);
-  std::size_t entered = 0;
+  if (heardAt_.size() < count) heardAt_.resize(count);
+  std::size_t entered = 0, heard = 0;
+  const std::uint8_t* listens = listensOfRank_.data();
   const RankPair* before = pairs_.data();
   if (!ranksMoved_) {
     // Every rank holds the collider it held last step: pairs compare by rank,
@@ -736,20 +817,29 @@ void PhysicsSystem::diffPairs() {
     // are marked in a flag per rank, this step's are looked up, and the marks
     // are taken back. No walk whose length hangs on the data, as a merge's does.
     assert(prevStartLo_.size() == ranks + 1 && "the last step's runs are of these ranks");
-    if (marked_.size() < ranks) marked_.resize(ranks, 0);
-    std::uint8_t* mark = marked_.data();
+    // A mark is a number no earlier rank of this diff, nor an earlier diff,
+    // wrote: nothing needs taking back.
+    if (marked_.size() < ranks || markBase_ > ~std::uint32_t{0} - ranks - 1) {
+      marked_.assign(std::max(marked_.size(), ranks), 0);
+      markBase_ = 0;
+    }
+    std::uint32_t* mark = marked_.data();
     for (std::size_t r = 0; r < ranks; ++r) {
       std::uint32_t beforeFrom = prevStartLo_[r], beforeTo = prevStartLo_[r + 1];
-      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 1;
+      const std::uint32_t stamp = markBase_ + static_cast<std::uint32_t>(r) + 1;
+      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = stamp;
       std::uint8_t same = sameEpoch_[r];
+      std::uint8_t listen = listens[r];
       for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
         std::uint32_t hi = found_[i].hi;
-        bool seen = mark[hi] & same & sameEpoch_[hi];
+        bool seen = (mark[hi] == stamp) & same & sameEpoch_[hi];
         enterAt_[entered] = i;
         entered += !seen;
+        heardAt_[heard] = i;
+        heard += static_cast<std::size_t>(!seen && (listen | listens[hi]));
       }
-      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = 0;
     }
+    markBase_ += static_cast<std::uint32_t>(ranks);
   } else {
     std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
     for (std::size_t i = 0; i < count; ++i) {
@@ -759,10 +849,24 @@ void PhysicsSystem::diffPairs() {
       bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
       enterAt_[entered] = static_cast<std::uint32_t>(i);
       entered += !seen;
+      heardAt_[heard] = static_cast<std::uint32_t>(i);
+      heard += static_cast<std::size_t>(!seen && (listens[p.lo] | listens[p.hi]));
     }
   }
+  if (!merge) {
+    // Delivery goes in (earlier, later) order; within a run the pairs are as found.
+    auto later = [this](std::uint32_t x, std::uint32_t y) { return found_[x].hi < found_[y].hi; };
+    for (std::size_t from = 0, to = 0; from < heard; from = to) {
+      std::uint32_t lo = found_[heardAt_[from]].lo;
+      for (to = from + 1; to < heard && found_[heardAt_[to]].lo == lo; ++to) {
+      }
+      sortShort(heardAt_.data() + from, heardAt_.data() + to, later);
+    }
+  }
+  runsSorted_ = merge;
   ranksMoved_ = false;
   enterCount_ = entered;
+  heardCount_ = heard;
   prevStartLo_.assign(startLo_.begin(), startLo_.end());
   pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);
@@ -799,8 +903,16 @@ void PhysicsSystem::buildLists(bool all) {
     Collider* loCollider = sides_[i].collider;
     bool wantLo = wants(lo);
     auto later = static_cast<std::size_t>(adjStart_[i] + earlierCount(r));
-    for (std::uint32_t j = from; j < to; ++j) {
-      int hi = byCreation_[pairs_[j].hi];
+    const RankPair* run = pairs_.data() + from;
+    auto byLater = [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; };
+    if (wantLo && !runsSorted_ && !std::is_sorted(run, run + (to - from), byLater)) {
+      // Its list holds its later partners in creation order: the run sorted.
+      sortedRun_.assign(pairs_.begin() + from, pairs_.begin() + to);
+      sortShort(sortedRun_.data(), sortedRun_.data() + sortedRun_.size(), byLater);
+      run = sortedRun_.data();
+    }
+    for (std::uint32_t j = 0; j < to - from; ++j) {
+      int hi = byCreation_[run[j].hi];
       if (wants(hi)) {
         auto k = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(hi)]++);
         adjacency_[k] = loCollider;
@@ -823,6 +935,9 @@ void PhysicsSystem::findOverlaps() {
   sides_.resize(colliders_.size());
   probes_.resize(colliders_.size());
   keyOfRank_.resize(byCreation_.size() + 1);
+  listensOfRank_.assign(byCreation_.size() + 1, 0);
+  hears_.resize(colliders_.size());
+  listensAt_ = world_.impl().nextComponentOrder;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider || !r.eligible) continue;
@@ -835,6 +950,7 @@ void PhysicsSystem::findOverlaps() {
     sides_[i] = {r.collider, r.object, r.creation, r.epoch, rankOf_[i], r.anyBody};
     assert(r.creation < (1ull << 32) && "creation order outgrew the pair key");
     keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(r.creation), r.epoch};
+    listensOfRank_[rankOf_[i]] = hears(static_cast<int>(i), listensAt_);
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;
@@ -870,6 +986,26 @@ void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t coun
   // The other sides are anywhere in probes_: fetched a few ahead.
   constexpr std::size_t kAhead = 16;
   std::size_t k = 0;
+  if (pa.round && !pa.sphere) {
+    // A capsule (a walker's body) against what it found, mostly sights: its
+    // core's part of the sums stays in registers for the whole batch.
+    const Lanes coreA = lanesOf(pa.a), coreAB = lanesOf(pa.ab);
+    for (std::size_t c = 0; c < count; ++c) {
+      if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
+      const Probe& pb = probes[static_cast<std::size_t>(others[c])];
+      bool ok = pa.owner != pb.owner;
+      if (pb.sphere) {
+        float rr = pb.radius + pa.radius;
+        ok = ok & (sphereToCore2(pb, coreA, coreAB, pa.len2) < rr * rr);
+      } else if (ok) {
+        ok = overlaps(shapeA, sys.colliders_[static_cast<std::size_t>(others[c])].shape);
+      }
+      out[k] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
+      k += ok;
+    }
+    accepted += k;
+    return;
+  }
   for (std::size_t c = 0; c < count; ++c) {
     if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
     const Probe& pb = probes[static_cast<std::size_t>(others[c])];
@@ -912,38 +1048,50 @@ bool PhysicsSystem::hears(int slot, std::uint64_t now) {
 
 void PhysicsSystem::deliver() {
   delivered_.clear();
-  hears_.resize(colliders_.size());
   const auto& impl = world_.impl();
-  for (std::size_t n = 0; n < enterCount_; ++n) {
-    const RankPair& p = pairs_[enterAt_[n]];
-    int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
-    // Most contacts (sights, bodies) have nobody listening on either side.
-    // A callback may add a listener: the count of components says so.
+  // The new pairs with a listener on either side, as the step found them;
+  // once a callback adds a component anywhere, every new pair from there on
+  // is looked at again, as the listener may be on it.
+  std::size_t h = 0;
+  for (; h < heardCount_ && impl.nextComponentOrder == listensAt_; ++h) deliverPair(heardAt_[h]);
+  if (impl.nextComponentOrder == listensAt_) return;
+  auto rest = enterAt_.begin(), end = rest + static_cast<std::ptrdiff_t>(enterCount_);
+  auto before = [this](std::uint32_t x, std::uint32_t y) { return pairKey(pairs_[x]) < pairKey(pairs_[y]); };
+  if (!runsSorted_) std::sort(rest, end, before);
+  if (h > 0) rest = std::upper_bound(rest, end, heardAt_[h - 1], before);
+  for (auto it = rest; it != end; ++it) {
+    const RankPair& p = pairs_[*it];
     std::uint64_t now = impl.nextComponentOrder;
-    if (!hears(slotA, now) && !hears(slotB, now)) continue;
-    Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
-            slotB};
-    Ref<Collider> a(e.a), b(e.b);
-    if (!stillTakesPart(a) || !stillTakesPart(b)) continue;
-    TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
-    bool any = false;
-    auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-      auto& list = WorldInternals::componentList(self->gameObject());
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        Component& c = *list[i];
-        if (!c.receivesTriggers()) continue;
-        // Re-checked before every call: a callback may disable, hide or destroy either side.
-        if (!stillTakesPart(self) || !stillTakesPart(other)) return;
-        if (c.isDestroyed()) continue;
-        any = true;
-        c.onTriggerEnter(*other.get());
-      }
-    };
-    tell(a, b);
-    tell(b, a);
-    if (any) delivered_.push_back(record);
+    if (!hears(byCreation_[p.lo], now) && !hears(byCreation_[p.hi], now)) continue;
+    deliverPair(*it);
   }
+}
+
+void PhysicsSystem::deliverPair(std::uint32_t at) {
+  const RankPair& p = pairs_[at];
+  int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
+  Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
+          slotB};
+  Ref<Collider> a(e.a), b(e.b);
+  if (!stillTakesPart(a) || !stillTakesPart(b)) return;
+  TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
+  bool any = false;
+  auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+    auto& list = WorldInternals::componentList(self->gameObject());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Component& c = *list[i];
+      if (!c.receivesTriggers()) continue;
+      // Re-checked before every call: a callback may disable, hide or destroy either side.
+      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+      if (c.isDestroyed()) continue;
+      any = true;
+      c.onTriggerEnter(*other.get());
+    }
+  };
+  tell(a, b);
+  tell(b, a);
+  if (any) delivered_.push_back(record);
 }
 
 void PhysicsSystem::findOverlaps2D() {

@@ -12,12 +12,14 @@
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
 // from a cached contact. The overlapping pairs, as pairs of creation ranks,
-// are sorted by two counting passes and compared with the last step's
-// (known by creation order, so a freed slot's pairs just vanish; while no
-// collider came or went, by marking each rank's last partners): the new pairs
-// are the trigger-begin contacts, in order of (earlier, later) creation. Keys carry each collider's enable epoch, so a collider disabled
-// and enabled again starts new overlaps. The sorted pairs also give the
-// per-collider partner lists in creation order (what overlaps() returns).
+// go into runs by the earlier rank (a counting pass) and are compared with
+// the last step's: while no collider came or went, by marking each rank's
+// last partners; otherwise, both sorted by a second pass, by creation order,
+// so a freed slot's pairs just vanish. The new pairs are the trigger-begin
+// contacts, delivered in order of (earlier, later) creation. Keys carry each
+// collider's enable epoch, so a collider disabled and enabled again starts
+// new overlaps. The runs also give the per-collider partner lists in
+// creation order (what overlaps() returns).
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -46,6 +48,10 @@ class PhysicsSystem {
   void add(Collider& c);
   void remove(Collider& c);
   void filterChanged(Collider& c);  // trigger flag, layer or mask changed
+  // Switched off or hidden, and on again: sweeps until the next step leave
+  // out what is off.
+  void disabled(Collider& c) { setOff(c, true); }
+  void enabled(Collider& c) { setOff(c, false); }
   void add(RigidBody& b);
   void remove(RigidBody& b);
   void add(Collider2D& c);
@@ -76,6 +82,7 @@ class PhysicsSystem {
     bool staticLive = false;
     int body = -1;          // body slot whose compound holds the solid shape
     bool eligible = false;  // takes part in this step
+    bool off = false;       // switched off or hidden since the step
     // What the overlap search reads of the collider, taken in the sync while
     // it is in cache: no game code runs between the two.
     const GameObject* object = nullptr;
@@ -152,6 +159,7 @@ class PhysicsSystem {
     return (maskA & layerBit(layerB)) || (maskB & layerBit(layerA));
   }
   int findBodySlot(const Collider& c) const;
+  void setOff(Collider& c, bool off);
   // An object's world position, rotation and scale, as its Transform gives them.
   struct Pose {
     Vec3 position;
@@ -193,6 +201,8 @@ class PhysicsSystem {
   bool goneSinceStep(int slot) const;
   void findOverlaps();
   void deliver();
+  // The new pair at `at` in pairs_, to both sides' listeners.
+  void deliverPair(std::uint32_t at);
   void findOverlaps2D();
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
@@ -265,19 +275,33 @@ class PhysicsSystem {
   std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
   std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
   // This step's overlapping pairs by creation rank: found_ as found, pairs_
-  // sorted (earlier, later) and ended by a pair past the last rank; where
+  // in runs by the earlier rank and ended by a pair past the last rank; where
   // each rank's run starts as the earlier side and as the later.
   std::vector<RankPair> found_, byLater_, pairs_{RankPair(0, 0)};
+  // Each run of pairs_ is in order of the later rank too (after a merge);
+  // otherwise its pairs are as found.
+  bool runsSorted_ = true;
+  std::vector<RankPair> sortedRun_;  // buildLists scratch
+  static std::uint64_t pairKey(const RankPair& p) { return (std::uint64_t{p.lo} << 32) | p.hi; }
   std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
   // Per rank, its collider's creation order and epoch: this step's (being
   // filled) and the last step's, which pairs_ holds until the diff.
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
   std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in pairs_ until the diff
-  std::vector<std::uint8_t> marked_;        // per rank, all 0 between diffs
+  // Per rank, the mark of the last rank whose last partners it was among:
+  // marks run from markBase_ + 1 up, a diff's ranks each their own.
+  std::vector<std::uint32_t> marked_;
+  std::uint32_t markBase_ = 0;
   // The new pairs: their places in pairs_, the first enterCount_ of them.
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
+  // Of those, the ones with a listener on either side (first heardCount_),
+  // as per rank listensOfRank_ said when the world had listensAt_ components.
+  std::vector<std::uint32_t> heardAt_;
+  std::size_t heardCount_ = 0;
+  std::vector<std::uint8_t> listensOfRank_;
+  std::uint64_t listensAt_ = 0;
   std::vector<TriggerContact> delivered_;
   // Per collider slot: twice the world's component count when last looked
   // at, plus one if a component on its object handles onTriggerEnter. 0: never.

@@ -215,6 +215,7 @@ void TriggerGrid::build() {
       g.lo = {std::min(g.lo.x, it.lo.x), std::min(g.lo.z, it.lo.z)};
       g.hi = {std::max(g.hi.x, it.hi.x), std::max(g.hi.z, it.hi.z)};
     }
+    g.commonMask &= it.mask;
     std::int64_t cells = (std::int64_t{it.hi.x} - it.lo.x + 1) * (std::int64_t{it.hi.z} - it.lo.z + 1);
     g.entries = static_cast<std::uint32_t>(std::min<std::int64_t>(g.entries + cells, 1u << 30));
   }
@@ -294,6 +295,8 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
         // reports (at one level both sides see each other: the lower id reports).
         std::uint32_t needBit = (x.mask & (1u << layer)) != 0 ? 0u : 1u << x.layer;
         int idsAbove = sameLevel ? x.id : std::numeric_limits<int>::min();
+        // Often every box of the group passes both: only the boxes are tested.
+        bool boxOnly = !sameLevel && (g.commonMask & needBit) == needBit;
         BoxProbe probe(x.box);
         // The boxes of one run of cell `cell`'s classes [from, to).
         auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
@@ -305,11 +308,19 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
           if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
           int* o = out.data() + n;
           std::size_t k = 0;
-          for (std::uint32_t e = from; e < to; ++e) {
-            const Entry& y = entries_[e];
-            bool ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
-            o[k] = y.id;
-            k += ok;
+          if (boxOnly) {
+            for (std::uint32_t e = from; e < to; ++e) {
+              const Entry& y = entries_[e];
+              o[k] = y.id;
+              k += probe.touches(y.box);
+            }
+          } else {
+            for (std::uint32_t e = from; e < to; ++e) {
+              const Entry& y = entries_[e];
+              bool ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
+              o[k] = y.id;
+              k += ok;
+            }
           }
           n += k;
         };
@@ -343,6 +354,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
     return;
   }
   if (start_.empty()) return;
+  BoxProbe probe(box);
   for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
     int level = std::countr_zero(levels);
     std::uint32_t wanted = occupied_[level][0] & layers;
@@ -363,8 +375,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
         std::size_t first = out.size();
         for (std::uint32_t e = from; e < to; ++e) {
           const Entry& y = entries_[e];
-          if (!touch(box, y.box)) continue;
-          out.push_back(y.id);
+          if (probe.touches(y.box)) out.push_back(y.id);
         }
         for (std::size_t i = first + 1; i < out.size(); ++i)
           for (std::size_t j = i; j > first && out[j - 1] > out[j]; --j) std::swap(out[j - 1], out[j]);

@@ -107,6 +107,7 @@ class TriggerGrid {
     int w = 0, h = 0;
     std::uint32_t base = 0;
     std::uint32_t entries = 0;  // cells its boxes cover, unclamped
+    std::uint32_t commonMask = ~0u;  // the layers every one of its boxes detects
   };
   static constexpr int kGroups = 2 * 32 * kLevels;
 
