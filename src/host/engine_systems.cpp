@@ -4,6 +4,7 @@
 #include "host/camera/camera_rig.h"
 #include "host/physics/physics_system.h"
 #include "platform/audio.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 
@@ -16,6 +17,7 @@ void installEngineSystems(World& world) {
   Tweens::of(world);
   CameraRig::of(world);
   Audio::of(world);
+  Haptics::of(world);  // made with the world: the first impact of play allocates nothing
 }
 
 }  // namespace bf

@@ -59,5 +59,25 @@ TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
   EXPECT_EQ(allocations, 0u);
 }
 
+// A world whose pairs and cells reach a new high every step (a sight that
+// keeps growing over a row of bodies) grows the step's buffers by doubling,
+// not to each new size: a handful of allocations, not one or more a step.
+TEST(PhysicsAllocation, BuffersGrowingStepByStepGrowByDoubling) {
+  auto w = makeWorld();
+  Trace t;
+  t.reserve(1 << 16);
+  for (int i = 0; i < 80; ++i) makeSphere(*w, t, "Body", {0.5f * static_cast<float>(i), 0, 0}, 0.2f, false);
+  GameObject& sight = makeSphere(*w, t, "Sight", {0, 0, 0}, 1, true);
+  w->runFrames(2);
+  const std::size_t before = heapAllocations();
+  for (int i = 0; i < 80; ++i) {
+    sight.transform().setLocalScale(Vec3(1.0f + 0.5f * static_cast<float>(i)));
+    w->runFrame();
+  }
+  const std::size_t allocations = heapAllocations() - before;
+  EXPECT_GT(t.size(), 60u) << "the sight must meet a new body nearly every step";
+  EXPECT_LE(allocations, 12u);
+}
+
 }  // namespace
 }  // namespace bf::test

@@ -10,6 +10,7 @@
 #endif
 
 #include "host/physics/closest_points.h"
+#include "host/physics/step_buffers.h"
 #include "host/world_impl.h"
 
 namespace bf {
@@ -120,6 +121,13 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
                                                         config_.get());
   dynamics_->setGravity(btVector3(0, 0, 0));  // per body: each says whether it falls
   solidFilter_.sys = this;
+  // Room from the start for what a walker meets and a step's delivered contacts:
+  // grown by doubling from nothing, the first few bigger crowds of play would allocate.
+  movers_.reserve(8);
+  nearby_.reserve(64);
+  delivered_.reserve(256);
+  kinematicToWrite_.reserve(64);
+  byCreation_.reserve(kFirstRoom);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&solidFilter_);
 }
 
@@ -243,6 +251,9 @@ void PhysicsSystem::add(RigidBody& rb) {
   BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
   b = BodyRec{};
   b.rb = &rb;
+  // Filled every step: room now, in the frame that makes the body.
+  b.children.reserve(4);
+  b.wanted.reserve(4);
   b.compound = std::make_unique<btCompoundShape>(false, 2);
   b.placeholder = std::make_unique<btSphereShape>(0.01f);
   b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
@@ -732,6 +743,7 @@ void PhysicsSystem::updateRanks() {
     return colliders_[static_cast<std::size_t>(a)].collider->creationOrder() <
            colliders_[static_cast<std::size_t>(b)].collider->creationOrder();
   });
+  roomFor(rankOf_, colliders_.size());
   rankOf_.assign(colliders_.size(), 0);
   for (std::size_t k = 0; k < byCreation_.size(); ++k)
     rankOf_[static_cast<std::size_t>(byCreation_[k])] = static_cast<std::uint32_t>(k);
@@ -752,7 +764,9 @@ void PhysicsSystem::diffPairs() {
   // and the two steps' pairs are merged by creation order. Delivery and the
   // lists sort what they take from an unsorted run.
   std::size_t ranks = byCreation_.size();
+  roomFor(startLo_, ranks + 1);
   startLo_.assign(ranks + 1, 0);
+  roomFor(startHi_, ranks + 1);
   startHi_.assign(ranks + 1, 0);
   for (const RankPair& p : found_) {
     ++startLo_[p.lo + 1];
@@ -763,12 +777,14 @@ void PhysicsSystem::diffPairs() {
     startHi_[r + 1] += startHi_[r];
   }
   std::size_t count = found_.size();
+  roomFor(byLater_, count);
   byLater_.resize(count);
   // Each pass writes all over its output: where a pair a few ahead will go
   // is fetched early (near enough, though the cursor moves meanwhile).
   constexpr std::size_t kAhead = 8;
   const bool merge = ranksMoved_;
   if (merge) {
+    roomFor(rankCursor_, ranks);
     rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
     for (std::size_t i = 0; i < count; ++i) {
       if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].hi]], 1);
@@ -783,6 +799,7 @@ void PhysicsSystem::diffPairs() {
                   [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; });
     }
   }
+  roomFor(rankCursor_, ranks);
   rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].lo]], 1);
@@ -803,6 +820,8 @@ void PhysicsSystem::diffPairs() {
   auto epochs = [](const std::vector<PartnerKey>& key, const RankPair& p) {
     return (std::uint64_t{key[p.lo].epoch} << 32) | key[p.hi].epoch;
   };
+  roomFor(enterAt_, count);
+  roomFor(heardAt_, count);
   if (enterAt_.size() < count) enterAt_.resize(count);
   if (heardAt_.size() < count) heardAt_.resize(count);
   std::size_t entered = 0, heard = 0;
@@ -811,6 +830,7 @@ void PhysicsSystem::diffPairs() {
   if (!ranksMoved_) {
     // Every rank holds the collider it held last step: pairs compare by rank,
     // and only an epoch can have changed.
+    roomFor(sameEpoch_, ranks);
     sameEpoch_.resize(ranks);
     for (std::size_t r = 0; r < ranks; ++r) sameEpoch_[r] = keyOfRank_[r].epoch == prevKeyOfRank_[r].epoch;
     // Both steps' pairs run by the earlier rank: per rank, its last partners
@@ -820,6 +840,7 @@ void PhysicsSystem::diffPairs() {
     // A mark is a number no earlier rank of this diff, nor an earlier diff,
     // wrote: nothing needs taking back.
     if (marked_.size() < ranks || markBase_ > ~std::uint32_t{0} - ranks - 1) {
+      roomFor(marked_, ranks);
       marked_.assign(std::max(marked_.size(), ranks), 0);
       markBase_ = 0;
     }
@@ -867,6 +888,7 @@ void PhysicsSystem::diffPairs() {
   ranksMoved_ = false;
   enterCount_ = entered;
   heardCount_ = heard;
+  roomFor(prevStartLo_, ranks + 1);
   prevStartLo_.assign(startLo_.begin(), startLo_.end());
   pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);
@@ -877,12 +899,16 @@ void PhysicsSystem::buildLists(bool all) {
   // gathered as their runs go by, then its later ones, its own run. Freed
   // colliders go in too: a list drops them when read.
   std::size_t n = colliders_.size();
+  roomFor(asked_, n);
   asked_.resize(n, 0);
   auto wants = [&](int s) { return all || asked_[static_cast<std::size_t>(s)]; };
   auto earlierCount = [&](std::size_t r) { return static_cast<int>(startHi_[r + 1] - startHi_[r]); };
   auto laterCount = [&](std::size_t r) { return static_cast<int>(startLo_[r + 1] - startLo_[r]); };
+  roomFor(adjLen_, n);
   adjLen_.assign(n, 0);
+  roomFor(adjStart_, n);
   adjStart_.assign(n, 0);
+  roomFor(adjCursor_, n);
   adjCursor_.resize(n);
   int acc = 0;
   for (std::size_t r = 0; r < byCreation_.size(); ++r) {
@@ -893,7 +919,9 @@ void PhysicsSystem::buildLists(bool all) {
     adjLen_[i] = earlierCount(r) + laterCount(r);
     acc += adjLen_[i];
   }
+  roomFor(adjacency_, static_cast<std::size_t>(acc));
   adjacency_.resize(static_cast<std::size_t>(acc));
+  roomFor(adjSlot_, static_cast<std::size_t>(acc));
   adjSlot_.resize(static_cast<std::size_t>(acc));
   for (std::size_t r = 0; r < byCreation_.size(); ++r) {
     std::uint32_t from = startLo_[r], to = startLo_[r + 1];
@@ -907,6 +935,7 @@ void PhysicsSystem::buildLists(bool all) {
     auto byLater = [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; };
     if (wantLo && !runsSorted_ && !std::is_sorted(run, run + (to - from), byLater)) {
       // Its list holds its later partners in creation order: the run sorted.
+      roomFor(sortedRun_, to - from);
       sortedRun_.assign(pairs_.begin() + from, pairs_.begin() + to);
       sortShort(sortedRun_.data(), sortedRun_.data() + sortedRun_.size(), byLater);
       run = sortedRun_.data();
@@ -925,6 +954,7 @@ void PhysicsSystem::buildLists(bool all) {
       }
     }
   }
+  roomFor(listedAt_, n);
   listedAt_.assign(n, removalsAtStep_);
   listedAll_ = all;
 }
@@ -932,10 +962,15 @@ void PhysicsSystem::buildLists(bool all) {
 void PhysicsSystem::findOverlaps() {
   updateRanks();
   grid_.clear();
+  roomFor(sides_, colliders_.size());
   sides_.resize(colliders_.size());
+  roomFor(probes_, colliders_.size());
   probes_.resize(colliders_.size());
+  roomFor(keyOfRank_, byCreation_.size() + 1);
   keyOfRank_.resize(byCreation_.size() + 1);
+  roomFor(listensOfRank_, byCreation_.size() + 1);
   listensOfRank_.assign(byCreation_.size() + 1, 0);
+  roomFor(hears_, colliders_.size());
   hears_.resize(colliders_.size());
   listensAt_ = world_.impl().nextComponentOrder;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -968,6 +1003,7 @@ void PhysicsSystem::findOverlaps() {
   ExactTests tests(*this);
   grid_.findPairs(tests);
   std::size_t accepted = tests.accepted;
+  roomFor(found_, accepted);
   found_.resize(accepted);
   diffPairs();
   removalsAtStep_ = removals_;
@@ -977,7 +1013,10 @@ void PhysicsSystem::findOverlaps() {
 void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t count) {
   // Appended without a branch on the outcome, which is too irregular to predict.
   std::vector<RankPair>& found = sys.found_;
-  if (found.size() < accepted + count) found.resize(std::max(2 * found.size(), accepted + count));
+  if (found.size() < accepted + count) {
+    roomFor(found, accepted + count);
+    found.resize(found.capacity());
+  }
   RankPair* out = found.data() + accepted;
   const Probe* probes = sys.probes_.data();
   // A copy: the stores below could otherwise alias it and force reloads.
@@ -1172,7 +1211,10 @@ void PhysicsSystem::step(double dt) {
 std::span<Collider* const> PhysicsSystem::overlapsOf(const Collider& c) {
   if (c.slot_ < 0) return {};
   auto s = static_cast<std::size_t>(c.slot_);
-  if (s >= asked_.size()) asked_.resize(s + 1, 0);
+  if (s >= asked_.size()) {
+    roomFor(asked_, s + 1);
+    asked_.resize(s + 1, 0);
+  }
   bool listed = s < adjLen_.size();  // false: not through a step yet
   if (!asked_[s]) {
     // Listed from the next step on; this step's lists are built for everyone

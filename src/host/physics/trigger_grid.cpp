@@ -1,4 +1,5 @@
 #include "host/physics/trigger_grid.h"
+#include "host/physics/step_buffers.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +110,13 @@ inline void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2&
   hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
 }
 
+TriggerGrid::TriggerGrid() {
+  // Room for a level's boxes and one box's finds from the start (see step_buffers.h).
+  items_.reserve(256);
+  used_.reserve(64);
+  others_.reserve(1024);
+}
+
 void TriggerGrid::clear() {
   items_.clear();
   start_.clear();  // nothing to answer until the next findPairs
@@ -122,7 +130,10 @@ void TriggerGrid::prepare() {
 
 void TriggerGrid::queryAll(int index, std::vector<int>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
-  if (out.size() < n + items_.size()) out.resize(std::max(2 * out.size(), n + items_.size()));
+  if (out.size() < n + items_.size()) {
+    roomFor(out, n + items_.size());
+    out.resize(out.capacity());
+  }
   BoxProbe probe(x.box);
   for (std::size_t j = static_cast<std::size_t>(index) + 1; j < items_.size(); ++j) {
     const Item& y = items_[j];
@@ -237,6 +248,7 @@ void TriggerGrid::build() {
   // array, no pass to shift it back. Filled in order, so a run holds its
   // boxes in the order they were added.
   std::size_t runs = kClasses * cells;
+  roomFor(start_, runs + 2);
   start_.assign(runs + 2, 0);
   auto eachCell = [this](const Item& it, auto&& fn) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
@@ -261,6 +273,7 @@ void TriggerGrid::build() {
     q[3] = total + d;
     total += d;
   }
+  roomFor(entries_, start_[runs + 1]);
   entries_.resize(start_[runs + 1]);
   for (const Item& it : items_) {
     eachCell(it, [&](std::uint32_t cell, std::uint32_t cls) {
@@ -305,7 +318,10 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
           if (from >= to) return;
           // Room for the whole run, then no branch per entry: which entries
           // pass is too irregular to predict.
-          if (out.size() < n + (to - from)) out.resize(std::max<std::size_t>(2 * out.size(), n + (to - from)));
+          if (out.size() < n + (to - from)) {
+            roomFor(out, n + (to - from));
+            out.resize(out.capacity());
+          }
           int* o = out.data() + n;
           std::size_t k = 0;
           if (boxOnly) {

@@ -41,6 +41,7 @@ class TriggerGrid {
     ~CandidateSink() = default;
   };
 
+  TriggerGrid();
   void clear();
   // A box that takes part in this step, under an id no other box of this
   // step has. A box with a coordinate that is not finite is left out: it
