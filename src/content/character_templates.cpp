@@ -87,14 +87,15 @@ std::shared_ptr<const AnimatorController> characterController(std::string name, 
 }
 
 // The template every player character starts from.
-void plainCharacter(GameObject& root) {
+PlayerMovement& plainCharacter(GameObject& root) {
   root.setTag(std::string(tags::player));
-  root.addComponent<PlayerMovement>();
+  PlayerMovement& pm = root.addComponent<PlayerMovement>();
   root.addComponent<CinemachineFollowThis>();
+  return pm;
 }
 
 void buildCharacter(GameObject& root, const CharacterKind& k) {
-  plainCharacter(root);
+  PlayerMovement& pm = plainCharacter(root);
   World& w = root.world();
   auto& body = root.addComponent<RigidBody>();
   body.setKinematic(true);
@@ -108,7 +109,6 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
                         layerBit(layers::pickup));
   auto& animator = root.addComponent<Animator>(k.controller);
 
-  PlayerMovement& pm = *root.getComponent<PlayerMovement>();
   pm.roleNumber = k.role;
   pm.TypeofthisPlayer = k.type;
   pm.isThisRainbowAndLongleg = k.rainbowOrLongleg;
