@@ -102,9 +102,11 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
   root.transform().setLocalScale(Vec3(kRivalScale));
 
   // Moved by velocity while it roams; the level holds it still until play. It
-  // falls back onto the floor when a shove or its own growth lifts it.
+  // walks on the floor: grown around the player, it must not be lifted onto
+  // the player's head and stand there (the fight could never end).
   auto& body = root.addComponent<RigidBody>();
   body.setFreezeRotation(true);
+  body.setFreezePositionY(true);
   auto& box = root.addComponent<BoxCollider>(Vec3{2 * kRivalHalfWidth, kRivalHeight, 2 * kRivalHalfWidth});
   box.setCenter({0, kRivalHeight / 2, 0});
   box.setLayer(layers::fighterBody);

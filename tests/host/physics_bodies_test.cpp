@@ -87,6 +87,36 @@ TEST(Bodies, GravityDropsOntoTheGroundAndTheGroundHolds) {
   EXPECT_NE(ball.getComponent<RigidBody>()->blockedByLayers() & layerBit(0), 0u);
 }
 
+// A dynamic box standing on the floor with a kinematic walker inside it (a
+// rival grown around the player): Bullet lifts it out the shortest way, onto
+// the walker's head, where it would stand for good. One that keeps its height
+// stays on the floor and still walks across.
+TEST(Bodies, ABodyThatKeepsItsHeightIsNotLiftedOntoAWalkerInsideIt) {
+  for (bool keep : {false, true}) {
+    auto w = makeWorld();
+    Trace t;
+    makeBox(*w, t, "Ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+    GameObject& walker = w->createObject("Walker");
+    walker.transform().setPosition({0, 1.01f, 0});
+    walker.addComponent<CapsuleCollider>(0.5f, 2.0f);
+    walker.addComponent<RigidBody>().setKinematic(true);
+    GameObject& giant = makeBox(*w, t, "Giant", {0.5f, 5, 0}, {10, 10, 10}, false);
+    auto& body = giant.addComponent<RigidBody>();
+    body.setFreezeRotation(true);
+    body.setFreezePositionY(keep);
+    w->runFrames(60);
+    if (keep) {
+      EXPECT_NEAR(giant.transform().position().y, 5.0f, 1e-4f);
+      body.setVelocity({1, 0, 0});
+      w->runFrames(30);
+      EXPECT_NEAR(giant.transform().position().x, 1.0f, 0.05f) << "it still walks across";
+      EXPECT_NEAR(giant.transform().position().y, 5.0f, 1e-4f);
+    } else {
+      EXPECT_GT(giant.transform().position().y, 6.5f) << "without the hold it stands on the walker";
+    }
+  }
+}
+
 TEST(Bodies, WallsKeepAFastBodyInside) {
   auto w = makeWorld();
   Trace t;
