@@ -518,6 +518,27 @@ TEST(Contacts, AListenerAddedDuringDeliveryHearsTheLaterContacts) {
   EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
 }
 
+TEST(Contacts, AListenerAddedInALaterStepHearsOnlyTheNewContacts) {
+  auto w = makeWorld();
+  Trace t;
+  // L and T3 overlap from the start, with nobody listening; a later step
+  // brings T and T2 in, and T's handler gives L a listener: it hears T2, not T3.
+  GameObject& l = makeSilentSphere(*w, "L", {0, 0, 0}, 1, false);
+  makeSilentSphere(*w, "T3", {0, 1.5f, 0}, 1, true);
+  GameObject& trig = makeSilentSphere(*w, "T", {-10, 0, 0}, 1, true);
+  trig.addComponent<Recruiter>(t, l);
+  GameObject& t2 = makeSilentSphere(*w, "T2", {10, 0, 0}, 1, true);
+  w->runFrame();
+  w->runFrame();
+  EXPECT_TRUE(t.empty());
+  trig.transform().setPosition({-1.5f, 0, 0});
+  t2.transform().setPosition({1.5f, 0, 0});
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
+  w->runFrame();
+  EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
+}
+
 TEST(Contacts2D, RectanglesReportOncePerOverlap) {
   auto w = makeWorld();
   Trace t;

@@ -846,16 +846,23 @@ void PhysicsSystem::diffPairs() {
     }
     std::uint32_t* mark = marked_.data();
     for (std::size_t r = 0; r < ranks; ++r) {
+      std::uint32_t from = startLo_[r], to = startLo_[r + 1];
+      std::uint8_t listen = listens[r];
+      if (!listen) {
+        // Most runs are of colliders nobody listens to (sights and bodies):
+        // only a partner's listener can make a pair of theirs heard. Which of
+        // their pairs are new waits for a callback that adds a listener.
+        std::uint8_t any = 0;
+        for (std::uint32_t i = from; i < to; ++i) any |= listens[found_[i].hi];
+        if (!any) continue;
+      }
       std::uint32_t beforeFrom = prevStartLo_[r], beforeTo = prevStartLo_[r + 1];
       const std::uint32_t stamp = markBase_ + static_cast<std::uint32_t>(r) + 1;
       for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = stamp;
       std::uint8_t same = sameEpoch_[r];
-      std::uint8_t listen = listens[r];
-      for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
+      for (std::uint32_t i = from; i < to; ++i) {
         std::uint32_t hi = found_[i].hi;
         bool seen = (mark[hi] == stamp) & same & sameEpoch_[hi];
-        enterAt_[entered] = i;
-        entered += !seen;
         heardAt_[heard] = i;
         heard += static_cast<std::size_t>(!seen && (listen | listens[hi]));
       }
@@ -885,13 +892,46 @@ void PhysicsSystem::diffPairs() {
     }
   }
   runsSorted_ = merge;
+  enteredKnown_ = ranksMoved_;
   ranksMoved_ = false;
   enterCount_ = entered;
   heardCount_ = heard;
+  // The last step's runs stay until delivery is over, for findEntered.
+  lastStartLo_.swap(prevStartLo_);
   roomFor(prevStartLo_, ranks + 1);
   prevStartLo_.assign(startLo_.begin(), startLo_.end());
   pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);
+}
+
+void PhysicsSystem::findEntered() {
+  // Every new pair, heard or not, as the diff would have listed them: this
+  // step's pairs are in pairs_, the last step's still in found_ (swapped
+  // there by the diff) with their runs in lastStartLo_.
+  if (enteredKnown_) return;
+  enteredKnown_ = true;
+  std::size_t ranks = byCreation_.size();
+  assert(lastStartLo_.size() == ranks + 1 && startLo_.size() == ranks + 1);
+  if (markBase_ > ~std::uint32_t{0} - ranks - 1) {
+    marked_.assign(marked_.size(), 0);
+    markBase_ = 0;
+  }
+  std::uint32_t* mark = marked_.data();
+  const RankPair* before = found_.data();
+  std::size_t entered = 0;
+  for (std::size_t r = 0; r < ranks; ++r) {
+    const std::uint32_t stamp = markBase_ + static_cast<std::uint32_t>(r) + 1;
+    for (std::uint32_t j = lastStartLo_[r]; j < lastStartLo_[r + 1]; ++j) mark[before[j].hi] = stamp;
+    std::uint8_t same = sameEpoch_[r];
+    for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
+      std::uint32_t hi = pairs_[i].hi;
+      bool seen = (mark[hi] == stamp) & same & sameEpoch_[hi];
+      enterAt_[entered] = i;
+      entered += !seen;
+    }
+  }
+  markBase_ += static_cast<std::uint32_t>(ranks);
+  enterCount_ = entered;
 }
 
 void PhysicsSystem::buildLists(bool all) {
@@ -1094,6 +1134,7 @@ void PhysicsSystem::deliver() {
   std::size_t h = 0;
   for (; h < heardCount_ && impl.nextComponentOrder == listensAt_; ++h) deliverPair(heardAt_[h]);
   if (impl.nextComponentOrder == listensAt_) return;
+  findEntered();
   auto rest = enterAt_.begin(), end = rest + static_cast<std::ptrdiff_t>(enterCount_);
   auto before = [this](std::uint32_t x, std::uint32_t y) { return pairKey(pairs_[x]) < pairKey(pairs_[y]); };
   if (!runsSorted_) std::sort(rest, end, before);

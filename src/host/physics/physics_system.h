@@ -195,6 +195,8 @@ class PhysicsSystem {
   void updateRanks();
   // This step's pairs under their earlier-created side, and the new ones among them.
   void diffPairs();
+  // Every new pair into enterAt_, where the diff listed only the heard ones.
+  void findEntered();
   // The overlaps() lists of the colliders asked about, or of all of them.
   void buildLists(bool all);
   // The collider the step saw in `slot` has been freed since.
@@ -289,13 +291,16 @@ class PhysicsSystem {
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
   std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in pairs_ until the diff
+  std::vector<std::uint32_t> lastStartLo_;  // ... of the last step's pairs, after it
   // Per rank, the mark of the last rank whose last partners it was among:
   // marks run from markBase_ + 1 up, a diff's ranks each their own.
   std::vector<std::uint32_t> marked_;
   std::uint32_t markBase_ = 0;
-  // The new pairs: their places in pairs_, the first enterCount_ of them.
+  // The new pairs: their places in pairs_, the first enterCount_ of them;
+  // only once enteredKnown_ (the diff lists them only after a merge).
   std::vector<std::uint32_t> enterAt_;
   std::size_t enterCount_ = 0;
+  bool enteredKnown_ = false;
   // Of those, the ones with a listener on either side (first heardCount_),
   // as per rank listensOfRank_ said when the world had listensAt_ components.
   std::vector<std::uint32_t> heardAt_;
