@@ -1069,8 +1069,7 @@ void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t coun
     // A capsule (a walker's body) against what it found, mostly sights: its
     // core's part of the sums stays in registers for the whole batch.
     const Lanes coreA = lanesOf(pa.a), coreAB = lanesOf(pa.ab);
-    for (std::size_t c = 0; c < count; ++c) {
-      if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
+    auto one = [&](std::size_t c) {
       const Probe& pb = probes[static_cast<std::size_t>(others[c])];
       bool ok = pa.owner != pb.owner;
       if (pb.sphere) {
@@ -1081,6 +1080,53 @@ void PhysicsSystem::ExactTests::take(int id, const int* others, std::size_t coun
       }
       out[k] = {std::min(pa.rank, pb.rank), std::max(pa.rank, pb.rank)};
       k += ok;
+    };
+    std::size_t c = 0;
+#if defined(__SSE2__)
+    // Four spheres at a time, a lane each: the same sums as sphereToCore2,
+    // in the same order, so each lane's outcome is the same to the bit.
+    const __m128 ax = _mm_set1_ps(pa.a.x), ay = _mm_set1_ps(pa.a.y), az = _mm_set1_ps(pa.a.z);
+    const __m128 abx = _mm_set1_ps(pa.ab.x), aby = _mm_set1_ps(pa.ab.y), abz = _mm_set1_ps(pa.ab.z);
+    const __m128 len2 = _mm_set1_ps(pa.len2), radiusA = _mm_set1_ps(pa.radius);
+    const __m128 zero = _mm_setzero_ps(), unit = _mm_set1_ps(1.0f);
+    const bool hasCore = pa.len2 > 0;
+    for (; c + 4 <= count; c += 4) {
+      if (c + kAhead + 4 <= count)
+        for (std::size_t j = 0; j < 4; ++j)
+          __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead + j])]);
+      const Probe* pb[4];
+      for (std::size_t j = 0; j < 4; ++j) pb[j] = &probes[static_cast<std::size_t>(others[c + j])];
+      if (!(pb[0]->sphere & pb[1]->sphere & pb[2]->sphere & pb[3]->sphere)) {
+        for (std::size_t j = 0; j < 4; ++j) one(c + j);
+        continue;
+      }
+      // Centre and radius of each, turned into a lane per sphere.
+      static_assert(offsetof(Probe, radius) == 3 * sizeof(float));
+      __m128 x = _mm_loadu_ps(&pb[0]->a.x), y = _mm_loadu_ps(&pb[1]->a.x);
+      __m128 z = _mm_loadu_ps(&pb[2]->a.x), r = _mm_loadu_ps(&pb[3]->a.x);
+      _MM_TRANSPOSE4_PS(x, y, z, r);
+      __m128 dx = _mm_sub_ps(x, ax), dy = _mm_sub_ps(y, ay), dz = _mm_sub_ps(z, az);
+      __m128 t = zero;
+      if (hasCore) {
+        __m128 along = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, abx), _mm_mul_ps(dy, aby)), _mm_mul_ps(dz, abz));
+        t = _mm_min_ps(unit, _mm_max_ps(zero, _mm_div_ps(along, len2)));
+      }
+      __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(abx, t)));
+      __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(aby, t)));
+      __m128 ez = _mm_sub_ps(z, _mm_add_ps(az, _mm_mul_ps(abz, t)));
+      __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
+      __m128 rr = _mm_add_ps(r, radiusA);
+      auto near = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, _mm_mul_ps(rr, rr))));
+      for (std::size_t j = 0; j < 4; ++j) {
+        bool ok = ((near >> j) & 1u) & (pa.owner != pb[j]->owner);
+        out[k] = {std::min(pa.rank, pb[j]->rank), std::max(pa.rank, pb[j]->rank)};
+        k += ok;
+      }
+    }
+#endif
+    for (; c < count; ++c) {
+      if (c + kAhead < count) __builtin_prefetch(&probes[static_cast<std::size_t>(others[c + kAhead])]);
+      one(c);
     }
     accepted += k;
     return;
