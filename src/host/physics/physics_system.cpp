@@ -948,14 +948,17 @@ void PhysicsSystem::buildLists(bool all) {
   adjLen_.assign(n, 0);
   roomFor(adjStart_, n);
   adjStart_.assign(n, 0);
-  roomFor(adjCursor_, n);
-  adjCursor_.resize(n);
+  // What the pass needs of each rank, side by side: read once per pair.
+  std::size_t ranks = byCreation_.size();
+  roomFor(listSides_, ranks);
+  listSides_.resize(ranks);
   int acc = 0;
-  for (std::size_t r = 0; r < byCreation_.size(); ++r) {
+  for (std::size_t r = 0; r < ranks; ++r) {
     int s = byCreation_[r];
-    if (!wants(s)) continue;
     auto i = static_cast<std::size_t>(s);
-    adjStart_[i] = adjCursor_[i] = acc;
+    listSides_[r] = {sides_[i].collider, s, -1};
+    if (!wants(s)) continue;
+    adjStart_[i] = listSides_[r].cursor = acc;
     adjLen_[i] = earlierCount(r) + laterCount(r);
     acc += adjLen_[i];
   }
@@ -963,14 +966,14 @@ void PhysicsSystem::buildLists(bool all) {
   adjacency_.resize(static_cast<std::size_t>(acc));
   roomFor(adjSlot_, static_cast<std::size_t>(acc));
   adjSlot_.resize(static_cast<std::size_t>(acc));
-  for (std::size_t r = 0; r < byCreation_.size(); ++r) {
+  ListSide* side = listSides_.data();
+  for (std::size_t r = 0; r < ranks; ++r) {
     std::uint32_t from = startLo_[r], to = startLo_[r + 1];
     if (from == to) continue;
-    int lo = byCreation_[r];
-    auto i = static_cast<std::size_t>(lo);
-    Collider* loCollider = sides_[i].collider;
-    bool wantLo = wants(lo);
-    auto later = static_cast<std::size_t>(adjStart_[i] + earlierCount(r));
+    const ListSide loSide = side[r];
+    bool wantLo = loSide.cursor >= 0;
+    // Its earlier partners came first, from the runs before this one.
+    auto later = static_cast<std::size_t>(adjStart_[static_cast<std::size_t>(loSide.slot)] + earlierCount(r));
     const RankPair* run = pairs_.data() + from;
     auto byLater = [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; };
     if (wantLo && !runsSorted_ && !std::is_sorted(run, run + (to - from), byLater)) {
@@ -981,15 +984,15 @@ void PhysicsSystem::buildLists(bool all) {
       run = sortedRun_.data();
     }
     for (std::uint32_t j = 0; j < to - from; ++j) {
-      int hi = byCreation_[run[j].hi];
-      if (wants(hi)) {
-        auto k = static_cast<std::size_t>(adjCursor_[static_cast<std::size_t>(hi)]++);
-        adjacency_[k] = loCollider;
-        adjSlot_[k] = lo;
+      ListSide& hi = side[run[j].hi];
+      if (hi.cursor >= 0) {
+        auto k = static_cast<std::size_t>(hi.cursor++);
+        adjacency_[k] = loSide.collider;
+        adjSlot_[k] = loSide.slot;
       }
       if (wantLo) {
-        adjacency_[later] = sides_[static_cast<std::size_t>(hi)].collider;
-        adjSlot_[later] = hi;
+        adjacency_[later] = hi.collider;
+        adjSlot_[later] = hi.slot;
         ++later;
       }
     }
@@ -1022,7 +1025,7 @@ void PhysicsSystem::findOverlaps() {
       if (b.rb && !b.kinematicNow) r.shape = worldShapeOf(*r.collider, &r.rotation);
     }
     // What a pair needs of each side, gathered once here rather than per candidate.
-    sides_[i] = {r.collider, r.object, r.creation, r.epoch, rankOf_[i], r.anyBody};
+    sides_[i] = {r.collider, r.creation};
     assert(r.creation < (1ull << 32) && "creation order outgrew the pair key");
     keyOfRank_[rankOf_[i]] = {static_cast<std::uint32_t>(r.creation), r.epoch};
     listensOfRank_[rankOf_[i]] = hears(static_cast<int>(i), listensAt_);

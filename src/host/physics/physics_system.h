@@ -231,10 +231,7 @@ class PhysicsSystem {
 
   struct PairSide {
     Collider* collider;
-    const GameObject* object;
     std::uint64_t creation;
-    std::uint32_t epoch, rank;
-    int anyBody;
   };
   std::vector<PairSide> sides_;  // per collider slot, as of this step
   // What the exact test of a candidate needs, packed: most pairs are a sphere
@@ -268,7 +265,13 @@ class PhysicsSystem {
   // overlaps() has been asked (for all, once an unasked one is): per slot, its
   // partners in creation order (adjStart_, adjLen_ into adjacency_, adjSlot_).
   // A collider freed since is dropped from a list when that list is next read.
-  std::vector<int> adjStart_, adjLen_, adjCursor_;
+  std::vector<int> adjStart_, adjLen_;
+  struct ListSide {
+    Collider* collider;
+    int slot;
+    int cursor;  // where its next earlier partner goes in adjacency_; -1: not listed
+  };
+  std::vector<ListSide> listSides_;  // per rank, while the lists are built
   std::vector<Collider*> adjacency_;
   std::vector<int> adjSlot_;                 // the partners' slots
   std::vector<char> asked_;                  // per slot: overlaps() asked since it was added
