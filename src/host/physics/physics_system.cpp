@@ -1202,19 +1202,28 @@ void PhysicsSystem::deliverPair(std::uint32_t at) {
   Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
           slotB};
   Ref<Collider> a(e.a), b(e.b);
-  if (!stillTakesPart(a) || !stillTakesPart(b)) return;
+  // Both sides are checked before every call, as a callback may disable,
+  // hide or destroy either; again only once one has run.
+  bool bothTakePart = stillTakesPart(a) && stillTakesPart(b);
+  if (!bothTakePart) return;
   TriggerContact record{a, b, ObjectRef(&e.a->gameObject()), ObjectRef(&e.b->gameObject())};
   bool any = false;
+  bool called = false;  // since both sides were last checked
+  auto takePart = [&] {
+    if (called) bothTakePart = stillTakesPart(a) && stillTakesPart(b);
+    called = false;
+    return bothTakePart;
+  };
   auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-    if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+    if (!takePart()) return;
     auto& list = WorldInternals::componentList(self->gameObject());
     for (std::size_t i = 0; i < list.size(); ++i) {
       Component& c = *list[i];
       if (!c.receivesTriggers()) continue;
-      // Re-checked before every call: a callback may disable, hide or destroy either side.
-      if (!stillTakesPart(self) || !stillTakesPart(other)) return;
+      if (!takePart()) return;
       if (c.isDestroyed()) continue;
       any = true;
+      called = true;
       c.onTriggerEnter(*other.get());
     }
   };
