@@ -758,11 +758,12 @@ bool PhysicsSystem::goneSinceStep(int slot) const {
 
 void PhysicsSystem::diffPairs() {
   // The pairs are put in runs by their earlier rank, one stable counting
-  // pass. While every rank holds the collider it held last step, that is all
-  // the diff needs: each rank's last partners are marked and this step's
-  // looked up. Otherwise a pass by the later rank first sorts each run too,
-  // and the two steps' pairs are merged by creation order. Delivery and the
-  // lists sort what they take from an unsorted run.
+  // pass that keeps only the later rank (a run's earlier one is its own).
+  // While every rank holds the collider it held last step, that is all the
+  // diff needs: each rank's last partners are marked and this step's looked
+  // up. Otherwise a pass by the later rank first sorts each run too, and the
+  // two steps' pairs are merged by creation order. Delivery and the lists
+  // sort what they take from an unsorted run.
   std::size_t ranks = byCreation_.size();
   roomFor(startLo_, ranks + 1);
   startLo_.assign(ranks + 1, 0);
@@ -777,13 +778,17 @@ void PhysicsSystem::diffPairs() {
     startHi_[r + 1] += startHi_[r];
   }
   std::size_t count = found_.size();
-  roomFor(byLater_, count);
-  byLater_.resize(count);
+  // The last step's partners move aside; their buffer takes this step's.
+  lastPartners_.swap(partners_);
+  roomFor(partners_, count);
+  partners_.resize(count);
   // Each pass writes all over its output: where a pair a few ahead will go
   // is fetched early (near enough, though the cursor moves meanwhile).
   constexpr std::size_t kAhead = 8;
   const bool merge = ranksMoved_;
   if (merge) {
+    roomFor(byLater_, count);
+    byLater_.resize(count);
     roomFor(rankCursor_, ranks);
     rankCursor_.assign(startHi_.begin(), startHi_.end() - 1);
     for (std::size_t i = 0; i < count; ++i) {
@@ -795,38 +800,28 @@ void PhysicsSystem::diffPairs() {
     if (!runsSorted_) {
       // The merge walks the last step's pairs in order.
       for (std::size_t r = 0; r + 1 < prevStartLo_.size(); ++r)
-        std::sort(pairs_.begin() + prevStartLo_[r], pairs_.begin() + prevStartLo_[r + 1],
-                  [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; });
+        std::sort(lastPartners_.begin() + prevStartLo_[r], lastPartners_.begin() + prevStartLo_[r + 1]);
     }
   }
   roomFor(rankCursor_, ranks);
   rankCursor_.assign(startLo_.begin(), startLo_.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&byLater_[rankCursor_[found_[i + kAhead].lo]], 1);
+    if (i + kAhead < count) __builtin_prefetch(&partners_[rankCursor_[found_[i + kAhead].lo]], 1);
     const RankPair& p = found_[i];
-    byLater_[rankCursor_[p.lo]++] = p;
+    partners_[rankCursor_[p.lo]++] = p.hi;
   }
-  found_.swap(byLater_);
-  // Each list ends in a pair of the rank past the last, whose key is above any pair's.
-  found_.emplace_back(static_cast<std::uint32_t>(ranks), static_cast<std::uint32_t>(ranks));
-  keyOfRank_[ranks] = {~std::uint32_t{0}, 0};
 
   // A pair is new unless the last step had it (by both sides' creation
   // orders) with the same epochs on both sides. The outcome is too irregular
   // to branch on.
-  auto creations = [](const std::vector<PartnerKey>& key, const RankPair& p) {
-    return (std::uint64_t{key[p.lo].creation} << 32) | key[p.hi].creation;
-  };
-  auto epochs = [](const std::vector<PartnerKey>& key, const RankPair& p) {
-    return (std::uint64_t{key[p.lo].epoch} << 32) | key[p.hi].epoch;
-  };
-  roomFor(enterAt_, count);
-  roomFor(heardAt_, count);
-  if (enterAt_.size() < count) enterAt_.resize(count);
-  if (heardAt_.size() < count) heardAt_.resize(count);
+  roomFor(entered_, count);
+  roomFor(heard_, count);
+  if (entered_.size() < count) entered_.resize(count);
+  if (heard_.size() < count) heard_.resize(count);
   std::size_t entered = 0, heard = 0;
   const std::uint8_t* listens = listensOfRank_.data();
-  const RankPair* before = pairs_.data();
+  const std::uint32_t* before = lastPartners_.data();
+  const std::uint32_t* now = partners_.data();
   if (!ranksMoved_) {
     // Every rank holds the collider it held last step: pairs compare by rank,
     // and only an epoch can have changed.
@@ -834,8 +829,8 @@ void PhysicsSystem::diffPairs() {
     sameEpoch_.resize(ranks);
     for (std::size_t r = 0; r < ranks; ++r) sameEpoch_[r] = keyOfRank_[r].epoch == prevKeyOfRank_[r].epoch;
     // Both steps' pairs run by the earlier rank: per rank, its last partners
-    // are marked in a flag per rank, this step's are looked up, and the marks
-    // are taken back. No walk whose length hangs on the data, as a merge's does.
+    // are marked in a flag per rank and this step's are looked up. No walk
+    // whose length hangs on the data, as a merge's does.
     assert(prevStartLo_.size() == ranks + 1 && "the last step's runs are of these ranks");
     // A mark is a number no earlier rank of this diff, nor an earlier diff,
     // wrote: nothing needs taking back.
@@ -853,42 +848,62 @@ void PhysicsSystem::diffPairs() {
         // only a partner's listener can make a pair of theirs heard. Which of
         // their pairs are new waits for a callback that adds a listener.
         std::uint8_t any = 0;
-        for (std::uint32_t i = from; i < to; ++i) any |= listens[found_[i].hi];
+        for (std::uint32_t i = from; i < to; ++i) any |= listens[now[i]];
         if (!any) continue;
       }
-      std::uint32_t beforeFrom = prevStartLo_[r], beforeTo = prevStartLo_[r + 1];
       const std::uint32_t stamp = markBase_ + static_cast<std::uint32_t>(r) + 1;
-      for (std::uint32_t j = beforeFrom; j < beforeTo; ++j) mark[before[j].hi] = stamp;
+      for (std::uint32_t j = prevStartLo_[r]; j < prevStartLo_[r + 1]; ++j) mark[before[j]] = stamp;
       std::uint8_t same = sameEpoch_[r];
+      auto lo = static_cast<std::uint32_t>(r);
       for (std::uint32_t i = from; i < to; ++i) {
-        std::uint32_t hi = found_[i].hi;
+        std::uint32_t hi = now[i];
         bool seen = (mark[hi] == stamp) & same & sameEpoch_[hi];
-        heardAt_[heard] = i;
+        heard_[heard] = {lo, hi};
         heard += static_cast<std::size_t>(!seen && (listen | listens[hi]));
       }
     }
     markBase_ += static_cast<std::uint32_t>(ranks);
   } else {
-    std::uint64_t beforeKey = creations(prevKeyOfRank_, *before);
-    for (std::size_t i = 0; i < count; ++i) {
-      const RankPair& p = found_[i];
-      std::uint64_t key = creations(keyOfRank_, p);
-      while (beforeKey < key) beforeKey = creations(prevKeyOfRank_, *++before);
-      bool seen = (beforeKey == key) & (epochs(prevKeyOfRank_, *before) == epochs(keyOfRank_, p));
-      enterAt_[entered] = static_cast<std::uint32_t>(i);
-      entered += !seen;
-      heardAt_[heard] = static_cast<std::uint32_t>(i);
-      heard += static_cast<std::size_t>(!seen && (listens[p.lo] | listens[p.hi]));
+    // The last step's pairs in order, each by its sides' creation orders;
+    // past the last, a key above any pair's.
+    std::size_t lastRanks = prevStartLo_.empty() ? 0 : prevStartLo_.size() - 1;
+    std::size_t beforeRank = 0, beforeAt = 0;
+    auto settle = [&] {
+      while (beforeRank < lastRanks && beforeAt == prevStartLo_[beforeRank + 1]) ++beforeRank;
+    };
+    auto beforeKey = [&]() -> std::uint64_t {
+      if (beforeRank >= lastRanks) return ~std::uint64_t{0};
+      return (std::uint64_t{prevKeyOfRank_[beforeRank].creation} << 32) | prevKeyOfRank_[before[beforeAt]].creation;
+    };
+    settle();
+    std::uint64_t lastKey = beforeKey();
+    for (std::size_t r = 0; r < ranks; ++r) {
+      auto lo = static_cast<std::uint32_t>(r);
+      for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
+        std::uint32_t hi = now[i];
+        std::uint64_t key = (std::uint64_t{keyOfRank_[lo].creation} << 32) | keyOfRank_[hi].creation;
+        while (lastKey < key) {
+          ++beforeAt;
+          settle();
+          lastKey = beforeKey();
+        }
+        bool seen = lastKey == key && prevKeyOfRank_[beforeRank].epoch == keyOfRank_[lo].epoch &&
+                    prevKeyOfRank_[before[beforeAt]].epoch == keyOfRank_[hi].epoch;
+        entered_[entered] = {lo, hi};
+        entered += !seen;
+        heard_[heard] = {lo, hi};
+        heard += static_cast<std::size_t>(!seen && (listens[lo] | listens[hi]));
+      }
     }
   }
   if (!merge) {
     // Delivery goes in (earlier, later) order; within a run the pairs are as found.
-    auto later = [this](std::uint32_t x, std::uint32_t y) { return found_[x].hi < found_[y].hi; };
+    auto later = [](const RankPair& x, const RankPair& y) { return x.hi < y.hi; };
     for (std::size_t from = 0, to = 0; from < heard; from = to) {
-      std::uint32_t lo = found_[heardAt_[from]].lo;
-      for (to = from + 1; to < heard && found_[heardAt_[to]].lo == lo; ++to) {
+      std::uint32_t lo = heard_[from].lo;
+      for (to = from + 1; to < heard && heard_[to].lo == lo; ++to) {
       }
-      sortShort(heardAt_.data() + from, heardAt_.data() + to, later);
+      sortShort(heard_.data() + from, heard_.data() + to, later);
     }
   }
   runsSorted_ = merge;
@@ -900,14 +915,13 @@ void PhysicsSystem::diffPairs() {
   lastStartLo_.swap(prevStartLo_);
   roomFor(prevStartLo_, ranks + 1);
   prevStartLo_.assign(startLo_.begin(), startLo_.end());
-  pairs_.swap(found_);
   prevKeyOfRank_.swap(keyOfRank_);
 }
 
 void PhysicsSystem::findEntered() {
   // Every new pair, heard or not, as the diff would have listed them: this
-  // step's pairs are in pairs_, the last step's still in found_ (swapped
-  // there by the diff) with their runs in lastStartLo_.
+  // step's partners are in partners_, the last step's still in lastPartners_
+  // with their runs in lastStartLo_.
   if (enteredKnown_) return;
   enteredKnown_ = true;
   std::size_t ranks = byCreation_.size();
@@ -917,16 +931,16 @@ void PhysicsSystem::findEntered() {
     markBase_ = 0;
   }
   std::uint32_t* mark = marked_.data();
-  const RankPair* before = found_.data();
+  const std::uint32_t* before = lastPartners_.data();
   std::size_t entered = 0;
   for (std::size_t r = 0; r < ranks; ++r) {
     const std::uint32_t stamp = markBase_ + static_cast<std::uint32_t>(r) + 1;
-    for (std::uint32_t j = lastStartLo_[r]; j < lastStartLo_[r + 1]; ++j) mark[before[j].hi] = stamp;
+    for (std::uint32_t j = lastStartLo_[r]; j < lastStartLo_[r + 1]; ++j) mark[before[j]] = stamp;
     std::uint8_t same = sameEpoch_[r];
     for (std::uint32_t i = startLo_[r], to = startLo_[r + 1]; i < to; ++i) {
-      std::uint32_t hi = pairs_[i].hi;
+      std::uint32_t hi = partners_[i];
       bool seen = (mark[hi] == stamp) & same & sameEpoch_[hi];
-      enterAt_[entered] = i;
+      entered_[entered] = {static_cast<std::uint32_t>(r), hi};
       entered += !seen;
     }
   }
@@ -974,17 +988,16 @@ void PhysicsSystem::buildLists(bool all) {
     bool wantLo = loSide.cursor >= 0;
     // Its earlier partners came first, from the runs before this one.
     auto later = static_cast<std::size_t>(adjStart_[static_cast<std::size_t>(loSide.slot)] + earlierCount(r));
-    const RankPair* run = pairs_.data() + from;
-    auto byLater = [](const RankPair& a, const RankPair& b) { return a.hi < b.hi; };
-    if (wantLo && !runsSorted_ && !std::is_sorted(run, run + (to - from), byLater)) {
+    const std::uint32_t* run = partners_.data() + from;
+    if (wantLo && !runsSorted_ && !std::is_sorted(run, run + (to - from))) {
       // Its list holds its later partners in creation order: the run sorted.
       roomFor(sortedRun_, to - from);
-      sortedRun_.assign(pairs_.begin() + from, pairs_.begin() + to);
-      sortShort(sortedRun_.data(), sortedRun_.data() + sortedRun_.size(), byLater);
+      sortedRun_.assign(partners_.begin() + from, partners_.begin() + to);
+      sortShort(sortedRun_.data(), sortedRun_.data() + sortedRun_.size(), std::less<std::uint32_t>());
       run = sortedRun_.data();
     }
     for (std::uint32_t j = 0; j < to - from; ++j) {
-      ListSide& hi = side[run[j].hi];
+      ListSide& hi = side[run[j]];
       if (hi.cursor >= 0) {
         auto k = static_cast<std::size_t>(hi.cursor++);
         adjacency_[k] = loSide.collider;
@@ -1181,23 +1194,22 @@ void PhysicsSystem::deliver() {
   // once a callback adds a component anywhere, every new pair from there on
   // is looked at again, as the listener may be on it.
   std::size_t h = 0;
-  for (; h < heardCount_ && impl.nextComponentOrder == listensAt_; ++h) deliverPair(heardAt_[h]);
+  for (; h < heardCount_ && impl.nextComponentOrder == listensAt_; ++h) deliverPair(heard_[h]);
   if (impl.nextComponentOrder == listensAt_) return;
   findEntered();
-  auto rest = enterAt_.begin(), end = rest + static_cast<std::ptrdiff_t>(enterCount_);
-  auto before = [this](std::uint32_t x, std::uint32_t y) { return pairKey(pairs_[x]) < pairKey(pairs_[y]); };
+  auto rest = entered_.begin(), end = rest + static_cast<std::ptrdiff_t>(enterCount_);
+  auto before = [](const RankPair& x, const RankPair& y) { return pairKey(x) < pairKey(y); };
   if (!runsSorted_) std::sort(rest, end, before);
-  if (h > 0) rest = std::upper_bound(rest, end, heardAt_[h - 1], before);
+  if (h > 0) rest = std::upper_bound(rest, end, heard_[h - 1], before);
   for (auto it = rest; it != end; ++it) {
-    const RankPair& p = pairs_[*it];
+    const RankPair p = *it;
     std::uint64_t now = impl.nextComponentOrder;
     if (!hears(byCreation_[p.lo], now) && !hears(byCreation_[p.hi], now)) continue;
-    deliverPair(*it);
+    deliverPair(p);
   }
 }
 
-void PhysicsSystem::deliverPair(std::uint32_t at) {
-  const RankPair& p = pairs_[at];
+void PhysicsSystem::deliverPair(RankPair p) {
   int slotA = byCreation_[p.lo], slotB = byCreation_[p.hi];
   Enter e{sides_[static_cast<std::size_t>(slotA)].collider, sides_[static_cast<std::size_t>(slotB)].collider, slotA,
           slotB};

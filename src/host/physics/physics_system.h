@@ -195,7 +195,7 @@ class PhysicsSystem {
   void updateRanks();
   // This step's pairs under their earlier-created side, and the new ones among them.
   void diffPairs();
-  // Every new pair into enterAt_, where the diff listed only the heard ones.
+  // Every new pair into entered_, where the diff listed only the heard ones.
   void findEntered();
   // The overlaps() lists of the colliders asked about, or of all of them.
   void buildLists(bool all);
@@ -203,8 +203,8 @@ class PhysicsSystem {
   bool goneSinceStep(int slot) const;
   void findOverlaps();
   void deliver();
-  // The new pair at `at` in pairs_, to both sides' listeners.
-  void deliverPair(std::uint32_t at);
+  // A new pair, to both sides' listeners.
+  void deliverPair(RankPair p);
   void findOverlaps2D();
   void deliver2D();
   bool stillTakesPart(const Ref<Collider>& c) const;
@@ -279,34 +279,36 @@ class PhysicsSystem {
   std::uint64_t removals_ = 0;               // colliders freed so far
   std::uint64_t removalsAtStep_ = 0;         // ... as of the last step
   std::vector<std::uint64_t> listedAt_;      // per slot, removals_ when its list was last pruned
-  // This step's overlapping pairs by creation rank: found_ as found, pairs_
-  // in runs by the earlier rank and ended by a pair past the last rank; where
-  // each rank's run starts as the earlier side and as the later.
-  std::vector<RankPair> found_, byLater_, pairs_{RankPair(0, 0)};
-  // Each run of pairs_ is in order of the later rank too (after a merge);
-  // otherwise its pairs are as found.
+  // This step's overlapping pairs by creation rank: found_ as found (and
+  // sorted by the later rank in a merge); partners_ their later ranks in runs
+  // by the earlier one, each run starting at startLo_ (and lastPartners_ the
+  // last step's); where each rank's run starts as the earlier side and as the later.
+  std::vector<RankPair> found_, byLater_;
+  std::vector<std::uint32_t> partners_, lastPartners_;
+  // Each run of partners_ is in order too (after a merge); otherwise its
+  // pairs are as found.
   bool runsSorted_ = true;
-  std::vector<RankPair> sortedRun_;  // buildLists scratch
+  std::vector<std::uint32_t> sortedRun_;  // buildLists scratch
   static std::uint64_t pairKey(const RankPair& p) { return (std::uint64_t{p.lo} << 32) | p.hi; }
   std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
   // Per rank, its collider's creation order and epoch: this step's (being
-  // filled) and the last step's, which pairs_ holds until the diff.
+  // filled) and the last step's, which partners_ holds until the diff.
   std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
-  std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in pairs_ until the diff
+  std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in partners_ until the diff
   std::vector<std::uint32_t> lastStartLo_;  // ... of the last step's pairs, after it
   // Per rank, the mark of the last rank whose last partners it was among:
   // marks run from markBase_ + 1 up, a diff's ranks each their own.
   std::vector<std::uint32_t> marked_;
   std::uint32_t markBase_ = 0;
-  // The new pairs: their places in pairs_, the first enterCount_ of them;
-  // only once enteredKnown_ (the diff lists them only after a merge).
-  std::vector<std::uint32_t> enterAt_;
+  // The new pairs, the first enterCount_ of entered_; only once
+  // enteredKnown_ (the diff lists them only after a merge).
+  std::vector<RankPair> entered_;
   std::size_t enterCount_ = 0;
   bool enteredKnown_ = false;
   // Of those, the ones with a listener on either side (first heardCount_),
   // as per rank listensOfRank_ said when the world had listensAt_ components.
-  std::vector<std::uint32_t> heardAt_;
+  std::vector<RankPair> heard_;
   std::size_t heardCount_ = 0;
   std::vector<std::uint8_t> listensOfRank_;
   std::uint64_t listensAt_ = 0;
