@@ -39,8 +39,9 @@ class BoxProbe {
   }
   // The closed boxes touch (both finite). Loaded straight from the box: a
   // copy through the stack would stall each load on the stores before it.
-  bool touches(const Aabb& b) const {
-    const float* f = reinterpret_cast<const float*>(&b);
+  bool touches(const Aabb& b) const { return touches(reinterpret_cast<const float*>(&b)); }
+  // The same for six floats laid out as an Aabb.
+  bool touches(const float* f) const {
     __m128 low = _mm_loadu_ps(f);       // min.x min.y min.z max.x
     __m128 high = _mm_loadu_ps(f + 2);  // min.z max.x max.y max.z
     return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(low, upper_), _mm_cmpge_ps(high, lower_))) == 0xF;
@@ -53,15 +54,56 @@ class BoxProbe {
 class BoxProbe {
  public:
   explicit BoxProbe(const Aabb& a) : a_(a) {}
-  bool touches(const Aabb& b) const {
-    return (a_.min.x <= b.max.x) & (b.min.x <= a_.max.x) & (a_.min.y <= b.max.y) & (b.min.y <= a_.max.y) &
-           (a_.min.z <= b.max.z) & (b.min.z <= a_.max.z);
+  bool touches(const Aabb& b) const { return touches(reinterpret_cast<const float*>(&b)); }
+  bool touches(const float* b) const {
+    return (a_.min.x <= b[3]) & (b[0] <= a_.max.x) & (a_.min.y <= b[4]) & (b[1] <= a_.max.y) & (a_.min.z <= b[5]) &
+           (b[2] <= a_.max.z);
   }
 
  private:
   Aabb a_;
 };
 #endif
+
+// A box's entry, made once and stored whole to each of its cells: with SSE2
+// two stores of four lanes, from registers rather than through the stack.
+class EntryImage {
+ public:
+  EntryImage(const Aabb& b, std::uint32_t mask, int id) {
+#if defined(__SSE2__)
+    low_ = _mm_loadu_ps(reinterpret_cast<const float*>(&b));  // min.x min.y min.z max.x
+    high_ = _mm_setr_epi32(std::bit_cast<int>(b.max.y), std::bit_cast<int>(b.max.z), static_cast<int>(mask), id);
+#else
+    b_ = b;
+    mask_ = mask;
+    id_ = id;
+#endif
+  }
+  template <class Entry>
+  void storeTo(Entry* e) const {
+    static_assert(sizeof(Entry) == 32 && offsetof(Entry, mask) == 24 && offsetof(Entry, id) == 28,
+                  "an entry is a box, a mask and an id, packed");
+#if defined(__SSE2__)
+    _mm_storeu_ps(e->box, low_);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(e->box + 4), high_);
+#else
+    const float* f = reinterpret_cast<const float*>(&b_);
+    for (int i = 0; i < 6; ++i) e->box[i] = f[i];
+    e->mask = mask_;
+    e->id = id_;
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  __m128 low_;
+  __m128i high_;
+#else
+  Aabb b_;
+  std::uint32_t mask_;
+  int id_;
+#endif
+};
 
 bool touch(const Aabb& a, const Aabb& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
@@ -250,17 +292,29 @@ void TriggerGrid::build() {
   std::size_t runs = kClasses * cells;
   roomFor(start_, runs + 2);
   start_.assign(runs + 2, 0);
-  auto eachCell = [this](const Item& it, auto&& fn) {
+  // Each box's cells row by row: a row's first cell is of one class, the rest
+  // of another, so the inner loops step a run pointer by a cell and never
+  // work out a class.
+  auto eachRow = [this](const Item& it, auto&& fn) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     Cell2 lo = it.lo, hi = it.hi;
     clampTo(g, lo, hi);
+    std::uint32_t across = static_cast<std::uint32_t>(hi.x - lo.x);
     for (int z = lo.z; z <= hi.z; ++z) {
-      std::uint32_t row = g.base + static_cast<std::uint32_t>((z - g.lo.z) * g.w - g.lo.x);
-      for (int x = lo.x; x <= hi.x; ++x) fn(row + static_cast<std::uint32_t>(x), classOf(x == lo.x, z == lo.z));
+      std::uint32_t cell = g.base + static_cast<std::uint32_t>((z - g.lo.z) * g.w + (lo.x - g.lo.x));
+      if (z == lo.z) fn(kClasses * cell, kBothFirst, kFirstRowOnly, across);
+      else fn(kClasses * cell, kFirstColumnOnly, kNeitherFirst, across);
     }
   };
   for (const Item& it : items_)
-    eachCell(it, [this](std::uint32_t cell, std::uint32_t cls) { ++start_[kClasses * cell + cls + 2]; });
+    eachRow(it, [this](std::uint32_t run, std::uint32_t first, std::uint32_t rest, std::uint32_t across) {
+      std::uint32_t* count = start_.data() + run + 2;
+      ++count[first];
+      for (std::uint32_t x = 0; x < across; ++x) {
+        count += kClasses;
+        ++count[rest];
+      }
+    });
   // Summed a cell (four runs) at a time: one add carried from cell to cell,
   // as most cells of a sparse window are empty.
   std::uint32_t total = 0;
@@ -275,14 +329,16 @@ void TriggerGrid::build() {
   }
   roomFor(entries_, start_[runs + 1]);
   entries_.resize(start_[runs + 1]);
+  Entry* entries = entries_.data();
   for (const Item& it : items_) {
-    eachCell(it, [&](std::uint32_t cell, std::uint32_t cls) {
-      // Field by field: a whole-struct copy goes through the stack and stalls.
-      Entry& e = entries_[start_[kClasses * cell + cls + 1]++];
-      e.box.min = it.box.min;
-      e.box.max = it.box.max;
-      e.mask = it.mask;
-      e.id = it.id;
+    EntryImage image(it.box, it.mask, it.id);
+    eachRow(it, [&](std::uint32_t run, std::uint32_t first, std::uint32_t rest, std::uint32_t across) {
+      std::uint32_t* cursor = start_.data() + run + 1;
+      image.storeTo(entries + cursor[first]++);
+      for (std::uint32_t x = 0; x < across; ++x) {
+        cursor += kClasses;
+        image.storeTo(entries + cursor[rest]++);
+      }
     });
   }
 }

@@ -84,9 +84,12 @@ class TriggerGrid {
     std::uint32_t mask;
     bool trigger;
   };
-  // What a query needs of a box in one cell, without going to its item.
+  // What a query needs of a box in one cell, without going to its item. Left
+  // unset when made: build writes each one whole, and zeroing them first was
+  // a second pass over the largest array of the step.
   struct Entry {
-    Aabb box;
+    Entry() {}
+    float box[6];  // min x y z, max x y z
     std::uint32_t mask;
     int id;
   };
@@ -98,9 +101,6 @@ class TriggerGrid {
   static constexpr std::uint32_t kFirstRowOnly = 2;
   static constexpr std::uint32_t kNeitherFirst = 3;
   static constexpr std::uint32_t kClasses = 4;
-  static constexpr std::uint32_t classOf(bool firstColumn, bool firstRow) {
-    return firstColumn ? (firstRow ? kBothFirst : kFirstColumnOnly) : (firstRow ? kFirstRowOnly : kNeitherFirst);
-  }
   // The cells of one level, layer and trigger flag: a window of w x h cells
   // from lo, at `base` in start_. Cell coordinates are clamped into it.
   struct Group {
