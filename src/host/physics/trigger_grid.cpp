@@ -131,7 +131,7 @@ constexpr auto kInverseCell = [] {
   return inv;
 }();
 
-int cellCoord(float v, float inverseSize) {
+[[maybe_unused]] int cellCoord(float v, float inverseSize) {
   // Clamped first (the bounds are whole numbers, so it is the same), then
   // floored by hand: std::floor is a library call without SSE 4.1.
   float c = std::clamp(v * inverseSize, static_cast<float>(-TriggerGrid::kMaxCell - 1),
@@ -148,8 +148,22 @@ inline void TriggerGrid::cellRange(const Aabb& box, int level, Cell2& lo, Cell2&
     return;
   }
   float inv = kInverseCell[static_cast<std::size_t>(level)];
+#if defined(__SSE2__)
+  // The four coordinates at once, each by the same steps as cellCoord.
+  constexpr float low = static_cast<float>(-kMaxCell - 1), high = static_cast<float>(kMaxCell);
+  __m128 c = _mm_mul_ps(_mm_setr_ps(box.min.x, box.min.z, box.max.x, box.max.z), _mm_set1_ps(inv));
+  c = _mm_max_ps(_mm_min_ps(c, _mm_set1_ps(high)), _mm_set1_ps(low));
+  __m128i i = _mm_cvttps_epi32(c);
+  // A lane whose truncation lies above it is one less: the mask is -1 there.
+  i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), c)));
+  alignas(16) int cells[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(cells), i);
+  lo = {cells[0], cells[1]};
+  hi = {cells[2], cells[3]};
+#else
   lo = {cellCoord(box.min.x, inv), cellCoord(box.min.z, inv)};
   hi = {cellCoord(box.max.x, inv), cellCoord(box.max.z, inv)};
+#endif
 }
 
 TriggerGrid::TriggerGrid() {
