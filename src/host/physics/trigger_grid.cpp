@@ -20,9 +20,18 @@ namespace {
 constexpr int kHugeLevel = TriggerGrid::kLevels - 1;
 
 bool finite(const Aabb& b) {
+#if defined(__SSE2__)
+  // x - x is zero for a finite x and NaN for an infinite or NaN one.
+  const float* f = reinterpret_cast<const float*>(&b);
+  __m128 low = _mm_loadu_ps(f), high = _mm_loadu_ps(f + 2);
+  __m128 zero = _mm_setzero_ps();
+  __m128 ok = _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(low, low), zero), _mm_cmpeq_ps(_mm_sub_ps(high, high), zero));
+  return _mm_movemask_ps(ok) == 0xF;
+#else
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
   return true;
+#endif
 }
 
 // One box tested against many, without early exits, for loops whose outcome
@@ -441,6 +450,21 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
   }
   if (start_.empty()) return;
   BoxProbe probe(box);
+  const std::uint32_t* start = start_.data();
+  const Entry* entries = entries_.data();
+  // What touches among the runs of classes [from, to) from `run`, put back in
+  // order of id, as a sweep may depend on the order. Each run is in that order
+  // already: only a scan of two runs or more may need it.
+  auto scan = [&](std::uint32_t run, std::uint32_t fromClass, std::uint32_t toClass) {
+    std::uint32_t from = start[run + fromClass], to = start[run + toClass];
+    if (from >= to) return;
+    std::size_t first = out.size();
+    for (std::uint32_t e = from; e < to; ++e)
+      if (probe.touches(entries[e].box)) out.push_back(entries[e].id);
+    if (toClass - fromClass == 1) return;
+    for (std::size_t i = first + 1; i < out.size(); ++i)
+      for (std::size_t j = i; j > first && out[j - 1] > out[j]; --j) std::swap(out[j - 1], out[j]);
+  };
   for (std::uint32_t levels = levelsUsed_[0]; levels; levels &= levels - 1) {
     int level = std::countr_zero(levels);
     std::uint32_t wanted = occupied_[level][0] & layers;
@@ -453,29 +477,16 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       const Group& g = groups_[static_cast<std::size_t>(groupOf(level, layer, false))];
       Cell2 lo = boxLo, hi = boxHi;
       clampTo(g, lo, hi);
-      // A cell's classes [from, to) are adjacent runs: what touches, put back
-      // in order of id, as a sweep may depend on the order.
-      auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
-        std::uint32_t from = start_[kClasses * cell + fromClass];
-        std::uint32_t to = start_[kClasses * cell + toClass];
-        std::size_t first = out.size();
-        for (std::uint32_t e = from; e < to; ++e) {
-          const Entry& y = entries_[e];
-          if (probe.touches(y.box)) out.push_back(y.id);
-        }
-        for (std::size_t i = first + 1; i < out.size(); ++i)
-          for (std::size_t j = i; j > first && out[j - 1] > out[j]; --j) std::swap(out[j - 1], out[j]);
-      };
+      // The cells as query() takes them: past the first row only boxes that
+      // start in their row, past the first column only those that start in theirs.
       for (int cz = lo.z; cz <= hi.z; ++cz) {
-        std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
-        bool firstRow = cz == lo.z;
-        for (int cx = lo.x; cx <= hi.x; ++cx) {
-          auto cell = row + static_cast<std::uint32_t>(cx);
-          bool firstColumn = cx == lo.x;
-          if (firstRow && firstColumn) scan(cell, 0, kClasses);
-          else if (firstColumn) scan(cell, kBothFirst, kNeitherFirst);
-          else if (firstRow) scan(cell, kFirstColumnOnly, kFirstRowOnly);
-          else scan(cell, kBothFirst, kFirstRowOnly);
+        std::uint32_t run = kClasses * (g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w + (lo.x - g.lo.x)));
+        if (cz == lo.z) {
+          scan(run, 0, kClasses);
+          for (int cx = lo.x + 1; cx <= hi.x; ++cx) scan(run += kClasses, kFirstColumnOnly, kFirstRowOnly);
+        } else {
+          scan(run, kBothFirst, kNeitherFirst);
+          for (int cx = lo.x + 1; cx <= hi.x; ++cx) scan(run += kClasses, kBothFirst, kFirstRowOnly);
         }
       }
     }
