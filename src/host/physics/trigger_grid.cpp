@@ -369,6 +369,14 @@ void TriggerGrid::build() {
 void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const {
   const Item& x = items_[static_cast<std::size_t>(index)];
   std::uint32_t layers = x.mask | pairsWith_[x.layer];
+  // A query finds each box at most once and writes only where its next find
+  // would go: findPairs made room for every box, so no scan checks for room.
+  assert(out.size() >= items_.size());
+  int* o = out.data();
+  std::size_t found = n;
+  const std::uint32_t* start = start_.data();
+  const Entry* entries = entries_.data();
+  BoxProbe probe(x.box);
   for (int kind = x.trigger ? 0 : 1; kind < 2; ++kind) {
     for (std::uint32_t levels = levelsUsed_[kind] & (~0u << x.level); levels; levels &= levels - 1) {
       int level = std::countr_zero(levels);
@@ -387,57 +395,45 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
         // reports (at one level both sides see each other: the lower id reports).
         std::uint32_t needBit = (x.mask & (1u << layer)) != 0 ? 0u : 1u << x.layer;
         int idsAbove = sameLevel ? x.id : std::numeric_limits<int>::min();
-        // Often every box of the group passes both: only the boxes are tested.
-        bool boxOnly = !sameLevel && (g.commonMask & needBit) == needBit;
-        BoxProbe probe(x.box);
-        // The boxes of one run of cell `cell`'s classes [from, to).
-        auto scan = [&](std::uint32_t cell, std::uint32_t fromClass, std::uint32_t toClass) {
-          std::uint32_t from = start_[kClasses * cell + fromClass];
-          std::uint32_t to = start_[kClasses * cell + toClass];
-          if (from >= to) return;
-          // Room for the whole run, then no branch per entry: which entries
-          // pass is too irregular to predict.
-          if (out.size() < n + (to - from)) {
-            roomFor(out, n + (to - from));
-            out.resize(out.capacity());
+        // The boxes of one run of classes [from, to) from `run`, with no branch
+        // per entry: which entries pass is too irregular to predict.
+        auto scan = [&](std::uint32_t run, std::uint32_t fromClass, std::uint32_t toClass, auto boxOnly, std::size_t at) {
+          std::uint32_t from = start[run + fromClass], to = start[run + toClass];
+          for (std::uint32_t e = from; e < to; ++e) {
+            const Entry& y = entries[e];
+            std::size_t ok;
+            if constexpr (decltype(boxOnly)::value) ok = probe.touches(y.box);
+            else ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
+            o[at] = y.id;
+            at += ok;
           }
-          int* o = out.data() + n;
-          std::size_t k = 0;
-          if (boxOnly) {
-            for (std::uint32_t e = from; e < to; ++e) {
-              const Entry& y = entries_[e];
-              o[k] = y.id;
-              k += probe.touches(y.box);
-            }
-          } else {
-            for (std::uint32_t e = from; e < to; ++e) {
-              const Entry& y = entries_[e];
-              bool ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
-              o[k] = y.id;
-              k += ok;
-            }
-          }
-          n += k;
+          return at;
         };
-        for (int cz = lo.z; cz <= hi.z; ++cz) {
-          std::uint32_t row = g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w - g.lo.x);
-          // Only in the cell of the low corner of the two boxes' intersection
-          // (the first column or row of one of them), so once: past the
-          // query's first row only boxes starting in this row, past its first
-          // column only boxes starting in this column.
-          bool firstRow = cz == lo.z;
-          auto cell = row + static_cast<std::uint32_t>(lo.x);
-          if (firstRow) scan(cell, 0, kClasses);
-          else scan(cell, kBothFirst, kNeitherFirst);
-          for (int cx = lo.x + 1; cx <= hi.x; ++cx) {
-            cell = row + static_cast<std::uint32_t>(cx);
-            if (firstRow) scan(cell, kFirstColumnOnly, kFirstRowOnly);
-            else scan(cell, kBothFirst, kFirstRowOnly);
+        // The cells as in solidsTouching, with the test of a box fixed per group.
+        auto scanCells = [&](auto boxOnly) {
+          for (int cz = lo.z; cz <= hi.z; ++cz) {
+            std::uint32_t run = kClasses * (g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w + (lo.x - g.lo.x)));
+            // Only in the cell of the low corner of the two boxes' intersection
+            // (the first column or row of one of them), so once: past the
+            // query's first row only boxes starting in this row, past its first
+            // column only boxes starting in this column.
+            if (cz == lo.z) {
+              found = scan(run, 0, kClasses, boxOnly, found);
+              for (int cx = lo.x + 1; cx <= hi.x; ++cx) found = scan(run += kClasses, kFirstColumnOnly, kFirstRowOnly, boxOnly, found);
+            } else {
+              found = scan(run, kBothFirst, kNeitherFirst, boxOnly, found);
+              for (int cx = lo.x + 1; cx <= hi.x; ++cx) found = scan(run += kClasses, kBothFirst, kFirstRowOnly, boxOnly, found);
+            }
           }
-        }
+        };
+        // Often every box of the group passes both: then only the boxes are tested.
+        if (!sameLevel && (g.commonMask & needBit) == needBit) scanCells(std::true_type{});
+        else scanCells(std::false_type{});
       }
     }
   }
+  assert(found < items_.size());
+  n = found;
 }
 
 void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vector<int>& out) const {
@@ -493,9 +489,17 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
   }
 }
 
+void TriggerGrid::roomForFinds() {
+  if (others_.size() < items_.size()) {
+    roomFor(others_, items_.size());
+    others_.resize(others_.capacity());
+  }
+}
+
 void TriggerGrid::findPairs(std::vector<Candidate>& out) {
   out.clear();
   prepare();
+  roomForFinds();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     std::size_t n = 0;
     if (few_) queryAll(static_cast<int>(i), others_, n);
@@ -507,6 +511,7 @@ void TriggerGrid::findPairs(std::vector<Candidate>& out) {
 void TriggerGrid::findPairs(CandidateSink& sink) {
   // others_ keeps its length between queries and steps: it grows only past that.
   prepare();
+  roomForFinds();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     std::size_t n = 0;
     if (few_) queryAll(static_cast<int>(i), others_, n);

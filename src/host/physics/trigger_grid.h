@@ -123,6 +123,8 @@ class TriggerGrid {
   void queryAll(int index, std::vector<int>& out, std::size_t& n) const;
   // Lays out this step's boxes for the searches.
   void prepare();
+  // others_ long enough for any one query's finds.
+  void roomForFinds();
 
   std::vector<Item> items_;
   bool few_ = false;  // this step's boxes are tried pair by pair, without cells
