@@ -222,13 +222,17 @@ void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bo
 }
 
 
-void TriggerGrid::clampTo(const Group& g, Cell2& lo, Cell2& hi) {
+inline void TriggerGrid::clampTo(const Group& g, Cell2& lo, Cell2& hi) {
   // Clamping keeps order, so two boxes that share a cell still do, and the low
   // corner of their intersection is still one cell: pairs stay exact and once.
   lo.x = std::clamp(lo.x, g.lo.x, g.hi.x);
   lo.z = std::clamp(lo.z, g.lo.z, g.hi.z);
   hi.x = std::clamp(hi.x, g.lo.x, g.hi.x);
   hi.z = std::clamp(hi.z, g.lo.z, g.hi.z);
+}
+
+inline std::uint32_t TriggerGrid::firstRun(const Group& g, Cell2 lo) {
+  return kClasses * (g.base + static_cast<std::uint32_t>((lo.z - g.lo.z) * g.w + (lo.x - g.lo.x)));
 }
 
 void TriggerGrid::fitWindow(int group, Group& g) {
@@ -318,16 +322,17 @@ void TriggerGrid::build() {
   // Each box's cells row by row: a row's first cell is of one class, the rest
   // of another, so the inner loops step a run pointer by a cell and never
   // work out a class.
+  // (The window is read into locals first: stores through the counts could
+  // alias its fields and would have them read again every row.)
   auto eachRow = [this](const Item& it, auto&& fn) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     Cell2 lo = it.lo, hi = it.hi;
     clampTo(g, lo, hi);
     std::uint32_t across = static_cast<std::uint32_t>(hi.x - lo.x);
-    for (int z = lo.z; z <= hi.z; ++z) {
-      std::uint32_t cell = g.base + static_cast<std::uint32_t>((z - g.lo.z) * g.w + (lo.x - g.lo.x));
-      if (z == lo.z) fn(kClasses * cell, kBothFirst, kFirstRowOnly, across);
-      else fn(kClasses * cell, kFirstColumnOnly, kNeitherFirst, across);
-    }
+    std::uint32_t stride = kClasses * static_cast<std::uint32_t>(g.w);
+    std::uint32_t run = firstRun(g, lo);
+    fn(run, kBothFirst, kFirstRowOnly, across);
+    for (int z = lo.z; z < hi.z; ++z) fn(run += stride, kFirstColumnOnly, kNeitherFirst, across);
   };
   for (const Item& it : items_)
     eachRow(it, [this](std::uint32_t run, std::uint32_t first, std::uint32_t rest, std::uint32_t across) {
@@ -409,21 +414,23 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
           }
           return at;
         };
-        // The cells as in solidsTouching, with the test of a box fixed per group.
+        // The cells as in solidsTouching, with the test of a box fixed per
+        // group, and the window in locals (the finds' stores could alias it).
+        int across = hi.x - lo.x, rows = hi.z - lo.z;
+        std::uint32_t stride = kClasses * static_cast<std::uint32_t>(g.w);
+        std::uint32_t first = firstRun(g, lo);
         auto scanCells = [&](auto boxOnly) {
-          for (int cz = lo.z; cz <= hi.z; ++cz) {
-            std::uint32_t run = kClasses * (g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w + (lo.x - g.lo.x)));
-            // Only in the cell of the low corner of the two boxes' intersection
-            // (the first column or row of one of them), so once: past the
-            // query's first row only boxes starting in this row, past its first
-            // column only boxes starting in this column.
-            if (cz == lo.z) {
-              found = scan(run, 0, kClasses, boxOnly, found);
-              for (int cx = lo.x + 1; cx <= hi.x; ++cx) found = scan(run += kClasses, kFirstColumnOnly, kFirstRowOnly, boxOnly, found);
-            } else {
-              found = scan(run, kBothFirst, kNeitherFirst, boxOnly, found);
-              for (int cx = lo.x + 1; cx <= hi.x; ++cx) found = scan(run += kClasses, kBothFirst, kFirstRowOnly, boxOnly, found);
-            }
+          // Only in the cell of the low corner of the two boxes' intersection
+          // (the first column or row of one of them), so once: past the
+          // query's first row only boxes starting in this row, past its first
+          // column only boxes starting in this column.
+          std::uint32_t run = first;
+          found = scan(run, 0, kClasses, boxOnly, found);
+          for (int cx = 0; cx < across; ++cx) found = scan(run += kClasses, kFirstColumnOnly, kFirstRowOnly, boxOnly, found);
+          for (int cz = 0; cz < rows; ++cz) {
+            run = first += stride;
+            found = scan(run, kBothFirst, kNeitherFirst, boxOnly, found);
+            for (int cx = 0; cx < across; ++cx) found = scan(run += kClasses, kBothFirst, kFirstRowOnly, boxOnly, found);
           }
         };
         // Often every box of the group passes both: then only the boxes are tested.
@@ -475,15 +482,16 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       clampTo(g, lo, hi);
       // The cells as query() takes them: past the first row only boxes that
       // start in their row, past the first column only those that start in theirs.
-      for (int cz = lo.z; cz <= hi.z; ++cz) {
-        std::uint32_t run = kClasses * (g.base + static_cast<std::uint32_t>((cz - g.lo.z) * g.w + (lo.x - g.lo.x)));
-        if (cz == lo.z) {
-          scan(run, 0, kClasses);
-          for (int cx = lo.x + 1; cx <= hi.x; ++cx) scan(run += kClasses, kFirstColumnOnly, kFirstRowOnly);
-        } else {
-          scan(run, kBothFirst, kNeitherFirst);
-          for (int cx = lo.x + 1; cx <= hi.x; ++cx) scan(run += kClasses, kBothFirst, kFirstRowOnly);
-        }
+      int across = hi.x - lo.x, rows = hi.z - lo.z;
+      std::uint32_t stride = kClasses * static_cast<std::uint32_t>(g.w);
+      std::uint32_t first = firstRun(g, lo);
+      std::uint32_t run = first;
+      scan(run, 0, kClasses);
+      for (int cx = 0; cx < across; ++cx) scan(run += kClasses, kFirstColumnOnly, kFirstRowOnly);
+      for (int cz = 0; cz < rows; ++cz) {
+        run = first += stride;
+        scan(run, kBothFirst, kNeitherFirst);
+        for (int cx = 0; cx < across; ++cx) scan(run += kClasses, kBothFirst, kFirstRowOnly);
       }
     }
   }

@@ -115,6 +115,8 @@ class TriggerGrid {
   static int groupOf(int level, int layer, bool trigger) { return (static_cast<int>(trigger) * 32 + layer) * kLevels + level; }
   static void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi);
   static void clampTo(const Group& g, Cell2& lo, Cell2& hi);
+  // Where the runs of cell `lo` (inside g's window) begin in start_.
+  static std::uint32_t firstRun(const Group& g, Cell2 lo);
   void fitWindow(int group, Group& g);
   void build();
   // The ids item `index` pairs with, into out from n on.
