@@ -50,10 +50,15 @@ class BoxProbe {
   // copy through the stack would stall each load on the stores before it.
   bool touches(const Aabb& b) const { return touches(reinterpret_cast<const float*>(&b)); }
   // The same for six floats laid out as an Aabb.
-  bool touches(const float* f) const {
+  bool touches(const float* f) const { return touching(f) != 0; }
+  // 1 if they touch, else 0: for counting without a branch.
+  std::size_t touching(const float* f) const {
     __m128 low = _mm_loadu_ps(f);       // min.x min.y min.z max.x
     __m128 high = _mm_loadu_ps(f + 2);  // min.z max.x max.y max.z
-    return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(low, upper_), _mm_cmpge_ps(high, lower_))) == 0xF;
+    // Not-less rather than greater-or-equal (the same for finite values):
+    // it compares into the loaded register, with no copy of the probe.
+    unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(low, upper_), _mm_cmpnlt_ps(high, lower_))));
+    return (lanes + 1) >> 4;  // all four lanes set
   }
 
  private:
@@ -68,6 +73,7 @@ class BoxProbe {
     return (a_.min.x <= b[3]) & (b[0] <= a_.max.x) & (a_.min.y <= b[4]) & (b[1] <= a_.max.y) & (a_.min.z <= b[5]) &
            (b[2] <= a_.max.z);
   }
+  std::size_t touching(const float* b) const { return touches(b); }
 
  private:
   Aabb a_;
@@ -407,8 +413,8 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
           for (std::uint32_t e = from; e < to; ++e) {
             const Entry& y = entries[e];
             std::size_t ok;
-            if constexpr (decltype(boxOnly)::value) ok = probe.touches(y.box);
-            else ok = (y.id > idsAbove) & ((y.mask & needBit) == needBit) & probe.touches(y.box);
+            if constexpr (decltype(boxOnly)::value) ok = probe.touching(y.box);
+            else ok = static_cast<std::size_t>((y.id > idsAbove) & ((y.mask & needBit) == needBit)) & probe.touching(y.box);
             o[at] = y.id;
             at += ok;
           }
