@@ -351,6 +351,20 @@ void TriggerGrid::build() {
     });
   // Summed a cell (four runs) at a time: one add carried from cell to cell,
   // as most cells of a sparse window are empty.
+#if defined(__SSE2__)
+  // A cell's four counts are one vector: summed across its lanes by two
+  // shifted adds, with the running total in every lane.
+  __m128i total = _mm_setzero_si128();
+  for (std::size_t r = 0; r < runs; r += kClasses) {
+    auto* q = reinterpret_cast<__m128i*>(start_.data() + r + 2);
+    __m128i v = _mm_loadu_si128(q);
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi32(v, total);
+    _mm_storeu_si128(q, v);
+    total = _mm_shuffle_epi32(v, 0xFF);
+  }
+#else
   std::uint32_t total = 0;
   for (std::size_t r = 0; r < runs; r += kClasses) {
     std::uint32_t* q = &start_[r + 2];
@@ -361,6 +375,7 @@ void TriggerGrid::build() {
     q[3] = total + d;
     total += d;
   }
+#endif
   roomFor(entries_, start_[runs + 1]);
   entries_.resize(start_[runs + 1]);
   Entry* entries = entries_.data();
