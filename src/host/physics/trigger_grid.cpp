@@ -190,7 +190,7 @@ TriggerGrid::TriggerGrid() {
 
 void TriggerGrid::clear() {
   items_.clear();
-  start_.clear();  // nothing to answer until the next findPairs
+  built_ = false;  // nothing to answer until the next findPairs
   few_ = false;
 }
 
@@ -318,13 +318,20 @@ void TriggerGrid::build() {
     g.base = static_cast<std::uint32_t>(cells);
     cells += static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h);
   }
-  // Run r's count goes to start_[r + 2]; summed, start_[r + 1] is where run
-  // r begins, and filling through it as a cursor leaves start_[r] there: one
-  // array, no pass to shift it back. Filled in order, so a run holds its
-  // boxes in the order they were added.
+  // Run r's count goes to counts_[r], its sum with the counts before it to
+  // start_[r + 2]: start_[r + 1] is then where run r begins, and filling
+  // through it as a cursor leaves start_[r] there, with no pass to shift it
+  // back. Filled in order, so a run holds its boxes in the order they were
+  // added. counts_ is all zeros between builds (the sum clears what it
+  // reads), and start_ is written whole: neither is cleared per step.
   std::size_t runs = kClasses * cells;
   roomFor(start_, runs + 2);
-  start_.assign(runs + 2, 0);
+  start_.resize(runs + 2);
+  start_[0] = start_[1] = 0;
+  if (counts_.size() < runs) {
+    roomFor(counts_, runs);
+    counts_.resize(runs);
+  }
   // Each box's cells row by row: a row's first cell is of one class, the rest
   // of another, so the inner loops step a run pointer by a cell and never
   // work out a class.
@@ -342,7 +349,7 @@ void TriggerGrid::build() {
   };
   for (const Item& it : items_)
     eachRow(it, [this](std::uint32_t run, std::uint32_t first, std::uint32_t rest, std::uint32_t across) {
-      std::uint32_t* count = start_.data() + run + 2;
+      std::uint32_t* count = counts_.data() + run;
       ++count[first];
       for (std::uint32_t x = 0; x < across; ++x) {
         count += kClasses;
@@ -356,19 +363,22 @@ void TriggerGrid::build() {
   // shifted adds, with the running total in every lane.
   __m128i total = _mm_setzero_si128();
   for (std::size_t r = 0; r < runs; r += kClasses) {
-    auto* q = reinterpret_cast<__m128i*>(start_.data() + r + 2);
-    __m128i v = _mm_loadu_si128(q);
+    auto* c = reinterpret_cast<__m128i*>(counts_.data() + r);
+    __m128i v = _mm_loadu_si128(c);
+    _mm_storeu_si128(c, _mm_setzero_si128());
     v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
     v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
     v = _mm_add_epi32(v, total);
-    _mm_storeu_si128(q, v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(start_.data() + r + 2), v);
     total = _mm_shuffle_epi32(v, 0xFF);
   }
 #else
   std::uint32_t total = 0;
   for (std::size_t r = 0; r < runs; r += kClasses) {
+    std::uint32_t* k = &counts_[r];
+    std::uint32_t a = k[0], b = a + k[1], c = b + k[2], d = c + k[3];
+    k[0] = k[1] = k[2] = k[3] = 0;
     std::uint32_t* q = &start_[r + 2];
-    std::uint32_t a = q[0], b = a + q[1], c = b + q[2], d = c + q[3];
     q[0] = total + a;
     q[1] = total + b;
     q[2] = total + c;
@@ -390,6 +400,7 @@ void TriggerGrid::build() {
       }
     });
   }
+  built_ = true;
 }
 
 void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const {
@@ -472,7 +483,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
       if (!it.trigger && ((layers >> it.layer) & 1u) && touch(box, it.box)) out.push_back(it.id);
     return;
   }
-  if (start_.empty()) return;
+  if (!built_) return;
   BoxProbe probe(box);
   const std::uint32_t* start = start_.data();
   const Entry* entries = entries_.data();

@@ -132,6 +132,8 @@ class TriggerGrid {
   bool few_ = false;  // this step's boxes are tried pair by pair, without cells
   std::vector<Entry> entries_;        // grouped by cell, then by class
   std::vector<std::uint32_t> start_;  // per cell and class, into entries_; two extra at the end
+  std::vector<std::uint32_t> counts_;  // per cell and class while building, else zero
+  bool built_ = false;                 // start_ and entries_ hold this step's boxes
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
