@@ -328,34 +328,37 @@ void TriggerGrid::build() {
   roomFor(start_, runs + 2);
   start_.resize(runs + 2);
   start_[0] = start_[1] = 0;
+  // Each box's cells row by row: a row's first cell is of one class, the rest
+  // of another, so the inner loops step a run pointer by a cell and never
+  // work out a class. Where the box lies in its window is worked out once,
+  // by the counting pass, for the filling pass too.
+  auto eachRow = [](const Item& it, auto&& fn) {
+    std::uint32_t run = it.run, stride = it.stride, across = it.across, rows = it.rows;
+    fn(run, kBothFirst, kFirstRowOnly, across);
+    for (std::uint32_t z = 0; z < rows; ++z) fn(run += stride, kFirstColumnOnly, kNeitherFirst, across);
+  };
   if (counts_.size() < runs) {
     roomFor(counts_, runs);
     counts_.resize(runs);
   }
-  // Each box's cells row by row: a row's first cell is of one class, the rest
-  // of another, so the inner loops step a run pointer by a cell and never
-  // work out a class.
-  // (The window is read into locals first: stores through the counts could
-  // alias its fields and would have them read again every row.)
-  auto eachRow = [this](const Item& it, auto&& fn) {
+  std::uint32_t* counts = counts_.data();
+  for (Item& it : items_) {
     const Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
     Cell2 lo = it.lo, hi = it.hi;
     clampTo(g, lo, hi);
-    std::uint32_t across = static_cast<std::uint32_t>(hi.x - lo.x);
-    std::uint32_t stride = kClasses * static_cast<std::uint32_t>(g.w);
-    std::uint32_t run = firstRun(g, lo);
-    fn(run, kBothFirst, kFirstRowOnly, across);
-    for (int z = lo.z; z < hi.z; ++z) fn(run += stride, kFirstColumnOnly, kNeitherFirst, across);
-  };
-  for (const Item& it : items_)
-    eachRow(it, [this](std::uint32_t run, std::uint32_t first, std::uint32_t rest, std::uint32_t across) {
-      std::uint32_t* count = counts_.data() + run;
+    it.run = firstRun(g, lo);
+    it.stride = kClasses * static_cast<std::uint32_t>(g.w);
+    it.across = static_cast<std::uint32_t>(hi.x - lo.x);
+    it.rows = static_cast<std::uint32_t>(hi.z - lo.z);
+    eachRow(it, [counts](std::uint32_t run, std::uint32_t first, std::uint32_t rest, std::uint32_t across) {
+      std::uint32_t* count = counts + run;
       ++count[first];
       for (std::uint32_t x = 0; x < across; ++x) {
         count += kClasses;
         ++count[rest];
       }
     });
+  }
   // Summed a cell (four runs) at a time: one add carried from cell to cell,
   // as most cells of a sparse window are empty.
 #if defined(__SSE2__)

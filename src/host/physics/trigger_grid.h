@@ -78,6 +78,9 @@ class TriggerGrid {
   struct Item {
     Aabb box;
     Cell2 lo, hi;  // cell range at its own level (set by build)
+    // Its cells in its group's window (set by build): the runs of the first,
+    // the step to the next row, and the cells past the first per axis.
+    std::uint32_t run, stride, across, rows;
     int id;
     int level;
     int layer;
