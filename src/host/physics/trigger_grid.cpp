@@ -439,6 +439,7 @@ void TriggerGrid::query(int index, std::vector<int>& out, std::size_t& n) const 
         // per entry: which entries pass is too irregular to predict.
         auto scan = [&](std::uint32_t run, std::uint32_t fromClass, std::uint32_t toClass, auto boxOnly, std::size_t at) {
           std::uint32_t from = start[run + fromClass], to = start[run + toClass];
+#pragma GCC unroll 2
           for (std::uint32_t e = from; e < to; ++e) {
             const Entry& y = entries[e];
             std::size_t ok;
