@@ -218,13 +218,7 @@ void TriggerGrid::queryAll(int index, std::vector<int>& out, std::size_t& n) con
 void TriggerGrid::add(int id, const Aabb& box, int layer, std::uint32_t mask, bool trigger) {
   assert(layer >= 0 && layer < 32);
   if (!finite(box)) return;
-  Item it;
-  it.box = box;
-  it.id = id;
-  it.layer = layer;
-  it.mask = mask;
-  it.trigger = trigger;
-  items_.push_back(it);
+  items_.emplace_back(box, id, layer, mask, trigger);
 }
 
 

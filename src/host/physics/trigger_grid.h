@@ -76,6 +76,9 @@ class TriggerGrid {
     int x, z;
   };
   struct Item {
+    // Built in place by add(): a copy through the stack stalled on its own stores.
+    Item(const Aabb& b, int id_, int layer_, std::uint32_t mask_, bool trigger_)
+        : box(b), id(id_), layer(layer_), mask(mask_), trigger(trigger_) {}
     Aabb box;
     Cell2 lo, hi;  // cell range at its own level (set by build)
     // Its cells in its group's window (set by build): the runs of the first,
