@@ -492,6 +492,7 @@ void TriggerGrid::solidsTouching(const Aabb& box, std::uint32_t layers, std::vec
     std::uint32_t from = start[run + fromClass], to = start[run + toClass];
     if (from >= to) return;
     std::size_t first = out.size();
+#pragma GCC unroll 2
     for (std::uint32_t e = from; e < to; ++e)
       if (probe.touches(entries[e].box)) out.push_back(entries[e].id);
     if (toClass - fromClass == 1) return;
