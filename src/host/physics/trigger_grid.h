@@ -76,17 +76,26 @@ class TriggerGrid {
     int x, z;
   };
   struct Item {
+    // Built in place by add(): a copy through the stack stalled on its own stores.
+    Item(const Aabb& b, int id_, int layer_, std::uint32_t mask_, bool trigger_)
+        : box(b), id(id_), layer(layer_), mask(mask_), trigger(trigger_) {}
     Aabb box;
     Cell2 lo, hi;  // cell range at its own level (set by build)
+    // Its cells in its group's window (set by build): the runs of the first,
+    // the step to the next row, and the cells past the first per axis.
+    std::uint32_t run, stride, across, rows;
     int id;
     int level;
     int layer;
     std::uint32_t mask;
     bool trigger;
   };
-  // What a query needs of a box in one cell, without going to its item.
+  // What a query needs of a box in one cell, without going to its item. Left
+  // unset when made: build writes each one whole, and zeroing them first was
+  // a second pass over the largest array of the step.
   struct Entry {
-    Aabb box;
+    Entry() {}
+    float box[6];  // min x y z, max x y z
     std::uint32_t mask;
     int id;
   };
@@ -98,9 +107,6 @@ class TriggerGrid {
   static constexpr std::uint32_t kFirstRowOnly = 2;
   static constexpr std::uint32_t kNeitherFirst = 3;
   static constexpr std::uint32_t kClasses = 4;
-  static constexpr std::uint32_t classOf(bool firstColumn, bool firstRow) {
-    return firstColumn ? (firstRow ? kBothFirst : kFirstColumnOnly) : (firstRow ? kFirstRowOnly : kNeitherFirst);
-  }
   // The cells of one level, layer and trigger flag: a window of w x h cells
   // from lo, at `base` in start_. Cell coordinates are clamped into it.
   struct Group {
@@ -115,6 +121,8 @@ class TriggerGrid {
   static int groupOf(int level, int layer, bool trigger) { return (static_cast<int>(trigger) * 32 + layer) * kLevels + level; }
   static void cellRange(const Aabb& box, int level, Cell2& lo, Cell2& hi);
   static void clampTo(const Group& g, Cell2& lo, Cell2& hi);
+  // Where the runs of cell `lo` (inside g's window) begin in start_.
+  static std::uint32_t firstRun(const Group& g, Cell2 lo);
   void fitWindow(int group, Group& g);
   void build();
   // The ids item `index` pairs with, into out from n on.
@@ -123,11 +131,15 @@ class TriggerGrid {
   void queryAll(int index, std::vector<int>& out, std::size_t& n) const;
   // Lays out this step's boxes for the searches.
   void prepare();
+  // others_ long enough for any one query's finds.
+  void roomForFinds();
 
   std::vector<Item> items_;
   bool few_ = false;  // this step's boxes are tried pair by pair, without cells
   std::vector<Entry> entries_;        // grouped by cell, then by class
   std::vector<std::uint32_t> start_;  // per cell and class, into entries_; two extra at the end
+  std::vector<std::uint32_t> counts_;  // per cell and class while building, else zero
+  bool built_ = false;                 // start_ and entries_ hold this step's boxes
   std::vector<Group> groups_ = std::vector<Group>(kGroups);
   std::vector<int> used_;  // groups holding boxes this step
   std::vector<int> scratch_;
