@@ -177,6 +177,8 @@ class PhysicsSystem {
   };
   WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const;
   WorldShape worldShapeOf(const Collider& c, const Pose& pose, Quat* rotation = nullptr) const;
+  // The same into `w`, in place: only the fields the collider's kind uses are written.
+  void placeShape(const Collider& c, const Pose& pose, WorldShape& w) const;
   void applyMassProps(BodyRec& b);
   void updateSolidShape(ColliderRec& r);
   void syncCollidersBeforeStep();
