@@ -19,13 +19,6 @@ vec3 anyNormalTo(vec3 axis) {
   return len > kTiny ? n / len : vec3(1, 0, 0);
 }
 
-// Gap between two cores (points on them) minus their radii.
-float coresApart(vec3 onMover, vec3 onShape, float radii, vec3 fallback, vec3& normal) {
-  vec3 d = onMover - onShape;
-  float dist = glm::length(d);
-  normal = dist > kTiny ? d / dist : fallback;
-  return dist - radii;
-}
 
 }  // namespace
 
@@ -39,13 +32,19 @@ float separation(const MovingCapsule& m, const WorldShape& s, vec3& normal) {
       closestSegmentSegment(m.a, m.b, sa, sb, u, v);
       vec3 pm = m.a + (m.b - m.a) * u;
       vec3 ps = sa + (sb - sa) * v;
-      // Cores that cross: out across the mover's axis, away from the shape's centre.
-      vec3 away = (m.a + m.b) * 0.5f - (sa + sb) * 0.5f;
-      vec3 axis = m.b - m.a;
-      vec3 across = away - axis * (glm::dot(away, axis) / std::max(glm::dot(axis, axis), kTiny));
-      float len = glm::length(across);
-      vec3 fallback = len > kTiny ? across / len : anyNormalTo(glm::length(axis) > kTiny ? axis : vec3(0, 1, 0));
-      return coresApart(pm, ps, m.radius + s.radius, fallback, normal);
+      vec3 d = pm - ps;
+      float dist = glm::length(d);
+      if (dist > kTiny) {
+        normal = d / dist;
+      } else {
+        // Cores that cross: out across the mover's axis, away from the shape's centre.
+        vec3 away = (m.a + m.b) * 0.5f - (sa + sb) * 0.5f;
+        vec3 axis = m.b - m.a;
+        vec3 across = away - axis * (glm::dot(away, axis) / std::max(glm::dot(axis, axis), kTiny));
+        float len = glm::length(across);
+        normal = len > kTiny ? across / len : anyNormalTo(glm::length(axis) > kTiny ? axis : vec3(0, 1, 0));
+      }
+      return dist - (m.radius + s.radius);
     }
     case WorldShape::Kind::Box: {
       auto local = [&s](vec3 p) {
