@@ -318,16 +318,28 @@ PhysicsSystem::Pose PhysicsSystem::ParentPoses::of(const GameObject& g) {
   const Transform& t = g.transform();
   const GameObject* parent = g.parent();
   if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Transform& pt = parent->transform();
   if (parent != last) {
     // What Transform's position, rotation and lossyScale work out through the
     // parent, the parent's part once for all its children.
-    const Transform& pt = parent->transform();
-    matrix = pt.localToWorldMatrix();
     rotation = pt.rotation();
     scale = pt.lossyScale();
     last = parent;
+    haveMatrix = false;
+    haveOrigin = !parent->parent() && originUnderRoot(pt.localPosition(), pt.localRotation(), pt.localScale(), origin);
   }
-  return {Vec3(matrix * glm::vec4(t.localPosition(), 1)), rotation * t.localRotation(), scale * t.localScale()};
+  Vec3 local = t.localPosition();
+  Vec3 position;
+  if (haveOrigin && local.x == 0 && local.y == 0 && local.z == 0) {
+    position = origin;
+  } else {
+    if (!haveMatrix) {
+      matrix = pt.localToWorldMatrix();
+      haveMatrix = true;
+    }
+    position = Vec3(matrix * glm::vec4(local, 1));
+  }
+  return {position, rotation * t.localRotation(), scale * t.localScale()};
 }
 
 WorldShape PhysicsSystem::worldShapeOf(const Collider& c, Quat* rotationOut) const {

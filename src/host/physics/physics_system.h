@@ -168,10 +168,15 @@ class PhysicsSystem {
   };
   // Poses of objects in a pass where no transform moves: a child's parent
   // part is worked out once for a run of siblings (a fighter's sight and hit box).
+  // A child at its root parent's origin is placed without the parent's matrix,
+  // which is then never worked out (originUnderRoot).
   struct ParentPoses {
     Pose of(const GameObject& g);
     const GameObject* last = nullptr;
+    bool haveMatrix = false;
+    bool haveOrigin = false;
     glm::mat4 matrix{1};
+    Vec3 origin{0};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1};
   };

@@ -118,4 +118,17 @@ Aabb boundsOf(const WorldShape& s) {
   return {};
 }
 
+bool originUnderRoot(vec3 p, glm::quat q, vec3 s, vec3& out) {
+  // The matrix is translate(p) * mat4_cast(q) * scale(s), and the child's
+  // place its last column: every other term there is a zero times a finite
+  // entry, and the last one added is p's own component (or +0).
+  auto finite = [](float v, float limit) { return std::abs(v) <= limit; };  // false for NaN
+  constexpr float kFloatMax = 3.4e38f;
+  bool sure = finite(p.x, kFloatMax) && finite(p.y, kFloatMax) && finite(p.z, kFloatMax) && finite(q.x, 2) &&
+              finite(q.y, 2) && finite(q.z, 2) && finite(q.w, 2) && finite(s.x, 1e30f) && finite(s.y, 1e30f) &&
+              finite(s.z, 1e30f);
+  if (sure) out = p + 0.0f;
+  return sure;
+}
+
 }  // namespace bf
