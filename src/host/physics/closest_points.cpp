@@ -46,18 +46,22 @@ float pointBoxDist2(vec3 local, vec3 h) {
 // piece is exact.
 float closestSegmentBox(vec3 a, vec3 b, vec3 h, float& dist2) {
   vec3 d = b - a;
+  // 0, the crossings inside (0, 1) in order, 1: each crossing goes in as found.
   float ts[8];
   int n = 0;
   ts[n++] = 0;
-  ts[n++] = 1;
   for (int i = 0; i < 3; ++i) {
     if (d[i] == 0) continue;
     for (float bound : {-h[i], h[i]}) {
       float t = (bound - a[i]) / d[i];
-      if (t > 0 && t < 1) ts[n++] = t;
+      if (t > 0 && t < 1) {
+        int j = n++;
+        for (; ts[j - 1] > t; --j) ts[j] = ts[j - 1];
+        ts[j] = t;
+      }
     }
   }
-  std::sort(ts, ts + n);
+  ts[n++] = 1;
   float best = pointBoxDist2(a, h);
   float bestT = 0;
   for (int k = 0; k + 1 < n; ++k) {
