@@ -46,7 +46,9 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   for (int k : b.children) {
     const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
     if (!r.collider || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) continue;
-    WorldShape w = worldShapeOf(*r.collider);
+    const Transform& t = r.collider->gameObject().transform();
+    WorldShape& w = moverShape_;
+    placeShape(*r.collider, {t.position(), t.rotation(), t.lossyScale()}, w);
     if (w.kind == WorldShape::Kind::Box) {
       world_.contentError("rigid body on '" + rb.gameObject().name() +
                           "': moveAndSlide takes spheres and capsules, not boxes");

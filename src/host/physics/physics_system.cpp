@@ -364,14 +364,11 @@ Vec3 axisOf(Quat q, int k) {
   return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
 }
 
-WorldShape::Kind kindOf(Collider::Shape shape) {
-  switch (shape) {
-    case Collider::Shape::Box: return WorldShape::Kind::Box;
-    case Collider::Shape::Sphere: return WorldShape::Kind::Sphere;
-    case Collider::Shape::Capsule: return WorldShape::Kind::Capsule;
-  }
-  return WorldShape::Kind::Sphere;
-}
+// The two enumerations list the kinds alike.
+static_assert(static_cast<int>(Collider::Shape::Box) == static_cast<int>(WorldShape::Kind::Box) &&
+              static_cast<int>(Collider::Shape::Sphere) == static_cast<int>(WorldShape::Kind::Sphere) &&
+              static_cast<int>(Collider::Shape::Capsule) == static_cast<int>(WorldShape::Kind::Capsule));
+WorldShape::Kind kindOf(Collider::Shape shape) { return static_cast<WorldShape::Kind>(shape); }
 
 }  // namespace
 

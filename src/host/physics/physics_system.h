@@ -325,6 +325,7 @@ class PhysicsSystem {
 
   std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
   std::vector<MovingCapsule> movers_;  // moveAndSlide scratch
+  WorldShape moverShape_;
   std::vector<int> nearby_;
 };
 
