@@ -65,12 +65,14 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
 
   auto reach = [this](Vec3 from, Vec3 to) {
     Aabb box = boundsOf(movers_[0], from);
-    for (const MovingCapsule& m : movers_) {
-      for (Vec3 at : {from, to}) {
-        Aabb one = boundsOf(m, at);
-        box.min = glm::min(box.min, one.min);
-        box.max = glm::max(box.max, one.max);
-      }
+    auto include = [&box](const Aabb& one) {
+      box.min = glm::min(box.min, one.min);
+      box.max = glm::max(box.max, one.max);
+    };
+    include(boundsOf(movers_[0], to));
+    for (std::size_t i = 1; i < movers_.size(); ++i) {
+      include(boundsOf(movers_[i], from));
+      include(boundsOf(movers_[i], to));
     }
     box.min -= Vec3(2 * kSkin);
     box.max += Vec3(2 * kSkin);
