@@ -69,30 +69,4 @@ float boxSeparation(const MovingCapsule& m, const WorldShape& s, vec3& normal) {
 
 }  // namespace sweeps
 
-float timeOfImpact(const MovingCapsule& m, vec3 motion, const WorldShape& s, float skin, vec3& normal) {
-  // The gap along a straight move is convex in t, so Newton steps from t = 0
-  // never pass the first touch: each lands at or before it.
-  constexpr int kSteps = 24;
-  constexpr float kClose = 1e-5f;
-  // A move along a surface (slid onto its plane) neither closes nor opens the gap.
-  const float still = 1e-5f * glm::length(motion);
-  float t = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    vec3 n;
-    float gap = separation(m.moved(motion * t), s, n) - skin;
-    float closing = -glm::dot(motion, n);
-    if (gap <= kClose) {
-      if (t == 0 && closing <= still) return 2.0f;  // within the skin but not moving in
-      normal = n;
-      return t;
-    }
-    if (closing <= still) return 2.0f;
-    t += gap / closing;
-    if (t > 1) return 2.0f;
-  }
-  // Still creeping up on a corner: stop where it is, short of touching.
-  separation(m.moved(motion * t), s, normal);
-  return t;
-}
-
 }  // namespace bf
