@@ -87,8 +87,12 @@ bool ordered(const WorldShape& a, const WorldShape& b) {
     return pointBoxDist2(toBoxLocal(b, a.center), b.halfExtents) < a.radius * a.radius;
   }
   if (a.kind == K::Capsule && b.kind == K::Box) {
-    float d2 = segmentBoxDist2(toBoxLocal(b, a.segA), toBoxLocal(b, a.segB), b.halfExtents);
-    return d2 < a.radius * a.radius;
+    vec3 la = toBoxLocal(b, a.segA), lb = toBoxLocal(b, a.segB);
+    float rr = a.radius * a.radius;
+    // The ends are among the points closestSegmentBox weighs: either one near
+    // enough settles it, as its least could only be nearer.
+    if (pointBoxDist2(la, b.halfExtents) < rr || pointBoxDist2(lb, b.halfExtents) < rr) return true;
+    return segmentBoxDist2(la, lb, b.halfExtents) < rr;
   }
   return boxBox(a, b);
 }
