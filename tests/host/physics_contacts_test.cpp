@@ -224,7 +224,8 @@ TEST(Contacts, ScaledCollidersGrowWithTheirObject) {
 TEST(Contacts, CollidersOnChildrenSitWhereTheirTransformsSay) {
   // Siblings under one parent, then children of other parents and a grandchild,
   // each under its own rotation and scale: a tiny trigger on each meets a tiny
-  // marker put where its Transform says it is, and nothing else.
+  // marker put where its Transform says it is, and nothing else. E and F sit
+  // at their parents' origins, between and before siblings that do not.
   auto w = makeWorld();
   Trace t;
   GameObject& p1 = w->createObject("P1");
@@ -236,7 +237,13 @@ TEST(Contacts, CollidersOnChildrenSitWhereTheirTransformsSay) {
   p2.transform().setRotation(glm::angleAxis(glm::radians(30.0f), Vec3(1, 0, 0)));
   p2.transform().setLocalScale({1, 3, 1});
   GameObject& a = makeSphere(*w, t, "A", {0, 0, 0}, 0.02f, true, &p1);
+  GameObject& e = w->createObject("E", &p1);
+  e.addComponent<SphereCollider>(0.02f).setTrigger(true);
+  e.addComponent<ContactTrace>(t);
   GameObject& b = makeSphere(*w, t, "B", {0, 0, 0}, 0.02f, true, &p1);
+  GameObject& f = w->createObject("F", &p2);
+  f.addComponent<SphereCollider>(0.02f).setTrigger(true);
+  f.addComponent<ContactTrace>(t);
   GameObject& c = makeSphere(*w, t, "C", {0, 0, 0}, 0.02f, true, &p2);
   GameObject& d = makeSphere(*w, t, "D", {0, 0, 0}, 0.02f, true, &c);
   a.transform().setLocalPosition({1, 0, 0});
@@ -244,11 +251,12 @@ TEST(Contacts, CollidersOnChildrenSitWhereTheirTransformsSay) {
   c.transform().setLocalPosition({0, 1, 0});
   d.transform().setLocalPosition({0.5f, 0.5f, 0});
   d.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 0, 1)));
-  for (GameObject* g : {&a, &b, &c, &d})
+  for (GameObject* g : {&a, &b, &c, &d, &e, &f})
     makeSphere(*w, t, "at" + g->name(), g->transform().position(), 0.02f, false);
   w->runFrame();
   std::sort(t.begin(), t.end());
-  EXPECT_EQ(t, (Trace{"A<atA", "B<atB", "C<atC", "D<atD", "atA<A", "atB<B", "atC<C", "atD<D"}));
+  EXPECT_EQ(t, (Trace{"A<atA", "B<atB", "C<atC", "D<atD", "E<atE", "F<atF", "atA<A", "atB<B", "atC<C", "atD<D",
+                      "atE<E", "atF<F"}));
 }
 
 // A component that destroys something when its object hears a contact.

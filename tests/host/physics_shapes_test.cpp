@@ -4,11 +4,15 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "host/physics/shapes.h"
 #include "platform/math.h"
 #include "platform/random.h"
+#include "support/test_world.h"
 
 namespace bf {
 namespace {
@@ -101,6 +105,69 @@ TEST(PhysicsShapes, BoundsHoldTheShape) {
   Aabb b = boundsOf(box);
   EXPECT_NEAR(b.max.x, 3, 1e-5f);
   EXPECT_NEAR(b.max.z, 1, 1e-5f);
+}
+
+bool sameBits(Vec3 a, Vec3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// The sync places a child at its root's origin without the root's matrix: the
+// place must be the matrix's to the bit (signed zeros included), or refused.
+TEST(PhysicsShapes, OriginUnderRootIsTheMatrixsToTheBit) {
+  auto w = test::makeWorld();
+  GameObject& root = w->createObject("Root");
+  GameObject& child = w->createObject("Child", &root);
+  struct Pose {
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Pose> sure = {
+      {{-0.0f, 0.0f, -0.0f}, Quat(1, 0, 0, 0), Vec3(1)},
+      {{1.5f, -0.0f, -3.25f}, Quat(-0.0f, -0.0f, 1, -0.0f), {2, -1, 0.5f}},
+      {{0.0f, -7, 0.0f}, Quat(0.6f, -0.0f, 0.8f, 0.0f), {-0.0f, 0.0f, 1e30f}},
+      {{3e38f, -3e38f, 1e-40f}, Quat(1.9f, -1.9f, 0.3f, 2), {-1e30f, 3, -0.0f}},
+  };
+  Random r(7);
+  for (int i = 0; i < 200; ++i) {
+    auto pick = [&r](float lo, float hi) {
+      float v = r.floatInclusive(lo, hi);
+      int k = r.intInclusive(0, 5);
+      return k == 0 ? 0.0f : k == 1 ? -0.0f : v;
+    };
+    sure.push_back({{pick(-40, 40), pick(-40, 40), pick(-40, 40)},
+                    Quat(pick(-2, 2), pick(-2, 2), pick(-2, 2), pick(-2, 2)),
+                    {pick(-5, 5), pick(-5, 5), pick(-5, 5)}});
+  }
+  for (const Pose& pose : sure) {
+    root.transform().setPosition(pose.p);
+    root.transform().setLocalRotation(pose.q);
+    root.transform().setLocalScale(pose.s);
+    for (Vec3 local : {Vec3(0.0f), Vec3(-0.0f), Vec3(0.0f, -0.0f, 0.0f)}) {
+      child.transform().setLocalPosition(local);
+      Vec3 out{123};
+      ASSERT_TRUE(originUnderRoot(pose.p, pose.q, pose.s, out));
+      // What the sync worked out before, and what the child's transform says.
+      Vec3 want = Vec3(root.transform().localToWorldMatrix() * glm::vec4(local, 1));
+      EXPECT_TRUE(sameBits(out, want)) << out.x << " " << out.y << " " << out.z << " against " << want.x << " "
+                                       << want.y << " " << want.z;
+      EXPECT_TRUE(sameBits(out, child.transform().position()));
+    }
+  }
+  // Where a zero times an entry is not a zero, or an entry may overflow.
+  const Pose refused[] = {
+      {{inf, 0, 0}, Quat(1, 0, 0, 0), Vec3(1)},          {{0, nan, 0}, Quat(1, 0, 0, 0), Vec3(1)},
+      {{0, 0, 0}, Quat(nan, 0, 0, 0), Vec3(1)},          {{0, 0, 0}, Quat(1, 0, 2.5f, 0), Vec3(1)},
+      {{0, 0, 0}, Quat(1, 0, 0, 0), {1, 1e31f, 1}},      {{0, 0, 0}, Quat(1, 0, 0, 0), {1, 1, -inf}},
+  };
+  for (const Pose& pose : refused) {
+    Vec3 out{123};
+    EXPECT_FALSE(originUnderRoot(pose.p, pose.q, pose.s, out));
+  }
 }
 
 }  // namespace

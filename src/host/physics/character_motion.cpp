@@ -46,7 +46,9 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   for (int k : b.children) {
     const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
     if (!r.collider || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) continue;
-    WorldShape w = worldShapeOf(*r.collider);
+    const Transform& t = r.collider->gameObject().transform();
+    WorldShape& w = moverShape_;
+    placeShape(*r.collider, {t.position(), t.rotation(), t.lossyScale()}, w);
     if (w.kind == WorldShape::Kind::Box) {
       world_.contentError("rigid body on '" + rb.gameObject().name() +
                           "': moveAndSlide takes spheres and capsules, not boxes");
@@ -63,12 +65,14 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
 
   auto reach = [this](Vec3 from, Vec3 to) {
     Aabb box = boundsOf(movers_[0], from);
-    for (const MovingCapsule& m : movers_) {
-      for (Vec3 at : {from, to}) {
-        Aabb one = boundsOf(m, at);
-        box.min = glm::min(box.min, one.min);
-        box.max = glm::max(box.max, one.max);
-      }
+    auto include = [&box](const Aabb& one) {
+      box.min = glm::min(box.min, one.min);
+      box.max = glm::max(box.max, one.max);
+    };
+    include(boundsOf(movers_[0], to));
+    for (std::size_t i = 1; i < movers_.size(); ++i) {
+      include(boundsOf(movers_[i], from));
+      include(boundsOf(movers_[i], to));
     }
     box.min -= Vec3(2 * kSkin);
     box.max += Vec3(2 * kSkin);

@@ -6,36 +6,6 @@ namespace bf {
 
 using glm::vec3;
 
-// Ericson, Real-Time Collision Detection 5.1.9.
-void closestSegmentSegment(vec3 p1, vec3 q1, vec3 p2, vec3 q2, float& s, float& t) {
-  vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-  float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-  constexpr float eps = 1e-12f;
-  s = 0;
-  t = 0;
-  if (a <= eps && e <= eps) return;
-  if (a <= eps) {
-    t = std::clamp(f / e, 0.0f, 1.0f);
-    return;
-  }
-  float c = glm::dot(d1, r);
-  if (e <= eps) {
-    s = std::clamp(-c / a, 0.0f, 1.0f);
-    return;
-  }
-  float b = glm::dot(d1, d2);
-  float denom = a * e - b * b;
-  s = denom > eps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-  t = (b * s + f) / e;
-  if (t < 0) {
-    t = 0;
-    s = std::clamp(-c / a, 0.0f, 1.0f);
-  } else if (t > 1) {
-    t = 1;
-    s = std::clamp((b - c) / a, 0.0f, 1.0f);
-  }
-}
-
 float pointBoxDist2(vec3 local, vec3 h) {
   vec3 q = glm::max(glm::abs(local) - h, vec3(0));
   return glm::dot(q, q);
@@ -46,18 +16,22 @@ float pointBoxDist2(vec3 local, vec3 h) {
 // piece is exact.
 float closestSegmentBox(vec3 a, vec3 b, vec3 h, float& dist2) {
   vec3 d = b - a;
+  // 0, the crossings inside (0, 1) in order, 1: each crossing goes in as found.
   float ts[8];
   int n = 0;
   ts[n++] = 0;
-  ts[n++] = 1;
   for (int i = 0; i < 3; ++i) {
     if (d[i] == 0) continue;
     for (float bound : {-h[i], h[i]}) {
       float t = (bound - a[i]) / d[i];
-      if (t > 0 && t < 1) ts[n++] = t;
+      if (t > 0 && t < 1) {
+        int j = n++;
+        for (; ts[j - 1] > t; --j) ts[j] = ts[j - 1];
+        ts[j] = t;
+      }
     }
   }
-  std::sort(ts, ts + n);
+  ts[n++] = 1;
   float best = pointBoxDist2(a, h);
   float bestT = 0;
   for (int k = 0; k + 1 < n; ++k) {

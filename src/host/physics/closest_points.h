@@ -1,6 +1,8 @@
 #pragma once
 // Closest points between segments, points and boxes: the distance queries that
 // the overlap tests (shapes.cpp) and the sweeps (sweeps.cpp) share.
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #if defined(__SSE2__)
@@ -37,8 +39,37 @@ inline float pointSegmentDistance2(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
   return glm::dot(d, d);
 }
 
-// Parameters s (on p1-q1) and t (on p2-q2) of the closest points of two segments.
-void closestSegmentSegment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, float& s, float& t);
+// Parameters s (on p1-q1) and t (on p2-q2) of the closest points of two segments
+// (Ericson, Real-Time Collision Detection 5.1.9). Inline: the sweeps call it in
+// their innermost loop.
+inline void closestSegmentSegment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, float& s, float& t) {
+  glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  constexpr float eps = 1e-12f;
+  s = 0;
+  t = 0;
+  if (a <= eps && e <= eps) return;
+  if (a <= eps) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+    return;
+  }
+  float c = glm::dot(d1, r);
+  if (e <= eps) {
+    s = std::clamp(-c / a, 0.0f, 1.0f);
+    return;
+  }
+  float b = glm::dot(d1, d2);
+  float denom = a * e - b * b;
+  s = denom > eps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+  t = (b * s + f) / e;
+  if (t < 0) {
+    t = 0;
+    s = std::clamp(-c / a, 0.0f, 1.0f);
+  } else if (t > 1) {
+    t = 1;
+    s = std::clamp((b - c) / a, 0.0f, 1.0f);
+  }
+}
 
 // Squared distance of a point from a box of half-extents h, in the box's frame.
 float pointBoxDist2(glm::vec3 local, glm::vec3 h);

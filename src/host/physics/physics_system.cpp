@@ -318,16 +318,28 @@ PhysicsSystem::Pose PhysicsSystem::ParentPoses::of(const GameObject& g) {
   const Transform& t = g.transform();
   const GameObject* parent = g.parent();
   if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Transform& pt = parent->transform();
   if (parent != last) {
     // What Transform's position, rotation and lossyScale work out through the
     // parent, the parent's part once for all its children.
-    const Transform& pt = parent->transform();
-    matrix = pt.localToWorldMatrix();
     rotation = pt.rotation();
     scale = pt.lossyScale();
     last = parent;
+    haveMatrix = false;
+    haveOrigin = !parent->parent() && originUnderRoot(pt.localPosition(), pt.localRotation(), pt.localScale(), origin);
   }
-  return {Vec3(matrix * glm::vec4(t.localPosition(), 1)), rotation * t.localRotation(), scale * t.localScale()};
+  Vec3 local = t.localPosition();
+  Vec3 position;
+  if (haveOrigin && local.x == 0 && local.y == 0 && local.z == 0) {
+    position = origin;
+  } else {
+    if (!haveMatrix) {
+      matrix = pt.localToWorldMatrix();
+      haveMatrix = true;
+    }
+    position = Vec3(matrix * glm::vec4(local, 1));
+  }
+  return {position, rotation * t.localRotation(), scale * t.localScale()};
 }
 
 WorldShape PhysicsSystem::worldShapeOf(const Collider& c, Quat* rotationOut) const {
@@ -336,40 +348,64 @@ WorldShape PhysicsSystem::worldShapeOf(const Collider& c, Quat* rotationOut) con
 }
 
 WorldShape PhysicsSystem::worldShapeOf(const Collider& c, const Pose& pose, Quat* rotationOut) const {
+  WorldShape w;
+  placeShape(c, pose, w);
+  if (rotationOut) *rotationOut = pose.rotation;
+  return w;
+}
+
+namespace {
+
+// Column k of glm::mat3_cast(q), worked out as it does: a capsule needs its
+// axis alone, and a sphere no axes at all.
+Vec3 axisOf(Quat q, int k) {
+  if (k == 0)
+    return {1.0f - 2.0f * (q.y * q.y + q.z * q.z), 2.0f * (q.x * q.y + q.w * q.z), 2.0f * (q.x * q.z - q.w * q.y)};
+  if (k == 1)
+    return {2.0f * (q.x * q.y - q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z), 2.0f * (q.y * q.z + q.w * q.x)};
+  return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
+}
+
+// The two enumerations list the kinds alike.
+static_assert(static_cast<int>(Collider::Shape::Box) == static_cast<int>(WorldShape::Kind::Box) &&
+              static_cast<int>(Collider::Shape::Sphere) == static_cast<int>(WorldShape::Kind::Sphere) &&
+              static_cast<int>(Collider::Shape::Capsule) == static_cast<int>(WorldShape::Kind::Capsule));
+WorldShape::Kind kindOf(Collider::Shape shape) { return static_cast<WorldShape::Kind>(shape); }
+
+}  // namespace
+
+void PhysicsSystem::placeShape(const Collider& c, const Pose& pose, WorldShape& w) const {
+  WorldShape::Kind kind = kindOf(c.shape_);
+  if (w.kind != kind) w = WorldShape{};  // what this kind leaves unset stays as a fresh shape has it
   Vec3 p = pose.position;
   Quat q = pose.rotation;
   Vec3 s = glm::abs(pose.scale);
-  if (rotationOut) *rotationOut = q;
-  glm::mat3 axes = glm::mat3_cast(q);
-  WorldShape w;
+  w.kind = kind;
   w.center = p + q * (s * c.center_);
-  switch (c.shape_) {
-    case Collider::Shape::Box: {
+  switch (kind) {
+    case WorldShape::Kind::Box: {
       const auto& box = static_cast<const BoxCollider&>(c);
-      w.kind = WorldShape::Kind::Box;
-      w.axes = axes;
+      w.axes = glm::mat3_cast(q);
       w.halfExtents = s * glm::abs(box.size()) * 0.5f;
       break;
     }
-    case Collider::Shape::Sphere: {
+    case WorldShape::Kind::Sphere: {
       const auto& sphere = static_cast<const SphereCollider&>(c);
-      w.kind = WorldShape::Kind::Sphere;
       w.radius = std::abs(sphere.radius()) * std::max({s.x, s.y, s.z});
       break;
     }
-    case Collider::Shape::Capsule: {
+    case WorldShape::Kind::Capsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
       int k = std::clamp(cap.axis(), 0, 2);
-      w.kind = WorldShape::Kind::Capsule;
-      w.radius = std::abs(cap.radius()) * std::max(s[(k + 1) % 3], s[(k + 2) % 3]);
+      int across1 = k == 2 ? 0 : k + 1, across2 = k == 0 ? 2 : k - 1;  // (k + 1) % 3, (k + 2) % 3
+      w.radius = std::abs(cap.radius()) * std::max(s[across1], s[across2]);
       float half = std::max(0.0f, std::abs(cap.height()) * s[k] * 0.5f - w.radius);
-      Vec3 dir = axes[k];
+      Vec3 dir = axisOf(q, k);
       w.segA = w.center - dir * half;
       w.segB = w.center + dir * half;
       break;
     }
   }
-  return w;
 }
 
 void PhysicsSystem::updateSolidShape(ColliderRec& r) {
@@ -525,7 +561,9 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     r.mask = c.mask_;
     r.layer = c.layer_;
     r.trigger = c.trigger_;
-    r.shape = worldShapeOf(c, poses.of(c.gameObject()), &r.rotation);
+    Pose pose = poses.of(c.gameObject());
+    placeShape(c, pose, r.shape);
+    r.rotation = pose.rotation;
     r.anyBody = findBodySlot(c);
     if (c.trigger_) {
       if (r.body >= 0) {

@@ -168,15 +168,22 @@ class PhysicsSystem {
   };
   // Poses of objects in a pass where no transform moves: a child's parent
   // part is worked out once for a run of siblings (a fighter's sight and hit box).
+  // A child at its root parent's origin is placed without the parent's matrix,
+  // which is then never worked out (originUnderRoot).
   struct ParentPoses {
     Pose of(const GameObject& g);
     const GameObject* last = nullptr;
+    bool haveMatrix = false;
+    bool haveOrigin = false;
     glm::mat4 matrix{1};
+    Vec3 origin{0};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1};
   };
   WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const;
   WorldShape worldShapeOf(const Collider& c, const Pose& pose, Quat* rotation = nullptr) const;
+  // The same into `w`, in place: only the fields the collider's kind uses are written.
+  void placeShape(const Collider& c, const Pose& pose, WorldShape& w) const;
   void applyMassProps(BodyRec& b);
   void updateSolidShape(ColliderRec& r);
   void syncCollidersBeforeStep();
@@ -328,6 +335,7 @@ class PhysicsSystem {
 
   std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
   std::vector<MovingCapsule> movers_;  // moveAndSlide scratch
+  WorldShape moverShape_;
   std::vector<int> nearby_;
 };
 

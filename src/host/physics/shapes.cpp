@@ -87,8 +87,12 @@ bool ordered(const WorldShape& a, const WorldShape& b) {
     return pointBoxDist2(toBoxLocal(b, a.center), b.halfExtents) < a.radius * a.radius;
   }
   if (a.kind == K::Capsule && b.kind == K::Box) {
-    float d2 = segmentBoxDist2(toBoxLocal(b, a.segA), toBoxLocal(b, a.segB), b.halfExtents);
-    return d2 < a.radius * a.radius;
+    vec3 la = toBoxLocal(b, a.segA), lb = toBoxLocal(b, a.segB);
+    float rr = a.radius * a.radius;
+    // The ends are among the points closestSegmentBox weighs: either one near
+    // enough settles it, as its least could only be nearer.
+    if (pointBoxDist2(la, b.halfExtents) < rr || pointBoxDist2(lb, b.halfExtents) < rr) return true;
+    return segmentBoxDist2(la, lb, b.halfExtents) < rr;
   }
   return boxBox(a, b);
 }
@@ -116,6 +120,19 @@ Aabb boundsOf(const WorldShape& s) {
     }
   }
   return {};
+}
+
+bool originUnderRoot(vec3 p, glm::quat q, vec3 s, vec3& out) {
+  // The matrix is translate(p) * mat4_cast(q) * scale(s), and the child's
+  // place its last column: every other term there is a zero times a finite
+  // entry, and the last one added is p's own component (or +0).
+  auto finite = [](float v, float limit) { return std::abs(v) <= limit; };  // false for NaN
+  constexpr float kFloatMax = 3.4e38f;
+  bool sure = finite(p.x, kFloatMax) && finite(p.y, kFloatMax) && finite(p.z, kFloatMax) && finite(q.x, 2) &&
+              finite(q.y, 2) && finite(q.z, 2) && finite(q.w, 2) && finite(s.x, 1e30f) && finite(s.y, 1e30f) &&
+              finite(s.z, 1e30f);
+  if (sure) out = p + 0.0f;
+  return sure;
 }
 
 }  // namespace bf

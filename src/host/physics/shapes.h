@@ -5,6 +5,7 @@
 // EPA per pair and is far too slow for hundreds of sights a step; the tests
 // are checked against Bullet in tests/host/physics_shapes_test.cpp.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace bf {
 
@@ -23,6 +24,12 @@ struct Aabb {
 };
 
 Aabb boundsOf(const WorldShape& s);
+
+// Where a child at the origin of a root object (position p, rotation q, scale
+// s) lies, to the bit as the root's world matrix puts it: p with any zero made
+// +0. False when that is not sure (a pose not finite, a rotation or scale so
+// large the matrix could overflow); then only the matrix says.
+bool originUnderRoot(glm::vec3 p, glm::quat q, glm::vec3 s, glm::vec3& out);
 bool overlaps(const WorldShape& a, const WorldShape& b);
 
 }  // namespace bf

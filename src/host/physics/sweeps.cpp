@@ -9,8 +9,7 @@ namespace bf {
 namespace {
 
 using glm::vec3;
-
-constexpr float kTiny = 1e-7f;
+using sweeps::kTiny;
 
 // Some unit vector across `axis`, for cores that meet exactly.
 vec3 anyNormalTo(vec3 axis) {
@@ -19,98 +18,55 @@ vec3 anyNormalTo(vec3 axis) {
   return len > kTiny ? n / len : vec3(1, 0, 0);
 }
 
-// Gap between two cores (points on them) minus their radii.
-float coresApart(vec3 onMover, vec3 onShape, float radii, vec3 fallback, vec3& normal) {
-  vec3 d = onMover - onShape;
-  float dist = glm::length(d);
-  normal = dist > kTiny ? d / dist : fallback;
-  return dist - radii;
-}
-
 }  // namespace
 
-float separation(const MovingCapsule& m, const WorldShape& s, vec3& normal) {
-  switch (s.kind) {
-    case WorldShape::Kind::Sphere:
-    case WorldShape::Kind::Capsule: {
-      vec3 sa = s.kind == WorldShape::Kind::Sphere ? s.center : s.segA;
-      vec3 sb = s.kind == WorldShape::Kind::Sphere ? s.center : s.segB;
-      float u = 0, v = 0;
-      closestSegmentSegment(m.a, m.b, sa, sb, u, v);
-      vec3 pm = m.a + (m.b - m.a) * u;
-      vec3 ps = sa + (sb - sa) * v;
-      // Cores that cross: out across the mover's axis, away from the shape's centre.
-      vec3 away = (m.a + m.b) * 0.5f - (sa + sb) * 0.5f;
-      vec3 axis = m.b - m.a;
-      vec3 across = away - axis * (glm::dot(away, axis) / std::max(glm::dot(axis, axis), kTiny));
-      float len = glm::length(across);
-      vec3 fallback = len > kTiny ? across / len : anyNormalTo(glm::length(axis) > kTiny ? axis : vec3(0, 1, 0));
-      return coresApart(pm, ps, m.radius + s.radius, fallback, normal);
-    }
-    case WorldShape::Kind::Box: {
-      auto local = [&s](vec3 p) {
-        vec3 d = p - s.center;
-        return vec3{glm::dot(d, s.axes[0]), glm::dot(d, s.axes[1]), glm::dot(d, s.axes[2])};
-      };
-      vec3 la = local(m.a), lb = local(m.b);
-      const vec3& h = s.halfExtents;
-      float d2 = 0;
-      float t = closestSegmentBox(la, lb, h, d2);
-      vec3 p = la + (lb - la) * t;
-      if (d2 > kTiny * kTiny) {
-        vec3 q = glm::clamp(p, -h, h);
-        vec3 d = p - q;
-        float dist = std::sqrt(d2);
-        vec3 n = d / std::max(glm::length(d), kTiny);
-        normal = s.axes * n;
-        return dist - m.radius;
-      }
-      // The core reaches inside: out through the face nearest its middle.
-      vec3 mid = (la + lb) * 0.5f;
-      int best = 0;
-      float least = h[0] - std::abs(mid[0]);
-      for (int i = 1; i < 3; ++i) {
-        float pen = h[i] - std::abs(mid[i]);
-        if (pen < least) {
-          least = pen;
-          best = i;
-        }
-      }
-      float sign = mid[best] < 0 ? -1.0f : 1.0f;
-      normal = s.axes[best] * sign;
-      // Far enough out along it that the deeper end of the core clears the face too.
-      float deeper = std::min(sign * la[best], sign * lb[best]);
-      return deeper - h[best] - m.radius;
-    }
-  }
-  normal = vec3(0, 1, 0);
-  return 0;
+namespace sweeps {
+
+vec3 crossingNormal(const MovingCapsule& m, vec3 sa, vec3 sb) {
+  // Out across the mover's axis, away from the shape's centre.
+  vec3 away = (m.a + m.b) * 0.5f - (sa + sb) * 0.5f;
+  vec3 axis = m.b - m.a;
+  vec3 across = away - axis * (glm::dot(away, axis) / std::max(glm::dot(axis, axis), kTiny));
+  float len = glm::length(across);
+  return len > kTiny ? across / len : anyNormalTo(glm::length(axis) > kTiny ? axis : vec3(0, 1, 0));
 }
 
-float timeOfImpact(const MovingCapsule& m, vec3 motion, const WorldShape& s, float skin, vec3& normal) {
-  // The gap along a straight move is convex in t, so Newton steps from t = 0
-  // never pass the first touch: each lands at or before it.
-  constexpr int kSteps = 24;
-  constexpr float kClose = 1e-5f;
-  // A move along a surface (slid onto its plane) neither closes nor opens the gap.
-  const float still = 1e-5f * glm::length(motion);
-  float t = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    vec3 n;
-    float gap = separation(m.moved(motion * t), s, n) - skin;
-    float closing = -glm::dot(motion, n);
-    if (gap <= kClose) {
-      if (t == 0 && closing <= still) return 2.0f;  // within the skin but not moving in
-      normal = n;
-      return t;
-    }
-    if (closing <= still) return 2.0f;
-    t += gap / closing;
-    if (t > 1) return 2.0f;
+float boxSeparation(const MovingCapsule& m, const WorldShape& s, vec3& normal) {
+  auto local = [&s](vec3 p) {
+    vec3 d = p - s.center;
+    return vec3{glm::dot(d, s.axes[0]), glm::dot(d, s.axes[1]), glm::dot(d, s.axes[2])};
+  };
+  vec3 la = local(m.a), lb = local(m.b);
+  const vec3& h = s.halfExtents;
+  float d2 = 0;
+  float t = closestSegmentBox(la, lb, h, d2);
+  vec3 p = la + (lb - la) * t;
+  if (d2 > kTiny * kTiny) {
+    vec3 q = glm::clamp(p, -h, h);
+    vec3 d = p - q;
+    float dist = std::sqrt(d2);
+    vec3 n = d / std::max(glm::length(d), kTiny);
+    normal = s.axes * n;
+    return dist - m.radius;
   }
-  // Still creeping up on a corner: stop where it is, short of touching.
-  separation(m.moved(motion * t), s, normal);
-  return t;
+  // The core reaches inside: out through the face nearest its middle.
+  vec3 mid = (la + lb) * 0.5f;
+  int best = 0;
+  float least = h[0] - std::abs(mid[0]);
+  for (int i = 1; i < 3; ++i) {
+    float pen = h[i] - std::abs(mid[i]);
+    if (pen < least) {
+      least = pen;
+      best = i;
+    }
+  }
+  float sign = mid[best] < 0 ? -1.0f : 1.0f;
+  normal = s.axes[best] * sign;
+  // Far enough out along it that the deeper end of the core clears the face too.
+  float deeper = std::min(sign * la[best], sign * lb[best]);
+  return deeper - h[best] - m.radius;
 }
+
+}  // namespace sweeps
 
 }  // namespace bf
