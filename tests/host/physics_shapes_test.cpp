@@ -5,9 +5,11 @@
 #include <btBulletCollisionCommon.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "host/physics/shapes.h"
 #include "platform/math.h"
@@ -167,6 +169,39 @@ TEST(PhysicsShapes, OriginUnderRootIsTheMatrixsToTheBit) {
   for (const Pose& pose : refused) {
     Vec3 out{123};
     EXPECT_FALSE(originUnderRoot(pose.p, pose.q, pose.s, out));
+  }
+}
+
+// A collider's centre skips the rotation when its offset is +0: the place
+// must be the rotated offset's to the bit, signed zeros included, and a
+// rotation that is not finite must still spoil it as it would.
+TEST(PhysicsShapes, OffsetByIsTheRotatedOffsetToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Vec3> places = {Vec3(0.0f), Vec3(-0.0f), {-0.0f, 2.5f, 0.0f}, {1e-40f, -3e38f, -7}};
+  std::vector<Quat> rotations = {Quat(1, 0, 0, 0), Quat(-0.0f, -0.0f, 1, -0.0f), Quat(0.6f, -0.0f, 0.8f, 0.0f),
+                                 Quat(1.9f, -1.9f, 0.3f, 2), Quat(-1, -0.0f, -0.0f, -0.0f)};
+  std::vector<Vec3> offsets = {Vec3(0.0f), Vec3(-0.0f), {0.0f, -0.0f, 0.0f}, {0.0f, 0.0f, 1.25f}, {-0.5f, 3, 1e-30f}};
+  Random r(11);
+  for (int i = 0; i < 100; ++i) {
+    auto pick = [&r](float lo, float hi) {
+      int k = r.intInclusive(0, 4);
+      return k == 0 ? 0.0f : k == 1 ? -0.0f : r.floatInclusive(lo, hi);
+    };
+    places.push_back({pick(-40, 40), pick(-40, 40), pick(-40, 40)});
+    rotations.push_back(Quat(pick(-1, 1), pick(-1, 1), pick(-1, 1), pick(-1, 1)));
+  }
+  for (Vec3 p : places)
+    for (Quat q : rotations)
+      for (Vec3 o : offsets) {
+        Vec3 got = offsetBy(p, q, o), want = p + q * o;
+        EXPECT_TRUE(sameBits(got, want)) << got.x << " " << got.y << " " << got.z << " against " << want.x << " "
+                                         << want.y << " " << want.z;
+      }
+  // Not finite: a zero offset times an infinite or NaN rotation is NaN, not p.
+  for (Quat q : {Quat(nan, 0, 0, 0), Quat(1, inf, 0, 0), Quat(1, 0, -inf, 0), Quat(1, 0, 0, nan)}) {
+    Vec3 got = offsetBy({1, 2, 3}, q, Vec3(0.0f));
+    EXPECT_TRUE(std::isnan(got.x) || std::isnan(got.y) || std::isnan(got.z)) << got.x << " " << got.y << " " << got.z;
   }
 }
 

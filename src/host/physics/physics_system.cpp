@@ -314,7 +314,7 @@ int PhysicsSystem::findBodySlot(const Collider& c) const {
   return -1;
 }
 
-PhysicsSystem::Pose PhysicsSystem::ParentPoses::of(const GameObject& g) {
+inline PhysicsSystem::Pose PhysicsSystem::ParentPoses::of(const GameObject& g) {
   const Transform& t = g.transform();
   const GameObject* parent = g.parent();
   if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
@@ -381,7 +381,7 @@ void PhysicsSystem::placeShape(const Collider& c, const Pose& pose, WorldShape& 
   Quat q = pose.rotation;
   Vec3 s = glm::abs(pose.scale);
   w.kind = kind;
-  w.center = p + q * (s * c.center_);
+  w.center = offsetBy(p, q, s * c.center_);
   switch (kind) {
     case WorldShape::Kind::Box: {
       const auto& box = static_cast<const BoxCollider&>(c);
