@@ -39,16 +39,20 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   if (rb.slot_ < 0 || rb.isDestroyed() || !rb.gameObject().activeInHierarchy()) return out;
   BodyRec& b = bodies_[static_cast<std::size_t>(rb.slot_)];
   Transform& tr = rb.gameObject().transform();
-  Vec3 start = tr.position();
+  // A root's world pose is its local one, as Transform gives it, without the calls.
+  const bool rootBody = !rb.gameObject().parent();
+  Vec3 start = rootBody ? tr.localPosition() : tr.position();
 
   // The body's shape where it stands now (its size may have changed since the step).
   movers_.clear();
   for (int k : b.children) {
     const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
     if (!r.collider || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) continue;
-    const Transform& t = r.collider->gameObject().transform();
+    const GameObject& g = r.collider->gameObject();
+    const Transform& t = g.transform();
     WorldShape& w = moverShape_;
-    placeShape(*r.collider, {t.position(), t.rotation(), t.lossyScale()}, w);
+    if (!g.parent()) placeShape(*r.collider, {t.localPosition(), t.localRotation(), t.localScale()}, w);
+    else placeShape(*r.collider, {t.position(), t.rotation(), t.lossyScale()}, w);
     if (w.kind == WorldShape::Kind::Box) {
       world_.contentError("rigid body on '" + rb.gameObject().name() +
                           "': moveAndSlide takes spheres and capsules, not boxes");
