@@ -5,6 +5,10 @@
 #include "host/physics/physics_system.h"
 #include "host/world_impl.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace bf {
 namespace {
 
@@ -12,10 +16,14 @@ constexpr int kRounds = 4;
 constexpr float kSkin = 0.001f;  // kept between a body and what stopped it
 constexpr float kNoMotion = 1e-6f;
 
+#if defined(__SSE2__)
+__m128 load(Vec3 v) { return _mm_setr_ps(v.x, v.y, v.z, 0.0f); }
+#else
 Aabb boundsOf(const MovingCapsule& m, Vec3 at) {
   Vec3 a = m.a + at, b = m.b + at;
   return {glm::min(a, b) - Vec3(m.radius), glm::max(a, b) + Vec3(m.radius)};
 }
+#endif
 
 }  // namespace
 
@@ -67,7 +75,38 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
     return out;
   }
 
+  // The box every mover sweeps through from `from` to `to`, a skin wider.
   auto reach = [this](Vec3 from, Vec3 to) {
+#if defined(__SSE2__)
+    // Four lanes at once, each as the scalar code below works it out: glm's
+    // min(x, y) is y < x ? y : x, which minps(y, x) is to the bit (NaN and
+    // signed zeros included), and max likewise.
+    const __m128 f = load(from), t = load(to);
+    __m128 lo, hi;
+    auto bounds = [](const MovingCapsule& m, __m128 at, __m128& mn, __m128& mx) {
+      const __m128 r = _mm_set1_ps(m.radius);
+      const __m128 pa = _mm_add_ps(load(m.a), at), pb = _mm_add_ps(load(m.b), at);
+      mn = _mm_sub_ps(_mm_min_ps(pb, pa), r);
+      mx = _mm_add_ps(_mm_max_ps(pb, pa), r);
+    };
+    auto include = [&lo, &hi, &bounds](const MovingCapsule& m, __m128 at) {
+      __m128 mn, mx;
+      bounds(m, at, mn, mx);
+      lo = _mm_min_ps(mn, lo);
+      hi = _mm_max_ps(mx, hi);
+    };
+    bounds(movers_[0], f, lo, hi);
+    include(movers_[0], t);
+    for (std::size_t i = 1; i < movers_.size(); ++i) {
+      include(movers_[i], f);
+      include(movers_[i], t);
+    }
+    const __m128 skin = _mm_set1_ps(2 * kSkin);
+    alignas(16) float mn[4], mx[4];
+    _mm_store_ps(mn, _mm_sub_ps(lo, skin));
+    _mm_store_ps(mx, _mm_add_ps(hi, skin));
+    return Aabb{{mn[0], mn[1], mn[2]}, {mx[0], mx[1], mx[2]}};
+#else
     Aabb box = boundsOf(movers_[0], from);
     auto include = [&box](const Aabb& one) {
       box.min = glm::min(box.min, one.min);
@@ -81,6 +120,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
     box.min -= Vec3(2 * kSkin);
     box.max += Vec3(2 * kSkin);
     return box;
+#endif
   };
 
   // A body that keeps its height moves across the ground only.
