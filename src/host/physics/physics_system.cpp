@@ -549,6 +549,23 @@ void PhysicsSystem::setStaticLive(ColliderRec& r, bool live) {
 void PhysicsSystem::syncCollidersBeforeStep() {
   // Nothing here moves a transform, so a parent's pose holds for the whole pass.
   ParentPoses poses;
+  // findBodySlot with the answer for the last object asked kept: siblings (a
+  // fighter's sight and hit box) ask it again of their common parent.
+  const GameObject* asked = nullptr;
+  int answer = -1;
+  auto bodySlotFrom = [this, &asked, &answer](const GameObject* g) {
+    for (const GameObject* from = g; g; g = g->parent()) {
+      if (g == asked) return answer;
+      if (const RigidBody* rb = g->getComponent<RigidBody>()) {
+        if (rb->slot_ >= 0 && rb->system_ == this) {
+          asked = from;
+          answer = rb->slot_;
+          return answer;
+        }
+      }
+    }
+    return -1;
+  };
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider) continue;
@@ -564,7 +581,8 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     Pose pose = poses.of(c.gameObject());
     placeShape(c, pose, r.shape);
     r.rotation = pose.rotation;
-    r.anyBody = findBodySlot(c);
+    r.anyBody = bodySlotFrom(&c.gameObject());
+    assert(r.anyBody == findBodySlot(c));
     if (c.trigger_) {
       if (r.body >= 0) {
         BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
