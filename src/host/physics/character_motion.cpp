@@ -27,7 +27,7 @@ Aabb boundsOf(const MovingCapsule& m, Vec3 at) {
 
 }  // namespace
 
-void PhysicsSystem::solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask) {
+inline void PhysicsSystem::solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask) {
   grid_.solidsTouching(box, kAllLayers, nearby_);
   // Destroyed colliders keep their records until the frame ends.
   bool anyDestroyed = world_.impl().anythingDestroyed;
