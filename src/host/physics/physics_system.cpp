@@ -1,6 +1,7 @@
 #include "host/physics/physics_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <chrono>
 #include <cstddef>
@@ -322,15 +323,19 @@ inline PhysicsSystem::Pose PhysicsSystem::ParentPoses::of(const GameObject& g) {
   if (parent != last) {
     // What Transform's position, rotation and lossyScale work out through the
     // parent, the parent's part once for all its children.
-    rotation = pt.rotation();
-    scale = pt.lossyScale();
+    // A root parent's world rotation and scale are its local ones, without the calls.
+    const bool rootParent = !parent->parent();
+    rotation = rootParent ? pt.localRotation() : pt.rotation();
+    scale = rootParent ? pt.localScale() : pt.lossyScale();
     last = parent;
     haveMatrix = false;
-    haveOrigin = !parent->parent() && originUnderRoot(pt.localPosition(), pt.localRotation(), pt.localScale(), origin);
+    haveOrigin = rootParent && originUnderRoot(pt.localPosition(), pt.localRotation(), pt.localScale(), origin);
   }
   Vec3 local = t.localPosition();
   Vec3 position;
-  if (haveOrigin && local.x == 0 && local.y == 0 && local.z == 0) {
+  // x == 0 for x = +0 or -0 alone: the bits but the sign are clear.
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  if (haveOrigin && ((bits(local.x) | bits(local.y) | bits(local.z)) << 1) == 0) {
     position = origin;
   } else {
     if (!haveMatrix) {
