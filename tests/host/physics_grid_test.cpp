@@ -182,13 +182,14 @@ TEST(TriggerGrid, NonFiniteBoxesPairWithNothing) {
 }
 
 // A box of finite corners whose width overflows to infinity belongs to the
-// one huge cell: placed by its width as a fine box, it asked for a cell
-// window of billions of cells.
+// one huge cell: placed by its width as a fine box, one this wide along one
+// axis took millions of cells, and one this wide both ways asked for billions.
 TEST(TriggerGrid, ABoxWhoseWidthOverflowsGoesToTheHugeCell) {
   std::vector<GridBox> boxes = makeScene(kScenes[0], 99);
   float big = std::numeric_limits<float>::max() * 0.75f;
   boxes.push_back({{{-big, -1, -1}, {big, 1, 1}}, 0, kAllLayers, true});
   boxes.push_back({{{-1, -1, -big}, {1, 1, big}}, 1, kAllLayers, false});
+  boxes.push_back({{{-big, -1, -big}, {big, 1, big}}, 2, kAllLayers, true});
   expectSameAsBruteForce(boxes);
 }
 
