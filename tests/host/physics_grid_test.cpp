@@ -181,6 +181,18 @@ TEST(TriggerGrid, NonFiniteBoxesPairWithNothing) {
   EXPECT_EQ(sorted(got[0]), std::make_pair(0, 3));
 }
 
+// A box of finite corners whose width overflows to infinity belongs to the
+// one huge cell: placed by its width as a fine box, one this wide along one
+// axis took millions of cells, and one this wide both ways asked for billions.
+TEST(TriggerGrid, ABoxWhoseWidthOverflowsGoesToTheHugeCell) {
+  std::vector<GridBox> boxes = makeScene(kScenes[0], 99);
+  float big = std::numeric_limits<float>::max() * 0.75f;
+  boxes.push_back({{{-big, -1, -1}, {big, 1, 1}}, 0, kAllLayers, true});
+  boxes.push_back({{{-1, -1, -big}, {1, 1, big}}, 1, kAllLayers, false});
+  boxes.push_back({{{-big, -1, -big}, {big, 1, big}}, 2, kAllLayers, true});
+  expectSameAsBruteForce(boxes);
+}
+
 // Through the engine: a resized collider changes cells and level, a teleport
 // jumps across the grid, and a very large trigger sees a body near its edge.
 TEST(Contacts, ResizesTeleportsAndHugeTriggersAreSeen) {

@@ -125,13 +125,16 @@ bool touch(const Aabb& a, const Aabb& b) {
          a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
-// The smallest level whose cells are at least 1/kSpan of `extent` wide.
+// The smallest level whose cells are at least 1/kSpan of `extent` wide: the
+// power of two at or above `cells`, read off its bits (frexp is a library
+// call, and leaves the exponent of an infinity unset: a box whose width
+// overflows must still go to the huge level).
 int levelFor(float extent) {
   float cells = extent / (TriggerGrid::kBaseCell * TriggerGrid::kSpan);
   if (!(cells > 1)) return 0;
-  int e = 0;
-  float m = std::frexp(cells, &e);  // cells = m * 2^e, m in [0.5, 1)
-  int level = m == 0.5f ? e - 1 : e;
+  auto bits = std::bit_cast<std::uint32_t>(cells);  // above 1: normal or infinite
+  int exponent = static_cast<int>(bits >> 23) - 127;
+  int level = (bits & 0x7FFFFFu) == 0 ? exponent : exponent + 1;
   return std::min(level, kHugeLevel);
 }
 
@@ -283,12 +286,10 @@ void TriggerGrid::build() {
     glm::vec3 size = it.box.max - it.box.min;
     it.level = levelFor(std::max(size.x, size.z));
     cellRange(it.box, it.level, it.lo, it.hi);
-    occupied_[it.level][it.trigger] |= 1u << it.layer;
-    levelsUsed_[it.trigger] |= 1u << it.level;
-    maskOfLayer_[it.layer] |= it.mask;
-    Group& g = groups_[static_cast<std::size_t>(groupOf(it.level, it.layer, it.trigger))];
+    int gi = groupOf(it.level, it.layer, it.trigger);
+    Group& g = groups_[static_cast<std::size_t>(gi)];
     if (g.entries == 0) {
-      used_.push_back(groupOf(it.level, it.layer, it.trigger));
+      used_.push_back(gi);
       g.lo = it.lo;
       g.hi = it.hi;
     } else {
@@ -296,14 +297,20 @@ void TriggerGrid::build() {
       g.hi = {std::max(g.hi.x, it.hi.x), std::max(g.hi.z, it.hi.z)};
     }
     g.commonMask &= it.mask;
+    g.anyMask |= it.mask;
     std::int64_t cells = (std::int64_t{it.hi.x} - it.lo.x + 1) * (std::int64_t{it.hi.z} - it.lo.z + 1);
     g.entries = static_cast<std::uint32_t>(std::min<std::int64_t>(g.entries + cells, 1u << 30));
   }
-  for (int l = 0; l < 32; ++l) {
-    pairsWith_[l] = 0;
-    for (int o = 0; o < 32; ++o)
-      if (maskOfLayer_[o] & (1u << l)) pairsWith_[l] |= 1u << o;
+  // What is present, a group at a time rather than a box at a time.
+  for (int gi : used_) {
+    int level = gi % kLevels, layer = gi / kLevels % 32, trigger = gi / (32 * kLevels);
+    occupied_[level][trigger] |= 1u << layer;
+    levelsUsed_[trigger] |= 1u << level;
+    maskOfLayer_[layer] |= groups_[static_cast<std::size_t>(gi)].anyMask;
   }
+  std::fill(std::begin(pairsWith_), std::end(pairsWith_), 0u);
+  for (int o = 0; o < 32; ++o)
+    for (std::uint32_t m = maskOfLayer_[o]; m; m &= m - 1) pairsWith_[std::countr_zero(m)] |= 1u << o;
 
   std::size_t cells = 0;
   for (int gi : used_) {

@@ -115,6 +115,7 @@ class TriggerGrid {
     std::uint32_t base = 0;
     std::uint32_t entries = 0;  // cells its boxes cover, unclamped
     std::uint32_t commonMask = ~0u;  // the layers every one of its boxes detects
+    std::uint32_t anyMask = 0;       // the layers any of its boxes detects
   };
   static constexpr int kGroups = 2 * 32 * kLevels;
 
