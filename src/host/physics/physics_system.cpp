@@ -1083,10 +1083,10 @@ void PhysicsSystem::findOverlaps() {
   sides_.resize(colliders_.size());
   roomFor(probes_, colliders_.size());
   probes_.resize(colliders_.size());
-  roomFor(keyOfRank_, byCreation_.size() + 1);
-  keyOfRank_.resize(byCreation_.size() + 1);
-  roomFor(listensOfRank_, byCreation_.size() + 1);
-  listensOfRank_.assign(byCreation_.size() + 1, 0);
+  roomFor(keyOfRank_, byCreation_.size());
+  keyOfRank_.resize(byCreation_.size());
+  roomFor(listensOfRank_, byCreation_.size());
+  listensOfRank_.assign(byCreation_.size(), 0);
   roomFor(hears_, colliders_.size());
   hears_.resize(colliders_.size());
   listensAt_ = world_.impl().nextComponentOrder;

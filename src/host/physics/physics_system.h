@@ -300,7 +300,7 @@ class PhysicsSystem {
   std::vector<std::uint32_t> startLo_, startHi_, rankCursor_;
   // Per rank, its collider's creation order and epoch: this step's (being
   // filled) and the last step's, which partners_ holds until the diff.
-  std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_{PartnerKey{~std::uint32_t{0}, 0}};
+  std::vector<PartnerKey> keyOfRank_, prevKeyOfRank_;
   std::vector<std::uint8_t> sameEpoch_;  // per rank: its epoch is the last step's
   std::vector<std::uint32_t> prevStartLo_;  // startLo_ of the pairs in partners_ until the diff
   std::vector<std::uint32_t> lastStartLo_;  // ... of the last step's pairs, after it
