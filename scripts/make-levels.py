@@ -34,12 +34,12 @@ BAND_GAP = 0.05
 BAND_BOTTOM = 0.05
 BAND_HEIGHT = 2.5
 
-# The rival template's body box at its starting scale (0.7 wide, scale 4), at its
-# widest: half its diagonal.
-RIVAL_RADIUS = 2.0
+# Room kept clear around a rival's start: its body at the starting scale is 0.7
+# wide (half a diagonal of 0.5), and a first kill grows it by half again.
+RIVAL_RADIUS = 1.0
 START_CLEARANCE = 0.5     # free space between a rival's start and any band
-RIVAL_SPACING = 4.5       # between two rivals' starts: their bodies stay apart
-PLAYER_KEEP_OUT = 5.0     # the player starts at the centre
+RIVAL_SPACING = 3.0       # between two rivals' starts: their bodies stay apart
+PLAYER_KEEP_OUT = 3.5     # the player starts at the centre
 AMONG_FROM = 3            # layouts from here on may hold sword rivals that never grow
 AMONG_ONE_IN = 3          # of the sword rivals there, about one in this many
 
@@ -67,10 +67,11 @@ class SplitMix64:
 def arena_size(n):
     """Floor width (x) and depth (z): portrait, growing every 5 and 10 layouts.
 
-    Fighters start 2.8 units wide (scale 4): the first arena is seven of them across."""
-    width = 20 + 2 * (n // 5)
-    depth = width + 6 + 2 * (n // 10)
-    return float(width), float(depth)
+    Fighters start 0.7 units wide and about two tall (scale 4): the first arena is
+    some seventeen of them across, room for the giants a level's kills make."""
+    width = 12 + 1.2 * (n // 5)
+    depth = width + 4 + 1.2 * (n // 10)
+    return round(width, 3), round(depth, 3)
 
 
 def rival_count(n):
@@ -121,10 +122,10 @@ def perimeter_walls(width, depth):
 def obstacles(n, width, depth):
     # Fixed slots a quarter of the way in, off the player's start at the centre.
     slots = [
-        ((-width / 4, depth / 4), (3.0, 1.5)),
-        ((width / 4, -depth / 4), (3.0, 1.5)),
-        ((width / 4, depth / 4), (1.5, 3.0)),
-        ((-width / 4, -depth / 4), (1.5, 3.0)),
+        ((-width / 4, depth / 4), (2.0, 1.0)),
+        ((width / 4, -depth / 4), (2.0, 1.0)),
+        ((width / 4, depth / 4), (1.0, 2.0)),
+        ((-width / 4, -depth / 4), (1.0, 2.0)),
     ]
     out = []
     for i, ((x, z), (sx, sz)) in enumerate(slots[: obstacle_count(n)]):

@@ -38,8 +38,9 @@ struct CharacterKind {
   std::shared_ptr<const AnimatorController> controller;
 };
 
-constexpr float kRadius = 0.35f;
-constexpr float kHeight = 1.8f;
+// The body capsule, in world units at scale 1: feet at the object's origin.
+constexpr float kRadius = 0.35f * figure::kUnit;
+constexpr float kHeight = 1.8f * figure::kUnit;
 
 const char* kLists[] = {"SwordCharacter", "AssasinCharacter", "HunterCharacter",
                         "GunCharacter",   "CaptainCharacter", "TrapperCharacter"};
@@ -182,6 +183,7 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   auto& dustFx = dust.addComponent<ParticleSystem>();
   dustFx.loop = true;
   pm.FootFX = dust;
+  figure::toFigureUnits(root);
 }
 
 CharacterKind fighterKind(int listIndex) {
@@ -249,15 +251,16 @@ void registerCharacterTemplates(World& world) {
     k.controller = characterController(m.name, false, m.dieAnim);
     world.registerTemplate(m.name, [k](GameObject& root) { buildCharacter(root, k); });
   }
-  // The protective rings (fighters, monsters) and the player's blood pool.
+  // The protective rings (fighters, monsters) and the player's blood pool: each is
+  // made a child of the character, so it is sized in the figure's units.
   world.registerTemplate("VongBaoVe", [](GameObject& root) {
-    part(root, "Ring", "cylinder", {0.4f, 0.8f, 1.0f, 0.5f}, {0, 0.05f, 0}, {2.4f, 0.04f, 2.4f});
+    part(root, "Ring", "cylinder", {0.4f, 0.8f, 1.0f, 0.5f}, {0, 0.05f, 0}, Vec3{1.4f, 0.04f, 1.4f} * figure::kUnit);
   });
   world.registerTemplate("VongBaoVe1", [](GameObject& root) {
-    part(root, "Ring", "cylinder", {1.0f, 0.6f, 0.3f, 0.5f}, {0, 0.05f, 0}, {3.0f, 0.04f, 3.0f});
+    part(root, "Ring", "cylinder", {1.0f, 0.6f, 0.3f, 0.5f}, {0, 0.05f, 0}, Vec3{1.8f, 0.04f, 1.8f} * figure::kUnit);
   });
   world.registerTemplate("BloodForPlayer", [](GameObject& root) {
-    part(root, "Pool", "cylinder", {0.55f, 0.02f, 0.05f, 1}, {0, 0.02f, 0}, {1.6f, 0.02f, 1.6f});
+    part(root, "Pool", "cylinder", {0.55f, 0.02f, 0.05f, 1}, {0, 0.02f, 0}, Vec3{1.6f, 0.02f, 1.6f} * figure::kUnit);
   });
   world.registerTemplate("cointEffectPrefab", [](GameObject&) {});
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/auto_disable_particle.h"
+#include "content/figure_parts.h"
 #include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/particle_system.h"
@@ -38,7 +39,8 @@ void buildEffect(GameObject& root, const EffectLook& look) {
   particles.duration = look.shownFor;
   root.addComponent<AutoDisableParticle>().t = look.shownFor;
   GameObject& body = root.world().createObject("Look", &root);
-  body.transform().setLocalScale(look.scale);
+  // Placed at a fraction of the fighter's scale: sized in the figure's units.
+  body.transform().setLocalScale(look.scale * figure::kUnit);
   body.addComponent<MeshRenderer>(look.mesh, Material{std::string(look.name), look.color});
 }
 

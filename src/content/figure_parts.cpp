@@ -25,6 +25,14 @@ GameObject& empty(GameObject& parent, const std::string& name, Vec3 at, bool act
   return g;
 }
 
+void toFigureUnits(GameObject& root) {
+  for (GameObject* child : root.children()) {
+    Transform& t = child->transform();
+    t.setLocalPosition(t.localPosition() * kUnit);
+    t.setLocalScale(t.localScale() * kUnit);
+  }
+}
+
 Color mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
 
 Color hue(float turn) {

@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include "content/character_templates.h"
+#include "content/figure_parts.h"
 #include "content/game.h"
 #include "content/game_scene_parts.h"
 #include "flow/tags.h"
@@ -32,28 +33,37 @@ Material sky(const std::string& name, Color c) { return Material{name, c}; }
 void buildCameras(SceneBuild& s) {
   World& w = s.world;
   GameManager& gm = s.gm;
-  // The start view, shown for 0.1 s; then the role screen's camera; the play camera below them.
+  // The start view, shown for 0.1 s: the arena from high behind the start.
   GameObject& start = w.createObject("Cinemachinecam00");
-  start.transform().setPosition({0, 30, -30});
+  start.transform().setPosition({0, 14, -14});
   start.transform().setRotation(math::euler(45, 0, 0));
   start.addComponent<VirtualCamera>().priority = 30;
   start.setActive(false);
   gm.Cinemachinecam00 = start;
 
+  // The menu's and the role screen's view: the character at the centre of the
+  // arena seen whole from a little in front and to its right, in the free band
+  // between the level's title and the play button.
   GameObject& role = w.createObject("Cinemachinecam0");
-  role.transform().setPosition({0, 6, -9});
-  role.transform().setRotation(math::euler(33, 0, 0));
+  const Vec3 eye{3.2f, 3.4f, 6.4f}, lookAt{0, 0.55f, 0};
+  role.transform().setPosition(eye);
+  role.transform().setRotation(math::lookRotation(lookAt - eye, {0, 1, 0}));
   role.addComponent<VirtualCamera>().priority = 20;
   gm.Cinemachinecam0 = role;
 
   GameObject& play = w.createObject("cinemachineVirtualCamera");
   play.setTag(std::string(tags::vcam));
-  play.transform().setPosition({0, 20, -16});
-  // Looks down on the arena from behind the player; the framing distance is along this view.
-  play.transform().setRotation(math::euler(55, 0, 0));
+  play.transform().setPosition({0, 9, -8});
+  // Looks down on the arena from behind the player; the framing distance is along
+  // this view, from the middle of the player's figure. Kills push it back; a
+  // figure that outgrows that is kept to at most 22 % of the view's height.
+  play.transform().setRotation(math::euler(48, 0, 0));
   auto& cam = play.addComponent<VirtualCamera>();
   cam.priority = 10;
-  cam.cameraDistance = 25;
+  cam.cameraDistance = 12;
+  cam.verticalFovDegrees = 55;
+  cam.targetHeightPerScale = figure::kHeight;
+  cam.maxTargetShare = 0.22f;
   gm.cinemachineVirtualCamera = cam;
   gm.cinemachineBasicMultiChannelPerlin = play.addComponent<CameraNoise>();
 }

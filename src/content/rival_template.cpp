@@ -166,6 +166,7 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
 
   buildDeathModels(root, em, look);
   em.Blood = part(root, "Blood", "cylinder", {0.55f, 0.02f, 0.05f, 1}, {0, 0.01f, 0}, {1.6f, 0.01f, 1.6f}, false);
+  figure::toFigureUnits(root);
 }
 
 }  // namespace
@@ -175,7 +176,7 @@ std::string rivalTemplateName(int role, int skin) { return std::string(kindOf(ro
 void registerRivalTemplates(World& world) {
   if (world.findTemplate(rivalTemplateName(1, 0))) return;
   world.registerTemplate(kRingTemplate, [](GameObject& root) {
-    part(root, "Ring", "cylinder", {1.0f, 0.35f, 0.35f, 0.5f}, {0, 0.05f, 0}, {2.4f, 0.04f, 2.4f});
+    part(root, "Ring", "cylinder", {1.0f, 0.35f, 0.35f, 0.5f}, {0, 0.05f, 0}, Vec3{1.4f, 0.04f, 1.4f} * figure::kUnit);
   });
   auto controller = rivalController();
   for (int role = roles::kFirst; role <= roles::kLastFighter; ++role)

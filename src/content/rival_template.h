@@ -5,15 +5,17 @@
 // models, blood pool, weapon variants and off-screen marker, driven by EnemyMovement.
 #include <string>
 
+#include "content/figure_parts.h"
+
 namespace bf {
 
 class World;
 
 // Rivals come into a level at the player's starting build.
 inline constexpr float kRivalScale = 4;
-// The body box in the template's own units: feet at the object's origin.
-inline constexpr float kRivalHalfWidth = 0.35f;
-inline constexpr float kRivalHeight = 1.8f;
+// The body box at scale 1: feet at the object's origin.
+inline constexpr float kRivalHalfWidth = 0.35f * figure::kUnit;
+inline constexpr float kRivalHeight = 1.8f * figure::kUnit;
 
 // "SwordEnemy", "AssasinEnemy", "HunterEnemy", "GunEnemy", "CaptainEnemy" (by
 // role 1 to 5) followed by the character number.

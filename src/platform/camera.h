@@ -2,9 +2,12 @@
 // Virtual cameras: each proposes a view; the camera rig shows the one of
 // highest priority whose object is shown, blending to it when that changes.
 //
-// With a follow target the camera sits `cameraDistance` behind the target
-// (plus `followOffset`) along its own forward direction and keeps its own
-// rotation; without one it is where its object is. A CameraNoise on the same
+// With a follow target the camera sits `cameraDistance` behind the framed point
+// (the target plus `followOffset`, raised to the middle of the target's figure)
+// along its own forward direction and keeps its own rotation; without one it is
+// where its object is. A figure grows with kills faster than the framing
+// distance does, so the camera backs off further whenever the target's height
+// would take more than `maxTargetShare` of the view. A CameraNoise on the same
 // object shakes the view while its amplitude gain is above 0.
 #include <cstdint>
 
@@ -27,6 +30,14 @@ class VirtualCamera final : public Component {
   Vec3 followOffset{0, 0, 0};     // world-space offset of the framed point from the target
   float cameraDistance = 10;      // framing distance from the framed point, along -forward
   float verticalFovDegrees = 60;
+  // The followed figure's height per unit of its local scale (0: its size is
+  // not framed, the camera looks at the target's origin from cameraDistance).
+  float targetHeightPerScale = 0;
+  float maxTargetShare = 0.3f;    // of the view's height, at most
+
+  // The distance the camera keeps from the framed point now: cameraDistance, or
+  // more when the target would be too big at it.
+  float framedDistance() const;
 
   // Where this camera would put the view now, noise not included.
   CameraPose rawPose() const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/figure_parts.h"
 #include "flow/layers.h"
 #include "flow/tags.h"
 #include "platform/offscreen_indicator.h"
@@ -14,6 +15,8 @@ namespace {
 
 using test::RivalFixture;
 using test::rivalAt;
+// Fighters are modelled in figure units: distances between them scale with it.
+using figure::kUnit;
 
 bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
 
@@ -67,8 +70,8 @@ Monster monsterAt(World& w, Vec3 at) {
   auto& m = root.addComponent<MonsterMovement>();
   GameObject& slime = w.createObject("Slime", &root);
   slime.setTag(std::string(tags::monsterSlim));
-  slime.transform().setLocalPosition({0, 3.6f, 3.4f});
-  auto& box = slime.addComponent<BoxCollider>(Vec3{4.8f, 4.8f, 4.4f});
+  slime.transform().setLocalPosition(Vec3{0, 3.6f, 3.4f} * kUnit);
+  auto& box = slime.addComponent<BoxCollider>(Vec3{4.8f, 4.8f, 4.4f} * kUnit);
   box.setTrigger(true);
   box.setLayer(layers::hitBox);
   box.setDetectMask(layerBit(layers::fighterBody));
@@ -98,7 +101,7 @@ class EnemyKills : public ::testing::TestWithParam<EnemyKill> {};
 TEST_P(EnemyKills, TheKillerGrowsAndTakesTheWeightAndOnlyTheCountFalls) {
   const EnemyKill& c = GetParam();
   // The killer at (20, 0, 0) facing the victim, whose body its hit box reaches.
-  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4}, 180)});
+  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
   EnemyMovement& victim = f.rival(1);
   victim.numberOfKill = 2;
   const int enemiesBefore = f.gm().enemy;
@@ -152,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, EnemyKills,
 
 TEST(EnemyMovementTest, ASwordKillerAmongTakesTheWeightButDoesNotGrowOtherBladesAlwaysGrow) {
   for (const char* tag : {"EnemyHitBoxSword", "EnemyHitBoxAssasin"}) {
-    RivalFixture f({rivalAt({20, 0, 0}, 0, 1, true), rivalAt({20, 0, 4}, 180)});
+    RivalFixture f({rivalAt({20, 0, 0}, 0, 1, true), rivalAt({20, 0, 4 * kUnit}, 180)});
     EnemyMovement& k = f.rival(0);
     ASSERT_TRUE(k.isAmong) << "the layout's flag reaches the rival";
     k.HitboxDame->setTag(tag);
@@ -166,14 +169,14 @@ TEST(EnemyMovementTest, ASwordKillerAmongTakesTheWeightButDoesNotGrowOtherBlades
 
 TEST(EnemyMovementTest, AWeightOneRivalGrowsARivalKiller374AndThePlayer22) {
   {
-    RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4}, 180)});
+    RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
     f.rival(0).ActiveHitBoxAttack();
     f.world->runFrames(1);
     ASSERT_TRUE(f.rival(1).isThisObjectDie);
     expectScale(f.body(0), 4 + 3.74f, "rival killer");
   }
   {
-    RivalFixture f({rivalAt({0, 0, 4.5f}, 180)});
+    RivalFixture f({rivalAt({0, 0, 4.5f * kUnit}, 180)});
     f.pm().HitBox->setTag(std::string(tags::playerHitBoxSword));
     f.pm().HitBox->setActive(true);
     f.world->runFrames(1);
@@ -199,7 +202,7 @@ TEST_P(PlayerKills, CountTheKillSpeedUpThePlayerAndGrowIt) {
   const auto& [c, monster] = GetParam();
   const std::string what = std::string(c.tag) + (monster ? " by a monster character" : "");
   // Facing across the blade, so the death models' turn shows.
-  RivalFixture f({rivalAt({0, 0, 4.5f}, 90)});
+  RivalFixture f({rivalAt({0, 0, 4.5f * kUnit}, 90)});
   EnemyMovement& victim = f.rival(0);
   victim.numberOfKill = 3;
   f.gm().isPlayerMonster = monster;
@@ -208,8 +211,8 @@ TEST_P(PlayerKills, CountTheKillSpeedUpThePlayerAndGrowIt) {
   if (c.thrown) {
     GameObject& trap = f.world->createObject("Trap");
     trap.setTag(c.tag);
-    trap.transform().setPosition({0, 3.6f, 4.5f});
-    auto& box = trap.addComponent<BoxCollider>(Vec3{2, 2, 2});
+    trap.transform().setPosition(Vec3{0, 3.6f, 4.5f} * kUnit);
+    auto& box = trap.addComponent<BoxCollider>(Vec3{2, 2, 2} * kUnit);
     box.setTrigger(true);
     box.setLayer(layers::hitBox);
   } else {
@@ -254,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(std::get<0>(i.param).tag) + (std::get<1>(i.param) ? "_Monster" : ""); });
 
 TEST(EnemyMovementTest, AnExhaustedPoolSkipsOnlyTheBloodAndTheBlast) {
-  RivalFixture f({rivalAt({0, 0, 4.5f}, 180)});
+  RivalFixture f({rivalAt({0, 0, 4.5f * kUnit}, 180)});
   f.poolEmpty = true;
   f.pm().HitBox->setTag(std::string(tags::playerHitBoxHunter));
   f.pm().HitBox->setActive(true);
@@ -265,7 +268,7 @@ TEST(EnemyMovementTest, AnExhaustedPoolSkipsOnlyTheBloodAndTheBlast) {
 }
 
 TEST(EnemyMovementTest, OtherTagsLeaveTheRivalAlive) {
-  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4}, 180)});
+  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
   for (const char* tag : {"Enemy", "Player", "Monster", "EnemyHitBox", "PlayerHitBox", "x2"}) {
     f.rival(0).HitboxDame->setTag(tag);
     f.rival(0).ActiveHitBoxAttack();
@@ -282,7 +285,7 @@ TEST(EnemyMovementTest, OtherTagsLeaveTheRivalAlive) {
 
 TEST(EnemyMovementTest, TwoBladesInOneStepKillOnceAndFeedOneKiller) {
   // A sword from the south and an assassin's blade from the east reach the victim together.
-  RivalFixture f({rivalAt({20, 0, 0}, 0, 1), rivalAt({20, 0, 4}, 180), rivalAt({24, 0, 4}, 270, 2)});
+  RivalFixture f({rivalAt({20, 0, 0}, 0, 1), rivalAt({20, 0, 4 * kUnit}, 180), rivalAt({20 + 4 * kUnit, 0, 4 * kUnit}, 270, 2)});
   EnemyMovement& sword = f.rival(0);
   EnemyMovement& victim = f.rival(1);
   EnemyMovement& assassin = f.rival(2);
@@ -313,7 +316,7 @@ TEST(EnemyMovementTest, TwoBladesInOneStepKillOnceAndFeedOneKiller) {
 }
 
 TEST(EnemyMovementTest, ACorpseSwingsNoBladeWhenItsAttackWasCutShort) {
-  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4}, 180)});
+  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
   EnemyMovement& r = f.rival(0);
   r.DoAttack();
   f.world->runFor(0.1);
@@ -333,7 +336,7 @@ TEST(EnemyMovementTest, ACorpseSwingsNoBladeWhenItsAttackWasCutShort) {
 // ---- protection ----
 
 TEST(EnemyMovementTest, ForItsFirstFourSecondsARivalNeitherDiesNorTurns) {
-  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4}, 180)});
+  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
   EnemyMovement& k = f.rival(0);
   EnemyMovement& v = f.rival(1);
   freeOneFrame(f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "host/camera/camera_json.h"
@@ -181,6 +183,40 @@ TEST(CameraRig, FollowsItsTargetAtTheFramingDistance) {
   s.world->destroy(player);
   s.world->runFrame();
   EXPECT_EQ(s.shown().position, Vec3(0, 0, 0)) << "with its target gone the camera stays where it is";
+}
+
+TEST(CameraRig, AGrownTargetIsFramedWholeFromFurtherBackAndAtItsMiddle) {
+  Cams s;
+  VirtualCamera& cam = s.add("VCam", 10, {0, 0, 0}, 60);
+  const Vec3 forward = math::normalize(Vec3(0, -1, 1));
+  cam.transform().setRotation(math::lookRotation(forward));
+  GameObject& player = s.world->createObject("Player");
+  player.transform().setLocalScale(Vec3(4));
+  cam.follow = &player;
+  cam.cameraDistance = 12;
+  cam.targetHeightPerScale = 0.5f;  // 2 tall at scale 4
+  cam.maxTargetShare = 0.25f;
+  // Height h fills the share s of a 60-degree view from h / (2 s tan 30) away.
+  const auto needed = [](float h) { return h / (2 * 0.25f * std::tan(glm::radians(30.0f))); };
+  struct Case {
+    float scale;
+    float distance;  // from the figure's middle
+  };
+  const Case cases[] = {
+      {4, 12},                            // small enough: the framing distance holds
+      {12, std::max(12.0f, needed(6))},   // 6 tall: still 12 (needs 10.4)
+      {30, needed(15)},                   // 15 tall: backs off to 26
+      {-1, 12},                           // a mirrored scale frames nothing
+  };
+  for (const Case& c : cases) {
+    player.transform().setLocalScale(Vec3(c.scale));
+    s.world->runFrame();
+    const float h = c.scale > 0 ? 0.5f * c.scale : 0;
+    const Vec3 middle{0, h / 2, 0};
+    EXPECT_NEAR(cam.framedDistance(), c.distance, 1e-3f) << "scale " << c.scale;
+    EXPECT_NEAR(math::distance(s.shown().position, middle - forward * c.distance), 0, 1e-3f) << "scale " << c.scale;
+  }
+  EXPECT_FLOAT_EQ(cam.cameraDistance, 12) << "the framing distance itself is left to its owner";
 }
 
 std::vector<Vec3> shake(std::uint64_t seed, float gain, int frames) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/bot/bot_view.h"
+#include "content/figure_parts.h"
 #include "platform/random.h"
 
 namespace bf::bot {
@@ -29,9 +30,9 @@ struct BotConfig {
   double menuSeconds = 1.2;
   // Seconds between two looks at the fight (the stick is held in between).
   double thinkSeconds = 0.05;
-  // A swing reaches this far in front, in units of the character's size: the
-  // weapon's hit box runs from the body to 1.5 sizes ahead...
-  float reachPerScale = 1.5f;
+  // A swing reaches this far in front, per unit of the character's scale: the
+  // weapon's hit box reaches 1.5 model units ahead of the figure's origin...
+  float reachPerScale = 1.5f * figure::kUnit;
   // ...across this half-angle of the facing, in degrees.
   float reachHalfAngle = 35.0f;
   // Seconds after a swing before the next one: a swing holds the player still.

@@ -23,6 +23,77 @@ namespace {
 constexpr glm::vec4 kFloorColor{0.80f, 0.74f, 0.60f, 1};
 constexpr glm::vec4 kWallColor{0.52f, 0.48f, 0.46f, 1};
 constexpr glm::vec4 kShadowColor{0, 0, 0, 0.35f};
+// The walls stand tall enough to hold a giant in, but are drawn as a low rim:
+// a full-height wall would fill the view whenever the camera looked over it.
+constexpr float kWallDrawnHeight = 1.2f;
+// What stands between the camera and the player is drawn this see-through.
+constexpr float kOccluderAlpha = 0.3f;
+
+// Whether the segment from `a` to `b` passes through the box [lo, hi].
+bool segmentHitsBox(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
+  float t0 = 0, t1 = 1;
+  const glm::vec3 d = b - a;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The world box of a unit cube placed by `m`.
+void unitCubeBounds(const glm::mat4& m, glm::vec3& lo, glm::vec3& hi) {
+  const glm::vec3 c{m[3]};
+  const glm::vec3 e = 0.5f * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
+  lo = c - e;
+  hi = c + e;
+}
+
+// The player's line of sight: from the eye to the middle of the player's body.
+struct SightLine {
+  bool present = false;
+  const GameObject* player = nullptr;
+  glm::vec3 eye{0}, target{0};
+
+  bool blockedBy(glm::vec3 lo, glm::vec3 hi) const { return present && segmentHitsBox(eye, target, lo, hi); }
+};
+
+// The solid body collider on a figure's root, as a world box.
+bool bodyBounds(const GameObject& g, glm::vec3& lo, glm::vec3& hi) {
+  const Transform& t = g.transform();
+  const glm::vec3 scale = glm::abs(t.lossyScale());
+  for (Component* c : g.components()) {
+    auto* col = dynamic_cast<Collider*>(c);
+    if (!col || col->isTrigger() || !col->enabled()) continue;
+    glm::vec3 half{0};
+    if (auto* box = dynamic_cast<BoxCollider*>(col)) half = box->size() * 0.5f;
+    else if (auto* cap = dynamic_cast<CapsuleCollider*>(col)) half = {cap->radius(), cap->height() / 2, cap->radius()};
+    else if (auto* sph = dynamic_cast<SphereCollider*>(col)) half = glm::vec3(sph->radius());
+    const glm::vec3 centre = t.position() + t.rotation() * (col->center() * scale);
+    lo = centre - half * scale;
+    hi = centre + half * scale;
+    return true;
+  }
+  return false;
+}
+
+SightLine sightLine(World& world, glm::vec3 eye) {
+  SightLine s;
+  GameObject* player = world.findWithTag("Player");
+  glm::vec3 lo, hi;
+  if (!player || !player->activeInHierarchy() || !bodyBounds(*player, lo, hi)) return s;
+  s.present = true;
+  s.player = player;
+  s.eye = eye;
+  s.target = (lo + hi) * 0.5f;
+  return s;
+}
 
 glm::mat4 localMatrix(const Transform& t) {
   glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition());
@@ -44,6 +115,7 @@ struct Walk {
   std::set<std::string>& reported;
   glm::vec3 eye;
   glm::vec3 forward;
+  SightLine sight;
   int cube = meshIndex("cube");
 
   void add(int mesh, const glm::mat4& model, glm::vec4 color) {
@@ -56,7 +128,7 @@ struct Walk {
     }
   }
 
-  void renderer(const GameObject& g, const MeshRenderer& r, const glm::mat4& world, bool ring) {
+  void renderer(const GameObject& g, const MeshRenderer& r, const glm::mat4& world, bool ring, bool faded) {
     int mesh = meshIndex(r.mesh);
     if (mesh < 0) {
       if (reported.insert(r.mesh).second)
@@ -71,16 +143,32 @@ struct Walk {
       color.a *= 0.75f + 0.25f * beat;
       model = glm::scale(model, glm::vec3(1 + 0.06f * beat, 1, 1 + 0.06f * beat));
     }
+    if (faded) color.a *= kOccluderAlpha;
     add(mesh, model, color);
   }
 
   void bareBox(const GameObject& g, const BoxCollider& box, const glm::mat4& world) {
-    const glm::mat4 m = glm::scale(glm::translate(world, box.center()), box.size());
-    add(cube, m, g.name() == "Floor" ? kFloorColor : kWallColor);
+    const bool floor = g.name() == "Floor";
+    glm::mat4 m = glm::scale(glm::translate(world, box.center()), box.size());
+    glm::vec3 lo, hi;
+    unitCubeBounds(m, lo, hi);
+    if (!floor && hi.y - lo.y > kWallDrawnHeight && lo.y < kWallDrawnHeight) {
+      // Drawn from its foot up to the rim's height, in world axes (walls stand upright).
+      const glm::vec3 centre{(lo.x + hi.x) / 2, (lo.y + kWallDrawnHeight) / 2, (lo.z + hi.z) / 2};
+      const glm::vec3 size{glm::length(glm::vec3(m[0])), 1, glm::length(glm::vec3(m[2]))};
+      glm::mat4 rim = glm::translate(glm::mat4(1), centre);
+      rim *= glm::mat4_cast(g.transform().rotation());
+      m = glm::scale(rim, {size.x, kWallDrawnHeight - lo.y, size.z});
+      unitCubeBounds(m, lo, hi);
+    }
+    glm::vec4 color = floor ? kFloorColor : kWallColor;
+    if (!floor && sight.blockedBy(lo, hi)) color.a *= kOccluderAlpha;
+    add(cube, m, color);
   }
 
   // Returns whether anything under `g` was drawn.
-  bool visit(GameObject& g, const glm::mat4& parent, const PoseOffsets* pose, bool inModel, bool ring) {
+  bool visit(GameObject& g, const glm::mat4& parent, const PoseOffsets* pose, bool inModel, bool ring,
+             bool faded) {
     if (!g.activeInHierarchy()) return false;
     // Copies of the protective ring templates carry their names.
     ring = ring || g.name().rfind("VongBaoVe", 0) == 0;
@@ -94,6 +182,11 @@ struct Walk {
     }
     PoseOffsets own;
     const Animator* animator = g.getComponent<Animator>();
+    if (animator && !faded && &g != sight.player) {
+      // Another figure between the camera and the player: see-through, whole.
+      glm::vec3 lo, hi;
+      faded = bodyBounds(g, lo, hi) && sight.blockedBy(lo, hi);
+    }
     if (animator && animator->enabled()) {
       own = poseOffsets(animator->pose());
       pose = &own;
@@ -101,22 +194,25 @@ struct Walk {
     }
     bool drew = false;
     if (const MeshRenderer* r = g.getComponent<MeshRenderer>(); r && r->enabled()) {
-      renderer(g, *r, world, ring);
+      renderer(g, *r, world, ring, faded);
       drew = true;
     } else if (const BoxCollider* box = g.getComponent<BoxCollider>();
                box && box->enabled() && !box->isTrigger() && !pose) {
       bareBox(g, *box, world);
       drew = true;
     }
-    for (GameObject* child : g.children()) drew = visit(*child, world, pose, inModel, ring) || drew;
+    for (GameObject* child : g.children()) drew = visit(*child, world, pose, inModel, ring, faded) || drew;
     if (animator && drew) shadowUnder(g);
     return drew;
   }
 
   void shadowUnder(const GameObject& g) {
     const Transform& t = g.transform();
+    // A little wider than the body; a figure without one gets a disc by its scale.
+    glm::vec3 lo, hi;
     const glm::vec3 scale = t.lossyScale();
-    const float across = 1.1f * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float across = bodyBounds(g, lo, hi) ? 1.5f * std::max(hi.x - lo.x, hi.z - lo.z)
+                                               : 0.3f * std::max(std::abs(scale.x), std::abs(scale.z));
     const glm::vec3 at = t.position() + glm::vec3(0, 0.03f, 0);
     list.shadows.push_back({glm::scale(glm::translate(glm::mat4(1), at), {across, 1, across}), kShadowColor});
   }
@@ -136,9 +232,9 @@ DrawList DrawListBuilder::build(World& world) {
   list.sky = RenderSettings::of(world).sky.color;
   list.opaque.resize(primitiveMeshNames().size());
   const glm::vec3 forward = list.camera.rotation * glm::vec3(0, 0, 1);
-  Walk walk{world, list, reportedMeshes_, list.camera.position, forward};
+  Walk walk{world, list, reportedMeshes_, list.camera.position, forward, sightLine(world, list.camera.position)};
   for (GameObject* g : world.objects())
-    if (!g->parent()) walk.visit(*g, glm::mat4(1), nullptr, false, false);
+    if (!g->parent()) walk.visit(*g, glm::mat4(1), nullptr, false, false, false);
   std::stable_sort(list.translucent.begin(), list.translucent.end(),
                    [](const TranslucentInstance& a, const TranslucentInstance& b) { return a.depth > b.depth; });
   for (Component* c : world.componentsOfClass(OffScreenIndicator::kClassName)) {

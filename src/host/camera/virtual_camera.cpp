@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "host/camera/camera_rig.h"
 #include "platform/world.h"
 
@@ -6,7 +9,30 @@ namespace bf {
 void VirtualCamera::reflect(ClassBuilder<VirtualCamera>& b) {
   b.field("priority", &VirtualCamera::priority)
       .field("cameraDistance", &VirtualCamera::cameraDistance)
-      .field("verticalFovDegrees", &VirtualCamera::verticalFovDegrees);
+      .field("verticalFovDegrees", &VirtualCamera::verticalFovDegrees)
+      .field("targetHeightPerScale", &VirtualCamera::targetHeightPerScale)
+      .field("maxTargetShare", &VirtualCamera::maxTargetShare);
+}
+
+namespace {
+
+float targetHeight(const VirtualCamera& c, const GameObject& target) {
+  if (c.targetHeightPerScale <= 0) return 0;
+  const float scale = target.transform().lossyScale().y;
+  return std::isfinite(scale) && scale > 0 ? scale * c.targetHeightPerScale : 0;
+}
+
+}  // namespace
+
+float VirtualCamera::framedDistance() const {
+  const GameObject* target = follow.get();
+  if (!target || maxTargetShare <= 0) return cameraDistance;
+  // A figure of height h fills the share s of a view of vertical angle fov from
+  // h / (2 s tan(fov / 2)) away (at most: the view's tilt only shortens it).
+  const float h = targetHeight(*this, *target);
+  const float halfFov = glm::radians(std::clamp(verticalFovDegrees, 1.0f, 179.0f)) / 2;
+  const float needed = h / (2 * maxTargetShare * std::tan(halfFov));
+  return std::max(cameraDistance, needed);
 }
 
 void VirtualCamera::awake() { CameraRig::of(world()).add(*this); }
@@ -21,7 +47,8 @@ CameraPose VirtualCamera::rawPose() const {
   p.rotation = transform().rotation();
   if (GameObject* target = follow.get()) {
     const Vec3 forward = p.rotation * Vec3(0, 0, 1);
-    p.position = target->transform().position() + followOffset - forward * cameraDistance;
+    const Vec3 framed = target->transform().position() + followOffset + Vec3(0, targetHeight(*this, *target) / 2, 0);
+    p.position = framed - forward * framedDistance();
   } else {
     p.position = transform().position();
   }

@@ -33,8 +33,15 @@ BotView screen(Screen s, std::initializer_list<ButtonId> up, double time) {
   return v;
 }
 
+// The cases below are laid out for a reach of 1.5 per unit of scale.
+BotConfig reachOfOneAndAHalf() {
+  BotConfig c;
+  c.reachPerScale = 1.5f;
+  return c;
+}
+
 struct Brain {
-  BotConfig config;
+  BotConfig config = reachOfOneAndAHalf();
   BotMemory memory;
   Random random{7};
   BotAction operator()(const BotView& v) { return decide(v, config, memory, random); }
@@ -86,7 +93,7 @@ TEST(BotPolicy, InReachNeedsDistanceAndFacing) {
   for (const Case& c : cases) {
     BotView v = fight({c.target}, c.forward);
     v.playerScale = c.scale;
-    EXPECT_EQ(inReach(v, c.target, BotConfig{}), c.expected) << c.what;
+    EXPECT_EQ(inReach(v, c.target, reachOfOneAndAHalf()), c.expected) << c.what;
   }
 }
 

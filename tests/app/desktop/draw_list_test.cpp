@@ -104,7 +104,8 @@ TEST(DrawList, BareSolidBoxesAreTheArenaAndFiguresGetAShadowAndTheirPose) {
   const glm::vec3 shadowAt{list.shadows[0].model[3]};
   EXPECT_NEAR(shadowAt.x, 3, 1e-5f);
   EXPECT_NEAR(shadowAt.z, 4, 1e-5f);
-  EXPECT_NEAR(list.shadows[0].model[0][0], 2.2f, 1e-5f);  // grows with the figure
+  // Without a body collider the disc goes by the figure's scale, and grows with it.
+  EXPECT_NEAR(list.shadows[0].model[0][0], 0.6f, 1e-5f);
 
   const glm::vec3 idleBlade{list.opaque[meshOf("cube")][1].model[3]};
   animator.play("Attack");
@@ -134,6 +135,73 @@ TEST(DrawList, OpponentsOutOfViewGetAnArrowAtTheEdgeAndTheDeadNone) {
   ASSERT_EQ(list.arrows.size(), 1u);
   EXPECT_EQ(list.arrows[0].color, (Color{0, 1, 0, 1}));
   EXPECT_GT(list.arrows[0].arrow.position.x, 540);  // off to the right: the right half
+}
+
+// A figure of one capsule on a root with a body box, the way fighters are built.
+GameObject& figureAt(World& w, const std::string& name, Vec3 at, std::string_view tag = {}) {
+  GameObject& root = w.createObject(name);
+  root.transform().setPosition(at);
+  if (!tag.empty()) root.setTag(std::string(tag));
+  root.addComponent<BoxCollider>(Vec3{1, 2, 1}).setCenter({0, 1, 0});
+  root.addComponent<Animator>(fighterController());
+  GameObject& model = w.createObject("Model", &root);
+  shape(w, name + "Body", "capsule", Color::white(), &model).transform().setLocalPosition({0, 1, 0});
+  return root;
+}
+
+const DrawInstance* translucentCapsuleAt(const DrawList& list, float z) {
+  for (const TranslucentInstance& t : list.translucent)
+    if (t.mesh == static_cast<int>(meshOf("capsule")) && std::abs(t.instance.model[3].z - z) < 1e-3f)
+      return &t.instance;
+  return nullptr;
+}
+
+TEST(DrawList, WhatStandsBetweenTheCameraAndThePlayerIsSeeThroughAndWallsAreALowRim) {
+  auto w = test::makeWorld();
+  w->setService(std::make_unique<CameraOutput>());  // the default view: from (0, 10, -10) along +z
+  figureAt(*w, "Player", {0, 0, 0}, "Player");
+  figureAt(*w, "InTheWay", {0, 5, -5});   // on the line from the eye to the player's middle
+  figureAt(*w, "Aside", {6, 0, -5});      // as near the camera, off the line
+  GameObject& wall = w->createObject("WallSouth");
+  wall.transform().setPosition({0, 30, -8});
+  wall.addComponent<BoxCollider>(Vec3{20, 60, 1});
+  GameObject& far = w->createObject("WallNorth");
+  far.transform().setPosition({0, 30, 8});
+  far.addComponent<BoxCollider>(Vec3{20, 60, 1});
+  w->runFrame();
+
+  const DrawList list = DrawListBuilder().build(*w);
+  const DrawInstance* inTheWay = translucentCapsuleAt(list, -5);
+  ASSERT_NE(inTheWay, nullptr) << "the figure in the way is drawn see-through";
+  EXPECT_FLOAT_EQ(inTheWay->color.a, 0.3f);
+  // The player and the figure off the line stay solid.
+  EXPECT_EQ(list.opaque[meshOf("capsule")].size(), 2u);
+  // Both walls are drawn a low rim from the floor; neither hides the player from
+  // above, so both stay solid (the rim's top is under the line of sight).
+  ASSERT_EQ(list.opaque[meshOf("cube")].size(), 2u);
+  for (const DrawInstance& d : list.opaque[meshOf("cube")]) {
+    const glm::vec3 top{d.model * glm::vec4(0.5f, 0.5f, 0.5f, 1)};
+    const glm::vec3 foot{d.model * glm::vec4(-0.5f, -0.5f, -0.5f, 1)};
+    EXPECT_NEAR(top.y, 1.2f, 1e-4f);
+    EXPECT_NEAR(foot.y, 0, 1e-4f);
+    EXPECT_NEAR(top.x - foot.x, 20, 1e-4f);
+  }
+}
+
+TEST(DrawList, ALowWallRightInFrontOfTheEyeIsSeeThrough) {
+  auto w = test::makeWorld();
+  auto out = std::make_unique<CameraOutput>();
+  out->pose.position = {0, 1, -10};  // at the player's height, looking along +z
+  w->setService(std::move(out));
+  figureAt(*w, "Player", {0, 0, 0}, "Player");
+  GameObject& wall = w->createObject("Obstacle1");
+  wall.transform().setPosition({0, 30, -4});
+  wall.addComponent<BoxCollider>(Vec3{3, 60, 1});
+  w->runFrame();
+  const DrawList list = DrawListBuilder().build(*w);
+  EXPECT_TRUE(list.opaque[meshOf("cube")].empty());
+  ASSERT_EQ(list.translucent.size(), 1u);
+  EXPECT_LT(list.translucent[0].instance.color.a, 0.5f) << "the player shows through it";
 }
 
 TEST(Pose, StatesByNameAndASwingThatSweepsWhileTheHitBoxIsLive) {
