@@ -45,7 +45,7 @@ void buildCameras(SceneBuild& s) {
   // arena seen whole from a little in front and to its right, in the free band
   // between the level's title and the play button.
   GameObject& role = w.createObject("Cinemachinecam0");
-  const Vec3 eye{3.2f, 3.4f, 6.4f}, lookAt{0, 0.55f, 0};
+  const Vec3 eye{2.7f, 2.9f, 5.4f}, lookAt{0, 0.6f, 0};
   role.transform().setPosition(eye);
   role.transform().setRotation(math::lookRotation(lookAt - eye, {0, 1, 0}));
   role.addComponent<VirtualCamera>().priority = 20;
