@@ -27,10 +27,13 @@ struct StatRow {
 
 constexpr Vec2 kStatButton{300, 330};
 
-// The stat's icon and name at the top of one of its buttons.
-void statFace(UiBuilder& ui, GameObject& button, const StatRow& row, const std::string& prefix) {
+// The stat's icon at the top of one of its buttons, its name under the icon
+// (or, on the max badge, at the bottom, under the badge's own word).
+void statFace(UiBuilder& ui, GameObject& button, const StatRow& row, const std::string& prefix,
+              bool nameAtBottom = false) {
   ui.image(prefix + "Icon", button, picture(row.icon, {120, 120}), kTop, {0, -26}, {124, 124});
-  ui.text(prefix + "Name", button, row.title, kTop, {0, -154}, {290, 60}, 34);
+  if (nameAtBottom) ui.text(prefix + "Name", button, row.title, kBottom, {0, 30}, {290, 60}, 34);
+  else ui.text(prefix + "Name", button, row.title, kTop, {0, -154}, {290, 60}, 34);
 }
 
 void statRow(SceneBuild& s, GameObject& panel, const StatRow& row, float x, Ref<Text>& price, Ref<Text>& lv,
@@ -38,7 +41,9 @@ void statRow(SceneBuild& s, GameObject& panel, const StatRow& row, float x, Ref<
   UiBuilder& ui = s.ui;
   std::string stat = row.stat;
   GameObject& column = ui.panel(stat + "Column", panel, {0.5f, 0.5f}, {x, 0}, {320, 400});
-  lv2 = ui.text(stat + "LV2", column, "LV1", kTop, {0, 0}, {300, 56}, 40);
+  // Blank until the set-up writes the level; at the top level it writes none
+  // and the badge below says it all.
+  lv2 = ui.text(stat + "LV2", column, "", kTop, {0, 0}, {300, 56}, 40);
 
   Button& coinBtn = s.gmButton(row.upgrade, column, "", kBottom, {0, 0}, kStatButton);
   GameObject& coinFace = coinBtn.gameObject();
@@ -49,7 +54,7 @@ void statRow(SceneBuild& s, GameObject& panel, const StatRow& row, float x, Ref<
   lv = ui.text(stat + "LV", coinFace, "LV1", kTop, {0, -8}, {280, 50}, 36, false);
 
   Button& ads = s.gmButton(row.adsUpgrade, column, "FREE", kBottom, {0, 0}, kStatButton, false);
-  UiBuilder::face(ads, "buttonTeal");
+  UiBuilder::face(ads, "buttonPurple");
   if (Text* free = UiBuilder::labelOf(ads)) {
     free->gameObject().getComponent<RectTransform>()->place(kBottom, {28, 34}, {170, 66});
     free->fontSize = 46;
@@ -59,8 +64,9 @@ void statRow(SceneBuild& s, GameObject& panel, const StatRow& row, float x, Ref<
   ui.image(stat + "AdsVideo", ads.gameObject(), picture("videoBadge", {80, 60}), kBottom, {-78, 38}, {84, 62});
   adsBtn = ads.gameObject();
 
-  Text& max = ui.text(stat + "Max", column, "MAX", kBottom, {0, 60}, {260, 150}, 72, false);
-  max.gameObject().addComponent<Image>(picture("maxBadge", {260, 150}));
+  Text& max = ui.text(stat + "Max", column, "MAX", kBottom, {0, 0}, kStatButton, 64, false);
+  max.gameObject().addComponent<Image>(picture("maxBadge", kStatButton));
+  statFace(ui, max.gameObject(), row, stat + "Max", true);
   maxBadge = max.gameObject();
   success = ui.panel(row.success, column, kBottom, {0, 0}, kStatButton, false);
 }
@@ -96,7 +102,7 @@ void buildMenu(SceneBuild& s) {
   UiBuilder::face(*s.tapPlay, "playButton");
   if (Text* t = UiBuilder::labelOf(*s.tapPlay)) t->fontSize = 92;
   GameObject& hand =
-      ui.image("Hand", menu, picture("hand", {180, 180}), kBottom, {240, 160}, {180, 180}).gameObject();
+      ui.image("Hand", menu, picture("hand", {180, 180}), kBottom, {230, 200}, {180, 180}).gameObject();
   gm.Hand = hand;
 
   // Shown from layout 1 on.

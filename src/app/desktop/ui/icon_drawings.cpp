@@ -117,7 +117,7 @@ void giant(UiBatch& b, const Rect& r) {
 
 void speed(UiBatch& b, const Rect& r) {
   drawn(r, 0.9f, [&](const Frame& f, Ink ink) {
-    // Three chevrons running right, with speed lines behind them.
+    // Three chevrons running right, brighter toward the front.
     for (int i = 0; i < 3; ++i) {
       const float x = -0.55f + 0.42f * static_cast<float>(i);
       const Color c = mix({0.3f, 0.85f, 1, 1}, kWhite, 0.25f * static_cast<float>(i));
@@ -125,8 +125,6 @@ void speed(UiBatch& b, const Rect& r) {
       f.line(b, x + 0.2f, 0, x - 0.22f, -0.5f, 0.2f, ink(c));
       f.disc(b, x + 0.2f, 0, 0.1f, ink(c));
     }
-    f.line(b, -0.95f, 0.72f, -0.45f, 0.72f, 0.08f, ink(withAlpha(kWhite, 0.8f)));
-    f.line(b, -0.95f, -0.72f, -0.55f, -0.72f, 0.08f, ink(withAlpha(kWhite, 0.8f)));
   });
 }
 

@@ -33,9 +33,9 @@ void playButton(UiBatch& b, const Rect& r, ButtonLook look) {
   const float radius = h * 0.3f;
   const Color body{0.36f, 0.85f, 0.3f, 1}, edge{0.16f, 0.52f, 0.14f, 1};
   if (look == ButtonLook::Normal) {
-    // A soft halo past the button's edge draws the eye to it.
-    b.roundedRect(inset(r, -h * 0.12f, -h * 0.12f), radius + h * 0.12f, {0.75f, 1, 0.55f, 0.22f});
-    b.roundedRect(inset(r, -h * 0.05f, -h * 0.05f), radius + h * 0.05f, {1, 1, 1, 0.55f});
+    // A soft halo past a dark outline: it stands out on any backdrop, green ones too.
+    b.roundedRect(inset(r, -h * 0.14f, -h * 0.14f), radius + h * 0.14f, {1, 1, 0.75f, 0.3f});
+    b.roundedRect(inset(r, -h * 0.05f, -h * 0.05f), radius + h * 0.05f, {0.05f, 0.2f, 0.05f, 0.9f});
   }
   button(b, r, look, body, edge);
 }
@@ -55,7 +55,7 @@ void reviveButton(UiBatch& b, const FontAtlas& font, const Rect& r, ButtonLook l
   }
   if (look != ButtonLook::Disabled) return;
   // Run out: a stamp across the lower half says so.
-  const Rect band{{c.x - outer * 1.05f, c.y - outer * 0.62f}, {c.x + outer * 1.05f, c.y - outer * 0.18f}};
+  const Rect band{{c.x - outer * 1.05f, c.y - outer * 0.74f}, {c.x + outer * 1.05f, c.y - outer * 0.32f}};
   b.roundedRect(inset(band, -4, -4), band.size().y * 0.25f, {0.45f, 0.05f, 0.08f, 1});
   b.roundedRect(band, band.size().y * 0.22f, {0.9f, 0.18f, 0.2f, 1});
   const float size = band.size().y * 0.62f;
