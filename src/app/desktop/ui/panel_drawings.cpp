@@ -63,7 +63,23 @@ void reviveButton(UiBatch& b, const FontAtlas& font, const Rect& r, ButtonLook l
   font.drawText(b, "TIME'S UP", fit, TextAlign::Center, band, kWhite);
 }
 
-void backdrop(UiBatch& b, const Rect& r) { b.rect(r, {0.02f, 0.03f, 0.08f, 0.62f}); }
+void backdrop(UiBatch& b, const Rect& r) {
+  // Lighter over the top strip, where the fight's counters stay readable; the
+  // step between is spread over a few bands so it shows as a soft edge.
+  constexpr Color kDim{0.02f, 0.03f, 0.08f, 0.62f};
+  constexpr float kClearFrom = 0.8f, kDarkBelow = 0.7f, kTopAlpha = 0.3f;
+  constexpr int kBands = 32;
+  const float h = r.size().y;
+  const auto y = [&](float f) { return r.min.y + h * f; };
+  b.rect({r.min, {r.max.x, y(kDarkBelow)}}, kDim);
+  for (int i = 0; i < kBands; ++i) {
+    const float t0 = static_cast<float>(i) / kBands, t1 = static_cast<float>(i + 1) / kBands;
+    const float a = kDim.a + (kTopAlpha - kDim.a) * (t0 + t1) * 0.5f;
+    b.rect({{r.min.x, y(kDarkBelow + (kClearFrom - kDarkBelow) * t0)}, {r.max.x, y(kDarkBelow + (kClearFrom - kDarkBelow) * t1)}},
+           withAlpha(kDim, a));
+  }
+  b.rect({{r.min.x, y(kClearFrom)}, r.max}, withAlpha(kDim, kTopAlpha));
+}
 
 void card(UiBatch& b, const Rect& r) {
   const float radius = std::min(r.size().x, r.size().y) * 0.08f;
