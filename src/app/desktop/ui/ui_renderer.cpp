@@ -99,10 +99,10 @@ FillCut fillCut(const Image& image, const Rect& r) {
   return {};
 }
 
-// `r` scaled by `s` about its centre, then its centre moved toward `about` as if
-// scaled by `k` about that point (a button's child sinking with the button).
-Rect scaledAbout(const Rect& r, float s, Vec2 about, float k = 1) {
-  const Vec2 c = about + (r.center() - about) * k, h = r.size() * (0.5f * s);
+// `r` scaled by `s` about the point `about` (a button's child sinks with the
+// button toward the button's centre).
+Rect scaledAbout(const Rect& r, float s, Vec2 about) {
+  const Vec2 c = about + (r.center() - about) * s, h = r.size() * (0.5f * s);
   return {c - h, c + h};
 }
 
@@ -300,7 +300,7 @@ void UiRenderer::buildBatch(const World& world) {
       if (look == ButtonLook::Normal && face && PicturePainter::traits(face->picture).breathes)
         scale *= 1.0f + 0.035f * static_cast<float>(std::sin(now * 2 * std::numbers::pi / kBreathSeconds));
     }
-    const Rect rect = scaledAbout(scaledAbout(item.rect, scale, item.rect.center()), 1, about, scale);
+    const Rect rect = scaledAbout(item.rect, scale, about);
     batch_.setClip(item.clip);
     if (item.image && item.image->enabled()) {
       const Image& image = *item.image;
