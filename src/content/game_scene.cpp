@@ -132,7 +132,7 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   // The floating stick the player steers with; it appears wherever the finger lands.
   GameObject& stick = world.createObject("Joyst");
   stick.setTag(std::string(tags::joyst));
-  stick.addComponent<Joystick>();
+  s.stick = &stick.addComponent<Joystick>();
   GameObject& pet = world.createObject("petFollowerObject");
   gm.petFollowerObject = pet;
 
@@ -142,6 +142,7 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   buildRoleScreens(s);
   buildPlayScreens(s);
   buildRewardBits(s);
+  buildPausePanel(s);
   buildEffects(s);
 }
 

@@ -3,6 +3,7 @@
 // controller's record.
 #include "content/ui_builder.h"
 #include "flow/game_manager.h"
+#include "platform/joystick.h"
 
 namespace bf {
 
@@ -21,6 +22,8 @@ struct SceneBuild {
   GameObject& canvas;
   GameObject* menu = nullptr;  // set by buildMenu
   Button* tapPlay = nullptr;
+  Button* pause = nullptr;
+  Joystick* stick = nullptr;  // the floating stick, made with the scene
 
   // A button that calls one operation of the controller, named after it.
   Button& gmButton(const std::string& operation, GameObject& parent, std::string label, Vec2 anchor, Vec2 pos,
@@ -31,6 +34,7 @@ void buildMenu(SceneBuild& s);        // level menu, upgrade panel, settings, ra
 void buildRoleScreens(SceneBuild& s); // the role screen with its offers, and after an offer
 void buildPlayScreens(SceneBuild& s); // in-play display, lose and win screens, banners
 void buildRewardBits(SceneBuild& s);  // reward bar, wheel prizes, coin panel, notices
+void buildPausePanel(SceneBuild& s);  // over every other screen, so built after them
 void buildEffects(SceneBuild& s);     // effect pools, the sound-effect player and the music source
 
 }  // namespace bf

@@ -10,12 +10,13 @@ void buildRewardBits(SceneBuild& s) {
   GameManager& gm = s.gm;
   GameObject& win = *gm.GameWinUI;
 
-  GameObject& bar = ui.panel("RewardBar", win, kCenter, {0, 250}, {800, 300});
-  Image& fill = ui.image("fillBar", bar, picture("rewardBar", {700, 60}), kCenter, {0, -80}, {700, 60});
+  // Under the win title: the skin the bar unlocks, the bar, how full it is.
+  GameObject& bar = ui.panel("RewardBar", win, kCenter, {0, 170}, {800, 320});
+  Image& fill = ui.image("fillBar", bar, picture("rewardBar", {700, 60}), kCenter, {0, -70}, {700, 60});
   fill.fillMethod = FillMethod::Horizontal;
   gm.fillBar = fill;
-  gm.fillText = ui.text("fillText", bar, "0%", kCenter, {0, -160}, {300, 70}, 48);
-  gm.RewardSkinsImageIndex = ui.image("RewardSkinsImageIndex", bar, Picture{}, kCenter, {0, 60}, {200, 200});
+  gm.fillText = ui.text("fillText", bar, "0%", kCenter, {0, -145}, {300, 70}, 48);
+  gm.RewardSkinsImageIndex = ui.image("RewardSkinsImageIndex", bar, Picture{}, kCenter, {0, 72}, {200, 200});
 
   GameObject& rewardPanel = ui.root("RewardPanel", &s.canvas, false);
   gm.RewardPanel = rewardPanel;

@@ -48,4 +48,27 @@ Button& UiBuilder::button(std::string name, GameObject& parent, std::string labe
   return g.addComponent<Button>();
 }
 
+GameObject& UiBuilder::backdrop(std::string name, GameObject& parent) {
+  GameObject& g = node(std::move(name), &parent, true);
+  // Sized to the reference screen about the parent's centre: a backdrop of a
+  // centred dialog covers the whole screen too.
+  g.getComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight});
+  const Rect parentRect = g.getComponent<RectTransform>()->parentRect();
+  g.getComponent<RectTransform>()->setAnchoredPosition(referenceScreen().center() - parentRect.center());
+  g.addComponent<Image>(picture("backdrop", {kReferenceWidth, kReferenceHeight}));
+  g.addComponent<Button>().interactable = false;
+  return g;
+}
+
+Text* UiBuilder::labelOf(Button& button) {
+  // The builder makes the label first, so it is the first child.
+  const auto& children = button.gameObject().children();
+  if (children.empty() || !children.front()->name().ends_with("Label")) return nullptr;
+  return children.front()->getComponent<Text>();
+}
+
+void UiBuilder::face(Button& button, std::string pictureId) {
+  if (Image* image = button.gameObject().getComponent<Image>()) image->picture.id = std::move(pictureId);
+}
+
 }  // namespace bf

@@ -24,6 +24,15 @@ class UiBuilder {
   // A button with a label child named after it ("TapPLayLabel").
   Button& button(std::string name, GameObject& parent, std::string label, Vec2 anchor, Vec2 pos, Vec2 size,
                  bool active = true);
+  // A full-screen backdrop over everything drawn before it, as `parent`'s first
+  // child: it darkens the fight behind a screen and takes every press that
+  // misses the screen's own buttons (a button that never takes one).
+  GameObject& backdrop(std::string name, GameObject& parent);
+
+  // The label a button was made with, or nullptr for a button made without one.
+  static Text* labelOf(Button& button);
+  // A button's face: its picture.
+  static void face(Button& button, std::string pictureId);
 
  private:
   GameObject& node(std::string name, GameObject* parent, bool active);

@@ -47,7 +47,8 @@ class Input {
   // Stick axes, each in -1..1 and together inside the unit circle.
   Vec2 stickAxes() const;
   // Where the floating stick appeared and where the finger is, reference pixels;
-  // meaningful while stickHeld() after a pointer press.
+  // meaningful while stickHeld(). A hold without a finger (holdStick) stands at
+  // the joystick's resting spot, its point the knob's place for the axes held.
   Vec2 stickOrigin() const;
   Vec2 stickPoint() const;
 

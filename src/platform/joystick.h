@@ -13,6 +13,12 @@ class Joystick final : public Component {
 
   // Reference pixels the finger travels from where it landed to a full deflection.
   float radius = 150;
+  // Where a stick held without a finger (a script's hold, the steering keys)
+  // stands, reference pixels: low in the middle, under a right thumb's reach.
+  Vec2 restingSpot{540, 460};
+  // The interface the stick is drawn with: while that is hidden the stick is
+  // not drawn (it still steers). None: drawn whenever it is held.
+  ObjectRef shownWith;
 
   float horizontal() const { return axes().x; }
   float vertical() const { return axes().y; }

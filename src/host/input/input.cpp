@@ -61,12 +61,21 @@ struct Input::State {
   Vec2 point{0, 0};
   Vec2 axes{0, 0};
   bool stickHeld = false;
+  bool fingerOnStick = false;  // the stick follows a pointer, not a hold
   bool released = false;
 
-  float stickRadius() const {
+  const Joystick* joystick() const {
     for (Component* c : world.componentsOfClass(Joystick::kClassName))
-      if (c->isActiveAndEnabled()) return static_cast<Joystick*>(c)->radius;
-    return Joystick().radius;
+      if (c->isActiveAndEnabled()) return static_cast<Joystick*>(c);
+    return nullptr;
+  }
+  float stickRadius() const {
+    const Joystick* j = joystick();
+    return j ? j->radius : Joystick().radius;
+  }
+  Vec2 restingSpot() const {
+    const Joystick* j = joystick();
+    return j ? j->restingSpot : Joystick().restingSpot;
   }
 
   void liftButton() {
@@ -77,6 +86,7 @@ struct Input::State {
   void restStick() {
     axes = {0, 0};
     stickHeld = false;
+    fingerOnStick = false;
   }
 
   void apply(const Event& e) {
@@ -97,6 +107,7 @@ struct Input::State {
         origin = point = e.point;
         axes = {0, 0};
         stickHeld = true;
+        fingerOnStick = true;
         return;
       }
       case Event::Kind::Move:
@@ -123,6 +134,10 @@ struct Input::State {
         owner = Owner::Stick;
         stickHeld = true;
         axes = clampToUnitCircle(e.point);
+        // No finger landed: the stick stands at its resting spot, the knob
+        // deflected as the hold says.
+        if (!fingerOnStick) origin = restingSpot();
+        point = origin + axes * stickRadius();
         return;
       case Event::Kind::Release:
         liftButton();

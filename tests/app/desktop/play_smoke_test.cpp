@@ -12,10 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/desktop/png_image.h"
+#include "app/game_world.h"
+#include "platform/joystick.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "support/test_world.h"
 
 extern char** environ;
 
@@ -251,6 +259,203 @@ TEST(PlayWindow, AScreenshotLaterThanTheScriptIsAClearError) {
   EXPECT_FALSE(fs::exists(dir.path / "x.png"));
   EXPECT_EQ(run({"play", "--window", "big", "--screenshot", (dir.path / "y.png").string()}, log), 2);
   EXPECT_NE(text(log).find("--window wants"), std::string::npos) << text(log);
+}
+
+// ---- what a player sees, screen by screen ----
+
+// Where things are on the reference screen: read from the game's own scene,
+// built here as `play` builds it, so the layout can move without the test.
+struct Layout {
+  std::map<std::string, Rect, std::less<>> rects;
+  Vec2 stickRest{0, 0};
+  float stickRadius = 0;
+
+  Layout() {
+    auto world = app::makeGameWorld({test::testConfig("layout"), {}, ServiceThreading::Lockstep});
+    world->loadScene("GameScene");
+    world->runFrames(2);
+    for (GameObject* g : world->objects())
+      if (const auto* rt = g->getComponent<RectTransform>(); rt && !rects.count(g->name()))
+        rects.emplace(g->name(), rt->screenRect());
+    for (Component* c : world->componentsOfClass(Joystick::kClassName)) {
+      stickRest = static_cast<Joystick*>(c)->restingSpot;
+      stickRadius = static_cast<Joystick*>(c)->radius;
+    }
+  }
+  const Rect& operator[](const std::string& name) const {
+    const auto it = rects.find(name);
+    if (it == rects.end()) throw std::runtime_error("no interface object named " + name);
+    return it->second;
+  }
+};
+
+using Pixel = std::function<bool(const unsigned char*)>;
+
+// The share of a reference rectangle's pixels (a 540 x 960 picture: half
+// scale, rows from the top) that match.
+double share(const RgbaImage& image, const Rect& r, const Pixel& match) {
+  const float sx = static_cast<float>(image.width) / kReferenceWidth;
+  const float sy = static_cast<float>(image.height) / kReferenceHeight;
+  const int x0 = std::max(0, static_cast<int>(std::lround(r.min.x * sx)));
+  const int x1 = std::min(image.width, static_cast<int>(std::lround(r.max.x * sx)));
+  const int y0 = std::max(0, static_cast<int>(std::lround((kReferenceHeight - r.max.y) * sy)));
+  const int y1 = std::min(image.height, static_cast<int>(std::lround((kReferenceHeight - r.min.y) * sy)));
+  int n = 0, all = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++all)
+      n += match(&image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4]);
+  return all > 0 ? static_cast<double>(n) / all : 0;
+}
+
+double brightness(const RgbaImage& image, const Rect& r) {
+  double sum = 0;
+  for (int level = 0; level < 256; level += 8)
+    sum += share(image, r, [level](const unsigned char* p) { return (p[0] + p[1] + p[2]) / 3 >= level; });
+  return sum * 8;  // the mean, to within a step
+}
+
+Rect around(Vec2 c, float half) { return {c - Vec2{half, half}, c + Vec2{half, half}}; }
+Rect inner(const Rect& r, float by) { return {r.min + Vec2{by, by}, r.max - Vec2{by, by}}; }
+
+// Colours by hue, loose enough for shading and anti-aliasing.
+const Pixel kGreen = [](const unsigned char* p) { return p[1] > p[0] + 50 && p[1] > p[2] + 50; };
+const Pixel kBlueFace = [](const unsigned char* p) { return p[2] > p[0] + 80 && p[2] > p[1] + 40; };
+const Pixel kPurpleFace = [](const unsigned char* p) { return p[2] > p[1] + 60 && p[0] > p[1] + 20; };
+const Pixel kGold = [](const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; };
+const Pixel kRed = [](const unsigned char* p) { return p[0] > 180 && p[1] < 100 && p[2] < 100; };
+const Pixel kWhite = [](const unsigned char* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; };
+const Pixel kWhitish = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+// A bar's fill with its shine, against its dark track.
+const Pixel kBarFill = [](const unsigned char* p) { return p[0] > 180 && p[2] < 150; };
+
+// The screenshots a test run keeps, beside the executable under test.
+fs::path screenshotFolder() {
+  const fs::path folder = brawlfield().parent_path() / "screenshots";
+  fs::create_directories(folder);
+  return folder;
+}
+
+TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
+  ASSERT_TRUE(fs::exists(brawlfield())) << brawlfield();
+  const Layout at;
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  std::cout << "screenshots: " << shots.string() << std::endl;
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  const std::string play = "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n";
+  // The win and the loss share everything up to their last lines: the picture
+  // before either is one picture.
+  const std::string held = "ads interstitial unready\npref int level 4\npref int levelNext 5\n" + play +
+                           "set GameManager.isGamePause true\nwait 4.5\n";
+
+  const RgbaImage menu = shoot("menu", "pref int level 3\npref int levelNext 4\nstart\nwait 2\n", 1.9);
+  const RgbaImage start = shoot(
+      "fight_start", "pref int level 5\npref int levelNext 6\n" + play + "wait 0.5\nstick 0.7 0.7\nwait 1\n", 2.3);
+  // Three rivals fall to the player, one each 0.4 s, while the rest hold still.
+  std::string kills = "pref int level 5\npref int levelNext 6\n" + play + "set GameManager.isGamePause true\nwait 4.5\n";
+  for (int n = 1; n <= 3; ++n)
+    kills += "call EnemyMovement#" + std::to_string(n) + ".DieByPlayer\ncall EnemyMovement#" + std::to_string(n) +
+             ".VerticleDie\nwait 0.4\n";
+  const RgbaImage three = shoot("three_kills", kills + "expect gm.enemy == 1\nwait 1\n", 6.9);
+  // Level 50 in play; the rivals fight on but leave the player be.
+  const RgbaImage late = shoot("level50", "pref int level 50\npref int levelNext 51\n" + play +
+                                              "set GameManager.isInBoost1 true\nwait 3\nstick -0.5 0.8\nwait 1.5\n",
+                               5.3);
+  const RgbaImage before = shoot("before_the_end", held + "wait 1\n", 5.3);
+  const RgbaImage won = shoot("win", held + "set GameManager.enemy 0\nwait 3\n", 7.3);
+  const RgbaImage lost = shoot("lose", held + "call PlayerMovement.DieByEnemy\nwait 3\n", 7.3);
+  for (const RgbaImage* i : {&menu, &start, &three, &late, &before, &won, &lost})
+    ASSERT_EQ(i->width, 540) << "every screenshot was taken";
+
+  {
+    SCOPED_TRACE("the menu");
+    // Play is the green one, its word in white; the menu buttons are blue,
+    // each with its icon and name on it.
+    EXPECT_GT(share(menu, inner(at["TapPLay"], 20), kGreen), 0.5);
+    EXPECT_GT(share(menu, at["TapPLay"], kWhite), 0.04);
+    for (const char* b : {"SpinButton", "ShopButton", "SkinButton"}) {
+      EXPECT_GT(share(menu, at[b], kBlueFace), 0.3) << b;
+      EXPECT_LT(share(menu, at[b], kGreen), 0.15) << b;
+      EXPECT_GT(share(menu, at[std::string(b) + "Icon"], [](const unsigned char* p) { return !kBlueFace(p); }), 0.2)
+          << b << "'s icon";
+      EXPECT_GT(share(menu, at[b], kWhite), 0.03) << b << "'s name";
+    }
+  }
+  {
+    SCOPED_TRACE("the fight at its start");
+    // The stick stands at its resting spot for a hold with no finger, the knob
+    // pushed up and right.
+    const Vec2 knob = at.stickRest + Vec2{0.7f, 0.7f} * at.stickRadius;
+    EXPECT_GT(share(start, around(knob, 20), kWhite), 0.8) << "the knob";
+    EXPECT_LT(share(start, around(at.stickRest, 20), kWhite), 0.2) << "the knob left the base's middle";
+    EXPECT_GT(share(start, around(at.stickRest - Vec2{at.stickRadius * 0.95f, 0}, 6), kWhitish), 0.2)
+        << "the base's rim";
+    for (const char* b : {"Booster1", "Booster2", "Booster3"}) {
+      EXPECT_GT(share(start, at[b], kPurpleFace), 0.3) << b;
+      EXPECT_GT(share(start, at[std::string(b) + "Icon"], [](const unsigned char* p) { return !kPurpleFace(p); }),
+                0.1)
+          << b << "'s icon";
+      EXPECT_GT(share(start, at[b], kWhite), 0.01) << b << "'s name";
+    }
+    EXPECT_GT(share(start, at["numberPlayerLeft"], kWhite), 0.02) << "the players left";
+    EXPECT_GT(share(start, at["TimePause"], kWhite), 0.05) << "the pause button's bars";
+  }
+  {
+    SCOPED_TRACE("three kills");
+    // Three of four down: the bar three quarters red, its praise banner up,
+    // neither over the other.
+    const Rect bar = at["countEnemyLeftByImage"];
+    const float w = bar.size().x;
+    EXPECT_GT(share(three, {{bar.min.x + w * 0.05f, bar.min.y + 8}, {bar.min.x + w * 0.65f, bar.max.y - 8}}, kBarFill),
+              0.8);
+    EXPECT_LT(share(three, {{bar.min.x + w * 0.8f, bar.min.y + 8}, {bar.max.x - w * 0.05f, bar.max.y - 8}}, kBarFill),
+              0.1);
+    EXPECT_GT(share(three, at["Good"], kWhite), 0.02) << "a banner's words";
+    EXPECT_GT(share(three, at["numberPlayerLeft"], kWhite), 0.02);
+  }
+  {
+    SCOPED_TRACE("level 50");
+    for (const char* b : {"Booster1", "Booster2", "Booster3"}) EXPECT_GT(share(late, at[b], kPurpleFace), 0.3) << b;
+    EXPECT_GT(share(late, at["PlayerLeftT"], kWhite), 0.05) << "the players left";
+    EXPECT_GT(share(late, around(at.stickRest + Vec2{-0.5f, 0.8f} * at.stickRadius, 20), kWhite), 0.8) << "the knob";
+  }
+  struct End {
+    const char* name;
+    const RgbaImage& image;
+    const char* ribbon;
+    const Pixel& ribbonColour;
+    const char* button;
+  };
+  for (const End& end : {End{"the win screen", won, "GameWinTitleRibbon", kGold, "RetryLevel"},
+                         End{"the lose screen", lost, "GameOverTitleRibbon", kRed, "RevivePlayer"}}) {
+    SCOPED_TRACE(end.name);
+    // The fight behind is darkened, not gone.
+    const Rect corner{{30, 180}, {220, 700}};
+    EXPECT_GT(brightness(before, corner), 40);
+    EXPECT_LT(brightness(end.image, corner), 0.6 * brightness(before, corner));
+    EXPECT_GT(brightness(end.image, corner), 8);
+    // Its controls have left with it.
+    for (const char* b : {"Booster1", "Booster2", "Booster3"}) {
+      EXPECT_GT(share(before, at[b], kPurpleFace), 0.3) << b << " before";
+      EXPECT_LT(share(end.image, at[b], kPurpleFace), 0.02) << b;
+    }
+    EXPECT_GT(share(before, at["TimePause"], kWhite), 0.05);
+    EXPECT_EQ(share(end.image, at["TimePause"], kWhite), 0);
+    // The title on its ribbon, clear of the counters; the way on is green.
+    EXPECT_GT(share(end.image, inner(at[end.ribbon], 30), end.ribbonColour), 0.35);
+    for (const char* counter : {"countEnemyLeftByImage", "PlayerLeftT", "PlayerLeftN"})
+      EXPECT_LT(share(end.image, at[counter], end.ribbonColour), 0.02) << counter;
+    EXPECT_GT(share(end.image, inner(at[end.button], 40), kGreen), 0.3);
+  }
 }
 
 }  // namespace

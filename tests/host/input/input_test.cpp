@@ -91,6 +91,31 @@ TEST(InputJoystick, ScriptStickAndRelease) {
   EXPECT_EQ(f.stick.axes(), Vec2(0, 0));
 }
 
+TEST(InputJoystick, AHoldWithoutAFingerStandsAtTheRestingSpotAndOneWithAFingerWhereItLanded) {
+  Fixture f;
+  f.stick.restingSpot = {600, 400};
+  // A script's hold: the stick at its resting spot, the point a radius along the axes.
+  f.in.holdStick(0.6f, 0.8f);
+  f.w->runFrame();
+  EXPECT_EQ(f.in.stickOrigin(), Vec2(600, 400));
+  EXPECT_NEAR(f.in.stickPoint().x, 660, 1e-3f);
+  EXPECT_NEAR(f.in.stickPoint().y, 480, 1e-3f);
+  // Let go, then a finger lands elsewhere; a hold on top keeps its place.
+  f.in.releaseStick();
+  f.in.pointerDown({300, 900});
+  f.w->runFrame();
+  EXPECT_EQ(f.in.stickOrigin(), Vec2(300, 900));
+  f.in.holdStick(-1, 0);
+  f.w->runFrame();
+  EXPECT_EQ(f.in.stickOrigin(), Vec2(300, 900));
+  EXPECT_NEAR(f.in.stickPoint().x, 200, 1e-3f);
+  // After the finger lifts, a new hold is back at the resting spot.
+  f.in.pointerUp({200, 900});
+  f.in.holdStick(0, 1);
+  f.w->runFrame();
+  EXPECT_EQ(f.in.stickOrigin(), Vec2(600, 400));
+}
+
 TEST(InputButtons, APressOnAButtonIsNeverAJoystickRelease) {
   Fixture f;
   f.in.pointerDown({50, 50});

@@ -6,24 +6,15 @@
 #include <numbers>
 #include <string_view>
 
+#include "app/desktop/ui/icon_drawings.h"
+#include "app/desktop/ui/paint_kit.h"
 #include "content/character_templates.h"
 
 namespace bf {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
-Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-
-constexpr Color kBlack{0.08f, 0.08f, 0.1f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kShadow{0, 0, 0, 0.35f};
-constexpr Color kWood{0.55f, 0.35f, 0.18f, 1};
-constexpr Color kGold{0.95f, 0.75f, 0.25f, 1};
+using namespace paint;
 
 // "weaponSword12" -> ("weaponSword", 12); no trailing digits -> index -1.
 std::pair<std::string_view, int> splitIndex(std::string_view id) {
@@ -34,74 +25,13 @@ std::pair<std::string_view, int> splitIndex(std::string_view id) {
   return {id.substr(0, cut), n};
 }
 
-// A square drawing space inside a rectangle: local x, y in -1..1, y up, turned
-// by `angle` (radians, counter-clockwise).
-struct Frame {
-  Vec2 center;
-  float half;
-  float angle = 0;
-
-  Frame(const Rect& r, float margin = 0.92f, float turn = 0)
-      : center(r.center()), half(std::min(r.size().x, r.size().y) * 0.5f * margin), angle(turn) {}
-
-  Vec2 operator()(float x, float y) const {
-    const float c = std::cos(angle), s = std::sin(angle);
-    return center + Vec2{x * c - y * s, x * s + y * c} * half;
-  }
-  float len(float l) const { return l * half; }
-
-  void poly(UiBatch& b, std::initializer_list<Vec2> local, Color color) const {
-    std::vector<Vec2> out;
-    for (Vec2 p : local) out.push_back((*this)(p.x, p.y));
-    b.polygon(out, color);
-  }
-  void box(UiBatch& b, float x0, float y0, float x1, float y1, Color color) const {
-    poly(b, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, color);
-  }
-  void disc(UiBatch& b, float x, float y, float r, Color color) const { b.disc((*this)(x, y), len(r), color); }
-  void arc(UiBatch& b, float x, float y, float inner, float outer, float from, float to, Color color) const {
-    b.arc((*this)(x, y), len(inner), len(outer), from + angle, to + angle, color);
-  }
-  void line(UiBatch& b, float x0, float y0, float x1, float y1, float width, Color color) const {
-    b.line((*this)(x0, y0), (*this)(x1, y1), len(width), color);
-  }
-  // A rounded rectangle; only for an unturned frame.
-  void rounded(UiBatch& b, float x0, float y0, float x1, float y1, float radius, Color color) const {
-    b.roundedRect({(*this)(x0, y0), (*this)(x1, y1)}, len(radius), color);
-  }
-};
-
-Rect inset(const Rect& r, float dx, float dy) { return {{r.min.x + dx, r.min.y + dy}, {r.max.x - dx, r.max.y - dy}}; }
-
-// Draws what lies under the fill (a bar's track, the ring's groove) uncut.
-template <class F>
-void uncut(UiBatch& b, F draw) {
-  const FillCut cut = b.fill();
-  b.setFill({});
-  draw();
-  b.setFill(cut);
-}
-
-void button(UiBatch& b, const Rect& r, ButtonLook look) {
-  const float h = r.size().y;
-  const float radius = std::min(r.size().x, h) * 0.22f;
-  const float lip = h * 0.07f;
-  Color body{1.0f, 0.62f, 0.16f, 1}, edge{0.78f, 0.38f, 0.06f, 1};
-  if (look == ButtonLook::Disabled) body = {0.62f, 0.62f, 0.65f, 0.9f}, edge = {0.42f, 0.42f, 0.46f, 0.9f};
-  if (look == ButtonLook::Pressed) {
-    // Pushed in: the face sits on its lip, a shade darker.
-    b.roundedRect({r.min, {r.max.x, r.max.y - lip}}, radius, mix(body, kBlack, 0.18f));
-    return;
-  }
-  b.roundedRect({r.min, {r.max.x, r.max.y - lip}}, radius, edge);
-  b.roundedRect({{r.min.x, r.min.y + lip}, r.max}, radius, body);
-  b.roundedRect({{r.min.x + radius * 0.6f, r.max.y - lip * 2.2f}, {r.max.x - radius * 0.6f, r.max.y - lip * 1.1f}},
-                lip * 0.5f, withAlpha(kWhite, look == ButtonLook::Disabled ? 0.15f : 0.3f));
-}
-
 void bar(UiBatch& b, const Rect& r, Color color) {
   const float radius = r.size().y * 0.5f;
-  uncut(b, [&] { b.roundedRect(inset(r, -4, -4), radius + 4, kShadow); });
+  // The track shows what is left to fill, empty or full.
+  uncut(b, [&] {
+    b.roundedRect(inset(r, -4, -4), radius + 4, kShadow);
+    b.roundedRect(r, radius, {0.1f, 0.1f, 0.16f, 0.55f});
+  });
   b.roundedRect(r, radius, color);
   b.roundedRect({{r.min.x + radius * 0.5f, r.center().y}, {r.max.x - radius * 0.5f, r.max.y - r.size().y * 0.15f}},
                 radius * 0.3f, withAlpha(kWhite, 0.3f));
@@ -357,12 +287,43 @@ using Drawing = void (*)(const Canvas&, int n);
 struct Named {
   std::string_view id;
   Drawing draw;
+  PictureTraits traits{};
 };
+
+constexpr PictureTraits kOwnStates{.ownStates = true};
+constexpr PictureTraits kUnderFill{.underFill = true};
+
+// Button faces by colour: the orange of most buttons, and the menu's, the
+// boosters' and the video offers' own.
+constexpr Color kOrange{1.0f, 0.62f, 0.16f, 1}, kOrangeEdge{0.78f, 0.38f, 0.06f, 1};
+constexpr Color kBlue{0.22f, 0.56f, 0.95f, 1}, kBlueEdge{0.1f, 0.3f, 0.65f, 1};
+constexpr Color kPurple{0.5f, 0.3f, 0.85f, 1}, kPurpleEdge{0.3f, 0.15f, 0.55f, 1};
+constexpr Color kTeal{0.12f, 0.7f, 0.6f, 1}, kTealEdge{0.05f, 0.42f, 0.36f, 1};
+constexpr Color kDark{0.12f, 0.14f, 0.24f, 0.75f}, kDarkEdge{0.04f, 0.05f, 0.1f, 0.75f};
+
 constexpr Named kNamed[] = {
-    {"button", [](const Canvas& c, int) { button(c.b, c.r, c.look); }},
-    {"progressBar", [](const Canvas& c, int) { bar(c.b, c.r, {0.95f, 0.32f, 0.25f, 1}); }},
-    {"rewardBar", [](const Canvas& c, int) { bar(c.b, c.r, {1.0f, 0.78f, 0.2f, 1}); }},
-    {"reviveRing", [](const Canvas& c, int) { reviveRing(c.b, c.r); }},
+    {"button", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kOrange, kOrangeEdge); }, kOwnStates},
+    {"buttonBlue", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kBlue, kBlueEdge); }, kOwnStates},
+    {"buttonPurple", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kPurple, kPurpleEdge); },
+     kOwnStates},
+    {"buttonTeal", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kTeal, kTealEdge); }, kOwnStates},
+    {"buttonDark", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kDark, kDarkEdge); }, kOwnStates},
+    {"playButton", [](const Canvas& c, int) { panels::playButton(c.b, c.r, c.look); },
+     {.ownStates = true, .breathes = true}},
+    {"reviveButton", [](const Canvas& c, int) { panels::reviveButton(c.b, c.font, c.r, c.look); }, kOwnStates},
+    {"backdrop", [](const Canvas& c, int) { panels::backdrop(c.b, c.r); }, {.ownStates = true, .modal = true}},
+    {"card", [](const Canvas& c, int) { panels::card(c.b, c.r); }},
+    {"ribbonGold", [](const Canvas& c, int) { panels::ribbon(c.b, c.r, {0.98f, 0.7f, 0.15f, 1}); }},
+    {"ribbonRed", [](const Canvas& c, int) { panels::ribbon(c.b, c.r, {0.85f, 0.2f, 0.25f, 1}); }},
+    {"ribbonBlue", [](const Canvas& c, int) { panels::ribbon(c.b, c.r, {0.25f, 0.5f, 0.9f, 1}); }},
+    {"ribbonDark", [](const Canvas& c, int) { panels::ribbon(c.b, c.r, {0.16f, 0.18f, 0.3f, 1}); }},
+    {"pill", [](const Canvas& c, int) { panels::pill(c.b, c.r); }},
+    {"maxBadge", [](const Canvas& c, int) { panels::badge(c.b, c.r, {0.98f, 0.72f, 0.15f, 1}); }},
+    {"stickBase", [](const Canvas& c, int) { panels::stickBase(c.b, c.r); }},
+    {"stickKnob", [](const Canvas& c, int) { panels::stickKnob(c.b, c.r); }},
+    {"progressBar", [](const Canvas& c, int) { bar(c.b, c.r, {0.95f, 0.32f, 0.25f, 1}); }, kUnderFill},
+    {"rewardBar", [](const Canvas& c, int) { bar(c.b, c.r, {1.0f, 0.78f, 0.2f, 1}); }, kUnderFill},
+    {"reviveRing", [](const Canvas& c, int) { reviveRing(c.b, c.r); }, kUnderFill},
     {"roleBackground", [](const Canvas& c, int) { roleBackground(c.b, c.r); }},
     {"hand", [](const Canvas& c, int) { hand(c.b, c.r); }},
     {"Good", [](const Canvas& c, int) { banner(c.b, c.font, c.r, "GOOD!", {0.3f, 0.75f, 0.3f, 1}); }},
@@ -374,6 +335,20 @@ constexpr Named kNamed[] = {
     {"BunzoSprite", [](const Canvas& c, int) { monster(c.b, c.r, 7); }},
     {"HuggySprite", [](const Canvas& c, int) { monster(c.b, c.r, 8); }},
     {"MommySprite", [](const Canvas& c, int) { monster(c.b, c.r, 9); }},
+    {"iconWheel", [](const Canvas& c, int) { icons::wheel(c.b, c.r); }},
+    {"iconShop", [](const Canvas& c, int) { icons::shop(c.b, c.r); }},
+    {"iconSkins", [](const Canvas& c, int) { icons::skins(c.b, c.r); }},
+    {"iconShield", [](const Canvas& c, int) { icons::shield(c.b, c.r); }},
+    {"iconBolt", [](const Canvas& c, int) { icons::bolt(c.b, c.r); }},
+    {"iconGiant", [](const Canvas& c, int) { icons::giant(c.b, c.r); }},
+    {"iconSpeed", [](const Canvas& c, int) { icons::speed(c.b, c.r); }},
+    {"iconSize", [](const Canvas& c, int) { icons::size(c.b, c.r); }},
+    {"iconAtkSpeed", [](const Canvas& c, int) { icons::attackSpeed(c.b, c.r); }},
+    {"iconPause", [](const Canvas& c, int) { icons::pause(c.b, c.r); }},
+    {"coin", [](const Canvas& c, int) { icons::coin(c.b, c.r); }},
+    {"videoBadge", [](const Canvas& c, int) { icons::video(c.b, c.r); }},
+    {"star", [](const Canvas& c, int) { icons::star(c.b, c.r, false); }},
+    {"starLit", [](const Canvas& c, int) { icons::star(c.b, c.r, true); }},
 };
 
 constexpr int kAnyNumber = 1 << 30;
@@ -396,9 +371,14 @@ constexpr Numbered kNumbered[] = {
     {"Spins", 11, 99, [](const Canvas& c, int n) { prize(c.b, c.r, n / 10, n % 10 == 2); }},
 };
 
-Drawing drawingFor(std::string_view id, int& n) {
+const Named* named(std::string_view id) {
   for (const Named& e : kNamed)
-    if (e.id == id) return e.draw;
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+Drawing drawingFor(std::string_view id, int& n) {
+  if (const Named* e = named(id)) return e->draw;
   const auto [prefix, number] = splitIndex(id);
   n = number;
   if (number >= 0)
@@ -424,6 +404,11 @@ bool PicturePainter::paint(UiBatch& b, const Picture& picture, const Rect& r, Bu
   }
   draw({b, font_, r, look}, n);
   return true;
+}
+
+PictureTraits PicturePainter::traits(const Picture& picture) {
+  const Named* e = named(picture.id);
+  return e ? e->traits : PictureTraits{};
 }
 
 }  // namespace bf

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstring>
+#include <numbers>
 #include <string_view>
 
 #include <SDL2/SDL_video.h>
 
+#include "app/desktop/ui/stick_look.h"
 #include "host/ui/ui_tree.h"
 #include "platform/log.h"
 #include "platform/offscreen_indicator.h"
@@ -97,9 +99,32 @@ FillCut fillCut(const Image& image, const Rect& r) {
   return {};
 }
 
-Rect scaledAbout(const Rect& r, float s) {
-  const Vec2 c = r.center(), h = r.size() * (0.5f * s);
+// `r` scaled by `s` about the point `about` (a button's child sinks with the
+// button toward the button's centre).
+Rect scaledAbout(const Rect& r, float s, Vec2 about) {
+  const Vec2 c = about + (r.center() - about) * s, h = r.size() * (0.5f * s);
   return {c - h, c + h};
+}
+
+// Seconds of one breath of a picture that draws the eye.
+constexpr double kBreathSeconds = 1.4;
+
+// The button an item belongs to: its own, or the nearest one above it.
+const Button* owningButton(const GameObject* g) {
+  for (; g; g = g->parent())
+    if (const auto* b = g->getComponent<Button>(); b && b->enabled()) return b;
+  return nullptr;
+}
+
+bool within(const GameObject* g, const GameObject* root) {
+  for (; g; g = g->parent())
+    if (g == root) return true;
+  return false;
+}
+
+ButtonLook lookOf(const Button& b) {
+  if (!b.interactable) return ButtonLook::Disabled;
+  return b.pressed() ? ButtonLook::Pressed : ButtonLook::Normal;
 }
 
 Color times(Color c, float k, float alpha = 1) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
@@ -245,46 +270,83 @@ void UiRenderer::buildBatch(const World& world) {
                     indicator.color);
   }
 
-  for (const UiDrawItem& item : uiDrawList(world)) {
-    const float pop = pops_.scaleFor(item, now);
-    Rect rect = scaledAbout(item.rect, pop);
+  const std::vector<UiDrawItem> items = uiDrawList(world);
+  // The last screen backdrop up: the buttons drawn before it (the fight's
+  // controls, the menu's) leave with the screen that covers them, and so does
+  // the stick.
+  std::size_t modal = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (const Image* image = items[i].image; image && image->enabled() && PicturePainter::traits(image->picture).modal)
+      modal = i;
+  const GameObject* hiddenButton = nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& item = items[i];
+    if (hiddenButton && within(item.object, hiddenButton)) continue;
+    hiddenButton = nullptr;
+    if (item.button && i < modal && modal < items.size()) {
+      hiddenButton = item.object;
+      continue;
+    }
+    // Everything on a button shares its look: pressed, it all sinks a little
+    // and darkens; out of use, it all greys.
+    const Button* owner = owningButton(item.object);
+    const ButtonLook look = owner ? lookOf(*owner) : ButtonLook::Normal;
+    float scale = pops_.scaleFor(item, now);
+    Vec2 about = item.rect.center();
+    if (owner) {
+      if (const auto* rt = owner->gameObject().getComponent<RectTransform>()) about = rt->screenRect().center();
+      if (look == ButtonLook::Pressed) scale *= 0.96f;
+      const Image* face = owner->gameObject().getComponent<Image>();
+      if (look == ButtonLook::Normal && face && PicturePainter::traits(face->picture).breathes)
+        scale *= 1.0f + 0.035f * static_cast<float>(std::sin(now * 2 * std::numbers::pi / kBreathSeconds));
+    }
+    const Rect rect = scaledAbout(item.rect, scale, about);
     batch_.setClip(item.clip);
     if (item.image && item.image->enabled()) {
       const Image& image = *item.image;
-      ButtonLook look = ButtonLook::Normal;
-      if (item.button) look = !item.button->interactable ? ButtonLook::Disabled
-                              : item.button->pressed()   ? ButtonLook::Pressed
-                                                         : ButtonLook::Normal;
+      const PictureTraits traits = PicturePainter::traits(image.picture);
+      // A button's own face may draw its states itself; anything else is shaded.
+      const bool ownFace = owner && item.button == owner && traits.ownStates;
       Color tint = image.color;
-      // The button picture draws its own states; any other picture on a button is shaded.
-      if (image.picture.id != "button") {
-        if (look == ButtonLook::Pressed) tint = times(tint, 0.8f);
-        if (look == ButtonLook::Disabled) tint = times(tint, 0.55f, 0.8f);
-      }
-      if (look == ButtonLook::Pressed) rect = scaledAbout(rect, 0.96f);
+      if (!ownFace && look == ButtonLook::Pressed) tint = times(tint, 0.8f);
+      if (!ownFace && look == ButtonLook::Disabled) tint = times(tint, 0.55f, 0.8f);
       const bool empty = image.fillMethod != FillMethod::None && image.fillAmount() <= 0;
-      if (!empty && tint.a > 0) {
+      if ((!empty || traits.underFill) && tint.a > 0) {
         batch_.setTint(tint);
-        batch_.setFill(image.fillAmount() >= 1 ? FillCut{} : fillCut(image, rect));
-        if (!painter_.paint(batch_, image.picture, rect, look) && unknownPictures_.insert(image.picture.id).second)
+        // An empty fill keeps nothing of the picture's cut part; its track still shows.
+        batch_.setFill(empty ? FillCut{FillCut::Mode::KeepLeftOf, -1e9f}
+                             : image.fillAmount() >= 1 ? FillCut{}
+                                                       : fillCut(image, rect));
+        const ButtonLook faceLook = item.button == owner ? look : ButtonLook::Normal;
+        if (!painter_.paint(batch_, image.picture, rect, faceLook) && unknownPictures_.insert(image.picture.id).second)
           world.log().warn("interface: no drawing for picture \"" + image.picture.id + "\" (on " +
                            item.object->name() + "); it shows as a plain panel");
       }
     }
     if (item.text && item.text->enabled() && item.text->color.a > 0) {
       const Text& text = *item.text;
-      const float size = text.fontSize * pop;
+      const float size = text.fontSize * scale;
+      const float alpha = text.color.a * (look == ButtonLook::Disabled ? 0.6f : 1.0f);
       batch_.setTint(Color::white());
       batch_.setFill({});
       // A dark rim, dropped a little, keeps a label readable over any sky or backdrop.
       const Vec2 drop{0, -size * 0.04f};
       batch_.setEdge(0.3f);
       font_.drawText(batch_, text.text, size, text.align, {rect.min + drop, rect.max + drop},
-                     {0, 0, 0, text.color.a * 0.45f});
+                     {0, 0, 0, alpha * 0.45f});
       batch_.setEdge(0.5f);
-      font_.drawText(batch_, text.text, size, text.align, rect, text.color);
+      font_.drawText(batch_, text.text, size, text.align, rect, {text.color.r, text.color.g, text.color.b, alpha});
     }
   }
+  if (modal == items.size())
+    if (const std::optional<StickLook> stick = stickLook(world)) {
+      batch_.setClip(std::nullopt);
+      batch_.setFill({});
+      batch_.setTint(Color::white());
+      const auto around = [](Vec2 c, float r) { return Rect{c - Vec2{r, r}, c + Vec2{r, r}}; };
+      painter_.paint(batch_, Picture{"stickBase", {}}, around(stick->base, stick->radius));
+      painter_.paint(batch_, Picture{"stickKnob", {}}, around(stick->knob, stick->radius * 0.42f));
+    }
   if (overlay_) {
     batch_.setClip(std::nullopt);
     batch_.setFill({});

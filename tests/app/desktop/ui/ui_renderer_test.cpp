@@ -12,6 +12,8 @@
 #include "app/game_world.h"
 #include "content/ui_builder.h"
 #include "platform/camera_pose.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/ui.h"
@@ -493,6 +495,162 @@ TEST(DesktopUi, TheGameScenesMenuDrawsInOneCallWithoutGlErrors) {
   ASSERT_NE(play, nullptr);
   const Rect pr = play->getComponent<RectTransform>()->screenRect();
   EXPECT_GT(s.count(s.pixels(pr), [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; }), 100);
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+constexpr Rgba kOrange{255, 158, 41, 255};  // the plain button's face
+
+TEST(DesktopUi, AScreensBackdropDimsWhatIsUnderItAndHidesTheButtonsThere) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  const Rect field{{0, 0}, {1080, 600}};
+  s.image("Field", field, kRedColor);  // the fight under the screen
+  const Rect control{{700, 1000}, {900, 1200}};
+  Button& booster = s.ui.button("Booster", s.canvas, "", {0, 0}, control.min, control.size());
+  s.image("BoosterIcon", {{20, 20}, {180, 180}}, {0, 1, 0, 1}, {}, &booster.gameObject());
+  GameObject& screen = s.ui.root("Screen", &s.canvas);
+  s.ui.backdrop("Backdrop", screen);
+  const Rect ok{{300, 1400}, {780, 1600}};
+  s.ui.button("Ok", screen, "", {0, 0}, ok.min, ok.size());
+  const auto green = [](Rgba p) { return p.g > 200 && p.r < 80 && p.b < 80; };
+  const PixelBox fieldPixels = shrink(s.pixels(field), 2), controlPixels = s.pixels(control);
+
+  s.render();
+  const Rgba dimmed = s.window.at(fieldPixels.x0 + 10, fieldPixels.y0 + 10);
+  EXPECT_LT(dimmed.r, 140) << "the fight is darkened";
+  EXPECT_GT(dimmed.r, 50) << "but still seen";
+  EXPECT_EQ(s.count(controlPixels, near(kOrange, 12)), 0) << "the button under the screen is hidden";
+  EXPECT_EQ(s.count(controlPixels, green), 0) << "and so is its icon";
+  EXPECT_GT(s.count(s.pixels(ok), near(kOrange, 12)), s.pixels(ok).area() / 2) << "the screen's own button shows";
+
+  screen.setActive(false);
+  s.render();
+  EXPECT_EQ(s.count(fieldPixels, near(kRed, 0)), fieldPixels.area());
+  EXPECT_GT(s.count(controlPixels, near(kOrange, 12)), 0);
+  EXPECT_GT(s.count(controlPixels, green), 0);
+}
+
+TEST(DesktopUi, TheStickIsDrawnUnderTheFingerWhileHeldAndNotUnderAScreen) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  Input& in = Input::of(*s.world);
+  s.world->createObject("Joyst").addComponent<Joystick>().radius = 150;
+  const auto white = [](Rgba p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+  const PixelBox all{0, 0, 540, 960};
+  const auto knobBox = [&](Vec2 c) { return s.pixels({c - Vec2{40, 40}, c + Vec2{40, 40}}); };
+
+  s.render();
+  EXPECT_EQ(s.count(all, white), 0);
+  // Pushed up past the stick's reach: the knob stops on the rim above the base.
+  in.pointerDown({300, 500});
+  in.pointerMove({300, 900});
+  s.world->runFrame();
+  s.render();
+  EXPECT_EQ(s.count(knobBox({300, 650}), white), knobBox({300, 650}).area());
+  EXPECT_EQ(s.count(knobBox({300, 500}), white), 0) << "the knob left the base's middle";
+  // The base's rim, where the finger landed.
+  for (Vec2 rim : {Vec2{300 - 146, 500}, Vec2{300 + 146, 500}, Vec2{300, 500 - 146}}) {
+    const PixelBox p = s.pixels({rim, rim});
+    EXPECT_TRUE(notBackground(s.window.at(p.x0, p.y0))) << rim.x << ", " << rim.y;
+  }
+
+  GameObject& screen = s.ui.root("Screen", &s.canvas);
+  s.ui.backdrop("Backdrop", screen);
+  s.render();
+  EXPECT_EQ(s.count(all, white), 0) << "a screen over the fight hides the stick";
+  screen.setActive(false);
+  in.pointerUp({300, 900});
+  s.world->runFrame();
+  s.render();
+  EXPECT_EQ(s.count(all, white), 0) << "let go, it is gone";
+}
+
+TEST(DesktopUi, AnEmptyBarOrRingStillShowsItsTrack) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  const Rect barRect{{200, 1400}, {900, 1440}}, ringRect{{300, 400}, {740, 840}};
+  Image& bar = s.image("Bar", barRect, Color::white(), picture("progressBar", {700, 40}));
+  Image& ring = s.image("Ring", ringRect, Color::white(), picture("reviveRing", {440, 440}));
+  bar.fillMethod = FillMethod::Horizontal;
+  ring.fillMethod = FillMethod::Radial360;
+  const auto fillRed = [](Rgba p) { return p.r > 200 && p.b < 150; };  // the fill and its shine
+  const auto fillGreen = [](Rgba p) { return p.g > 180 && p.r < 140 && p.b < 150; };
+  for (float amount : {0.0f, 0.5f}) {
+    SCOPED_TRACE(amount);
+    bar.setFillAmount(amount);
+    ring.setFillAmount(amount);
+    s.render();
+    const PixelBox b = shrink(s.pixels(barRect), 3);
+    EXPECT_EQ(s.count(b, notBackground), b.area()) << "the track spans the whole bar";
+    EXPECT_NEAR(static_cast<double>(s.count(b, fillRed)) / b.area(), amount, 0.08);
+    EXPECT_GT(s.count(s.pixels(ringRect), notBackground), 1000);
+    EXPECT_EQ(s.count(s.pixels(ringRect), fillGreen) > 0, amount > 0);
+  }
+}
+
+TEST(DesktopUi, EverythingOnAButtonOutOfUseGreysWithIt) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  const Rect r{{200, 800}, {600, 1200}};
+  Button& b = s.ui.button("B", s.canvas, "GO", {0, 0}, r.min, r.size());
+  s.image("BIcon", {{100, 250}, {300, 380}}, kRedColor, {}, &b.gameObject());
+  const PixelBox icon = shrink(s.pixels({{300, 1050}, {500, 1180}}), 2), label = s.pixels(r);
+  const auto brightWhite = [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+
+  s.render();
+  EXPECT_EQ(s.count(icon, near(kRed, 0)), icon.area());
+  EXPECT_GT(s.count(label, brightWhite), 100);
+  b.interactable = false;
+  s.render();
+  EXPECT_EQ(s.count(icon, [](Rgba p) { return p.r > 180; }), 0) << "the icon greys with its button";
+  EXPECT_EQ(s.count(label, brightWhite), 0) << "and the label fades";
+}
+
+TEST(DesktopUi, TheReviveButtonSaysWhenItHasRunOut) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  const Rect r{{320, 740}, {760, 1180}};
+  Button& revive = s.ui.button("Revive", s.canvas, "", {0, 0}, r.min, r.size());
+  UiBuilder::face(revive, "reviveButton");
+  const auto stampRed = [](Rgba p) { return p.r > 200 && p.g < 80 && p.b < 80; };
+  // The stamp's band runs across the lower half of the face.
+  const PixelBox lower = s.pixels({{320, 740}, {760, 960}});
+  const auto brightWhite = [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+
+  s.render();
+  EXPECT_EQ(s.count(s.pixels(r), stampRed), 0);
+  revive.interactable = false;
+  s.render();
+  EXPECT_GT(s.count(lower, stampRed), 2000);
+  EXPECT_GT(s.count(lower, brightWhite), 200) << "the stamp's words";
+}
+
+TEST(DesktopUi, ThePlayButtonBreathesAndItsLabelWithIt) {
+  UiScene s;
+  ASSERT_TRUE(s.initialised) << s.initError;
+  Button& play = s.ui.button("Play", s.canvas, "PLAY", {0.5f, 0.5f}, {0, 0}, {600, 200});
+  UiBuilder::face(play, "playButton");
+  const auto widths = [&] {
+    s.render();
+    const PixelBox all = extent(s, notBackground);
+    const PixelBox label = extent(s, [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; });
+    return std::pair{all.x1 - all.x0, label.x1 - label.x0};
+  };
+  int smallest = 1 << 30, largest = 0, labelSmallest = 1 << 30, labelLargest = 0;
+  for (int i = 0; i < 8; ++i) {
+    const auto [w, l] = widths();
+    smallest = std::min(smallest, w), largest = std::max(largest, w);
+    labelSmallest = std::min(labelSmallest, l), labelLargest = std::max(labelLargest, l);
+    s.world->runFor(0.18);
+  }
+  EXPECT_GE(largest - smallest, 8);
+  EXPECT_GE(labelLargest - labelSmallest, 2);
+  EXPECT_LT(largest, 600 / 2 * 13 / 10) << "a breath, not a jump";
 }
 
 }  // namespace

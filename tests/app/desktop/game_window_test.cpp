@@ -1,0 +1,117 @@
+// The window's events as a player makes them, pushed into SDL's queue: the
+// mouse and a finger both land where they were on the reference screen, and
+// both work the stick and the buttons alike.
+#include "app/desktop/game_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "app/desktop/desktop_input.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/ui.h"
+#include "support/test_world.h"
+
+namespace bf::desktop {
+namespace {
+
+class Counter final : public Component {
+ public:
+  static constexpr const char* kClassName = "Counter";
+  static void reflect(ClassBuilder<Counter>& b) { b.op("Hit", &Counter::Hit); }
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+
+// A 540 x 960 window: a window pixel is two reference pixels, y flipped.
+struct Fixture {
+  GameWindow window;
+  std::unique_ptr<World> w = test::makeWorld();
+  Input& in = Input::of(*w);
+  DesktopInput desk{*w};
+  Counter& counter = w->createObject("logic").addComponent<Counter>();
+  bool opened = false;
+  std::string error;
+
+  Fixture() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    opened = window.open({}, error);
+    w->createObject("Joyst").addComponent<Joystick>().radius = 100;
+    // A button over the top-left quarter of the reference screen.
+    GameObject& g = w->createObject("Go");
+    g.addComponent<RectTransform>().place({0, 0}, {0, 960}, {540, 960});
+    g.addComponent<Button>().add(ButtonAction::call(counter.gameObject(), "Counter", "Hit"));
+    window.pumpEvents(nullptr);  // whatever the window's opening queued
+  }
+
+  void mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y, e.motion.which = 0;
+    } else {
+      e.button.x = x, e.button.y = y, e.button.which = 0, e.button.button = SDL_BUTTON_LEFT;
+    }
+    SDL_PushEvent(&e);
+  }
+  void finger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x, e.tfinger.y = y;  // 0..1 of the window
+    SDL_PushEvent(&e);
+  }
+  void frame() {
+    ASSERT_TRUE(window.pumpEvents(&desk));
+    w->runFrame();
+  }
+};
+
+TEST(DesktopUi, TheMouseAndAFingerBothSteerTheStickAndPressTheButtons) {
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&, Uint32 kind, float x, float y)> press;
+  };
+  // kind: 0 down, 1 move, 2 up; x, y in window pixels.
+  const Case cases[] = {
+      {"mouse",
+       [](Fixture& f, Uint32 kind, float x, float y) {
+         const Uint32 types[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP};
+         f.mouse(types[kind], static_cast<int>(x), static_cast<int>(y));
+       }},
+      {"finger",
+       [](Fixture& f, Uint32 kind, float x, float y) {
+         const Uint32 types[] = {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP};
+         f.finger(types[kind], x / 540.0f, y / 960.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    ASSERT_TRUE(f.opened) << f.error;
+    // Low on the screen, off the button: the stick appears there.
+    c.press(f, 0, 270, 800);
+    c.press(f, 1, 295, 800);
+    f.frame();
+    EXPECT_TRUE(f.in.stickHeld());
+    EXPECT_NEAR(f.in.stickOrigin().x, 540, 1);
+    EXPECT_NEAR(f.in.stickOrigin().y, 320, 1);
+    EXPECT_NEAR(f.in.stickAxes().x, 0.5f, 0.02f);
+    c.press(f, 2, 295, 800);
+    f.frame();
+    EXPECT_FALSE(f.in.stickHeld());
+    EXPECT_TRUE(f.in.pointerReleased());
+    // On the button: a click, and no stick.
+    c.press(f, 0, 100, 100);
+    f.frame();
+    EXPECT_FALSE(f.in.stickHeld());
+    c.press(f, 2, 100, 100);
+    f.frame();
+    EXPECT_EQ(f.counter.hits, 1);
+  }
+}
+
+}  // namespace
+}  // namespace bf::desktop
