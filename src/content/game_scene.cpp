@@ -43,9 +43,10 @@ void buildCameras(SceneBuild& s) {
 
   // The menu's and the role screen's view: the character at the centre of the
   // arena seen whole from a little in front and to its right, in the free band
-  // between the level's title and the play button.
+  // between the level's title and the upgrade cards (it looks below the figure
+  // to lift it into that band).
   GameObject& role = w.createObject("Cinemachinecam0");
-  const Vec3 eye{2.7f, 2.9f, 5.4f}, lookAt{0, 0.6f, 0};
+  const Vec3 eye{2.8f, 2.9f, 5.6f}, lookAt{0, -0.45f, 0};
   role.transform().setPosition(eye);
   role.transform().setRotation(math::lookRotation(lookAt - eye, {0, 1, 0}));
   role.addComponent<VirtualCamera>().priority = 20;
