@@ -9,6 +9,9 @@ find_package(SQLite3 REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_package(OpenGL REQUIRED)
+# Xlib (which SDL2's development package brings) tells the window's real size
+# when a fullscreen request goes unanswered.
+find_package(X11 REQUIRED)
 # Bullet's own CMake file sets variables only; its pkg-config file gives a target.
 # The float build: never mix it with bullet-float64.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -1,6 +1,11 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <string>
 #include <unistd.h>
 
 #include "app/desktop/play.h"
@@ -8,14 +13,70 @@
 #include "app/script/script_runner.h"
 #include "app/sim/sim_command.h"
 
+namespace {
+
+// CLI11's own checks print a double's full bounds (300 digits) for a range with
+// no top, and its conversion takes "-5" for an unsigned seed as 2^64 - 5 and
+// "010" as octal. These take plain decimal only, name the allowed range in
+// words, and hand CLI11 the number back in plain decimal.
+
+template <class T>
+std::string wholeRange(T low, T high, bool sayTop) {
+  if (!sayTop && high == std::numeric_limits<T>::max()) return std::to_string(low) + " or more";
+  return "from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// A whole number from `low` to `high`; a range up to the type's top reads
+// "LOW or more" until a number past the top is given.
+template <class T>
+CLI::Validator wholeNumber(T low, T high = std::numeric_limits<T>::max(), bool sayTop = false) {
+  return CLI::Validator(
+      [low, high, sayTop](std::string& text) -> std::string {
+        T v{};
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc() && end == text.data() + text.size() && v >= low && v <= high) {
+          text = std::to_string(v);
+          return {};
+        }
+        const bool pastTop = ec == std::errc::result_out_of_range || (ec == std::errc() && v > high);
+        const std::string range = wholeRange(low, high, sayTop || pastTop);
+        return "wants a whole number" + std::string(range.rfind("from", 0) == 0 ? " " : ", ") + range + " (got '" +
+               text + "')";
+      },
+      wholeRange(low, high, sayTop));
+}
+
+// A seed is any 64-bit pattern written as a plain number; a negative one is refused
+// rather than wrapped, so the seed printed back is the one typed.
+CLI::Validator seedNumber() {
+  return wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max(), true);
+}
+
+// A finite number of seconds, above 0 or (`zeroAllowed`) 0 and more.
+CLI::Validator seconds(bool zeroAllowed) {
+  const std::string range = zeroAllowed ? "0 or more" : "above 0";
+  return CLI::Validator(
+      [zeroAllowed, range](std::string& text) -> std::string {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) && v >= 0 &&
+            (zeroAllowed || v > 0))
+          return {};
+        return "wants a number of seconds, " + range + " (got '" + text + "')";
+      },
+      "seconds, " + range);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"Brawlfield: a one-thumb arena brawler"};
   app.set_version_flag("--version", std::string("brawlfield ") + BF_VERSION);
 
   bf::app::DemoOptions demo;
   auto* demoCmd = app.add_subcommand("demo", "Run a short headless engine demo and print what happened");
-  demoCmd->add_option("--seconds", demo.seconds, "Seconds of game time")->check(CLI::PositiveNumber);
-  demoCmd->add_option("--seed", demo.seed, "Seed of the world's random stream");
+  demoCmd->add_option("--seconds", demo.seconds, "Seconds of game time")->check(seconds(false));
+  demoCmd->add_option("--seed", demo.seed, "Seed of the world's random stream")->transform(seedNumber());
   demoCmd->add_option("--data-dir", demo.dataDir, "Directory of the preference store (default: in memory)");
 
   bf::script::RunOptions run;
@@ -28,23 +89,25 @@ int main(int argc, char** argv) {
   runCmd->add_option("--levels-dir", run.levelsDir, "Read the level layouts from this directory");
   runCmd->add_flag("--dump-on-exit", run.dumpOnExit, "Print the state as JSON when the run ends");
   runCmd->add_flag("--trace", run.trace, "Print each command as it runs, with the frame and game time");
-  auto* seedOpt = runCmd->add_option("--seed", runSeed, "Seed of the world's random stream, over the script's");
+  auto* seedOpt = runCmd->add_option("--seed", runSeed, "Seed of the world's random stream, over the script's")
+                      ->transform(seedNumber());
 
   bf::sim::SimOptions sim;
   std::string simBot = "hunter", simRevive = "take", simOffers = "decline";
   auto* simCmd = app.add_subcommand("sim", "Let a bot play many levels for many simulated players, on many threads");
-  simCmd->add_option("--players", sim.players, "Simulated players, each with fresh progress")->check(CLI::PositiveNumber);
+  simCmd->add_option("--players", sim.players, "Simulated players, each with fresh progress")
+      ->transform(wholeNumber(1));
   simCmd->add_option("--levels", sim.levels, "Levels each player plays (a level counts once it is won)")
-      ->check(CLI::Range(1, 1000));
-  simCmd->add_option("--seed", sim.seed, "Seed of the run; each player's seed comes from it");
-  simCmd->add_option("--threads", sim.threads, "Worlds run side by side")->check(CLI::Range(1, 1024));
+      ->transform(wholeNumber(1, 1000));
+  simCmd->add_option("--seed", sim.seed, "Seed of the run; each player's seed comes from it")->transform(seedNumber());
+  simCmd->add_option("--threads", sim.threads, "Worlds run side by side")->transform(wholeNumber(1, 1024));
   simCmd->add_option("--bot", simBot, "How the bot fights")->check(CLI::IsMember({"hunter", "cautious", "random"}));
   simCmd->add_option("--revive", simRevive, "Whether the bot watches the revive video")
       ->check(CLI::IsMember({"take", "decline"}));
   simCmd->add_option("--offers", simOffers, "Whether the bot watches a video for an offered role")
       ->check(CLI::IsMember({"take", "decline"}));
   simCmd->add_option("--attempt-cap", sim.attemptCap, "Attempts at one level before a player is reported stuck")
-      ->check(CLI::PositiveNumber);
+      ->transform(wholeNumber(1));
   simCmd->add_flag("--json", sim.json, "Print one JSON object");
   bf::desktop::PlayOptions play;
   std::string windowSize;
@@ -52,7 +115,8 @@ int main(int argc, char** argv) {
   auto* playCmd = app.add_subcommand("play", "Play the game in a window (the default command)");
   playCmd->add_option("--data-dir", play.dataDir,
                       "Data directory (default: $XDG_DATA_HOME/brawlfield or ~/.local/share/brawlfield)");
-  auto* playSeedOpt = playCmd->add_option("--seed", playSeed, "Seed of the world's random stream");
+  auto* playSeedOpt =
+      playCmd->add_option("--seed", playSeed, "Seed of the world's random stream")->transform(seedNumber());
   playCmd->add_flag("--dev", play.developerMode, "Developer mode: the Delete and Insert keys");
   playCmd->add_option("--window", windowSize, "Window size WxH (default 540x960)");
   playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
@@ -61,22 +125,22 @@ int main(int argc, char** argv) {
   playCmd->add_option("--script", play.script, "Drive the window from a scenario script")->check(CLI::ExistingFile);
   auto* shotOpt = playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window, then quit");
   playCmd->add_option("--at", play.screenshotAt, "Seconds of the world's clock at which to take the screenshot")
-      ->check(CLI::NonNegativeNumber)
+      ->check(seconds(true))
       ->needs(shotOpt);
   playCmd->add_option("--interstitial-seconds", play.interstitialSeconds,
                       "Seconds a simulated interstitial runs before it can be closed (default 5)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seconds(true));
   playCmd->add_option("--rewarded-seconds", play.rewardedSeconds,
                       "Seconds a simulated rewarded video runs before it pays (default 10)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seconds(true));
   playCmd->add_option("--app-open-seconds", play.appOpenSeconds,
                       "Seconds a simulated app-open ad runs before it can be closed (default 3)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seconds(true));
   playCmd->add_option("--bench", play.benchFrames,
                       "Play the largest level for N frames and print the median milliseconds per frame")
-      ->check(CLI::PositiveNumber);
+      ->transform(wholeNumber(1));
   playCmd->add_option("--bench-crowd", play.benchCrowd, "Figures of four meshes added to the benchmark's view")
-      ->check(CLI::NonNegativeNumber);
+      ->transform(wholeNumber(0));
   app.require_subcommand(0, 1);
 
   try {

@@ -21,7 +21,7 @@ TEST(BgScript, TakesTheSourceOnItsObjectAtLevelStart) {
 TEST(BgScript, ASecondMusicSourceRemovesItselfAndTheMusicPlaysOn) {
   GameFixture f;
   f.startLevel();
-  BgScript& first = *BgScript::instanceIn(*f.world);
+  BgScript& first = test::found(BgScript::instanceIn(*f.world), "BgScript");
   AudioSource& music = *first.Audio;
   music.clip = Audio::of(*f.world).clip("somemp2");
   music.play();

@@ -57,7 +57,7 @@ TEST(CinemachineFollowThis, WithoutAPlayCameraItOnlyWarns) {
   auto& follower = character.addComponent<CinemachineFollowThis>();
   world->runFrame();
   EXPECT_FALSE(follower.vcam);
-  EXPECT_FALSE(hidden.getComponent<VirtualCamera>()->follow);
+  EXPECT_FALSE(test::componentOf<VirtualCamera>(hidden).follow);
   const auto lines = world->log().lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("no virtual camera tagged VCam") != std::string::npos; }));

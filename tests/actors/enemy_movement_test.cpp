@@ -33,7 +33,7 @@ void expectCorpse(EnemyMovement& v, const std::string& what) {
   EXPECT_TRUE(v.lockedmove) << what;
   EXPECT_TRUE(v.rb->isKinematic()) << what;
   EXPECT_FALSE(v.boxcollider->enabled()) << what;
-  EXPECT_FALSE(v.gameObject().getComponent<OffScreenIndicator>()->enabled()) << what << ": the arrow must go";
+  EXPECT_FALSE(test::componentOf<OffScreenIndicator>(v.gameObject()).enabled()) << what << ": the arrow must go";
   EXPECT_TRUE(active(v.Blood)) << what;
   EXPECT_FALSE(active(v.HitboxSight)) << what;
   EXPECT_FALSE(active(v.HitboxDame)) << what;

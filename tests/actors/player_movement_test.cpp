@@ -201,7 +201,7 @@ TEST_P(Deaths, EachEnemyWeaponShowsItsDeathAndGrowsTheKiller) {
     EXPECT_EQ(f.anim().currentState(), "dieSlim");
   }
   // Dead: the body's own collider is off and the stick moves nothing.
-  EXPECT_FALSE(f.player().getComponent<CapsuleCollider>()->enabled());
+  EXPECT_FALSE(test::componentOf<CapsuleCollider>(f.player()).enabled());
   const Vec3 at = f.player().transform().position();
   f.input().holdStick(0, 1);
   f.world->runFrames(10);
@@ -301,7 +301,7 @@ TEST(PlayerMovementTest, RevivalRestoresTheBodyAndGivesGhostTime) {
   EXPECT_TRUE(active(pm.Sight));
   EXPECT_FALSE(active(pm.bl));
   EXPECT_EQ(f.anim().currentState(), "Idle");
-  EXPECT_TRUE(f.player().getComponent<CapsuleCollider>()->enabled());
+  EXPECT_TRUE(test::componentOf<CapsuleCollider>(f.player()).enabled());
   EXPECT_TRUE(pm.GhostIn);
   f.world->runFor(4.1);
   EXPECT_FALSE(pm.GhostIn);

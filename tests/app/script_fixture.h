@@ -14,6 +14,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
 #include "platform/world.h"
+#include "support/test_world.h"
 
 namespace bf::test {
 
@@ -102,7 +103,7 @@ inline void installProbeScene(World& world) {
     }
     addButton(w, "Go", hero, 100);
     addButton(w, "Hidden", hero, 300).setActive(false);
-    addButton(w, "Locked", hero, 500).getComponent<Button>()->interactable = false;
+    componentOf<Button>(addButton(w, "Locked", hero, 500)).interactable = false;
   });
 }
 

@@ -39,16 +39,16 @@ void checkCharacter(World& w, const std::string& name, int role, int weapons, co
   EXPECT_EQ(pm->HitBox->tag(), hitBoxTag);
   // Two levels under the root: whoever it kills grows the character's body.
   EXPECT_EQ(pm->HitBox->parent()->parent(), c);
-  EXPECT_TRUE(pm->HitBox->getComponent<BoxCollider>()->isTrigger());
+  EXPECT_TRUE(test::componentOf<BoxCollider>(*pm->HitBox).isTrigger());
   EXPECT_GE(pm->Died.size(), 2u);
   EXPECT_TRUE(pm->HitSFX);
   EXPECT_TRUE(pm->MainChar && pm->Weapon && pm->Sight && pm->FootStep && pm->FootFX && pm->HitFx);
-  EXPECT_TRUE(c->getComponent<RigidBody>()->isKinematic());
+  EXPECT_TRUE(test::componentOf<RigidBody>(*c).isKinematic());
   EXPECT_NE(c->getComponent<CapsuleCollider>(), nullptr);
   const bool monster = roles::isMonster(role);
   for (const ObjectRef* d : {&pm->VerDie, &pm->HorDie, &pm->GunDie, &pm->FlatDie, &pm->ExploseDie})
     EXPECT_EQ(static_cast<bool>(*d), !monster);
-  const AnimatorController& ctrl = c->getComponent<Animator>()->controller();
+  const AnimatorController& ctrl = test::componentOf<Animator>(*c).controller();
   for (const char* state : {"Idle", "Attack", "victory_2", "dieSlim"}) EXPECT_TRUE(hasState(ctrl, state)) << state;
   EXPECT_TRUE(hasState(ctrl, pm->DieAnimString)) << pm->DieAnimString;
   // The attack clip shows the weapon, switches the hit box on and then off, in that order.

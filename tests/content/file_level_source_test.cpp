@@ -54,7 +54,12 @@ class BadLevelFiles : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   void copyLevel0With(const std::string& from, const std::string& to) const {
     std::ifstream in(levelLayoutPath(kShippedLevels, 0));
+    // g++ 12 at -O2 reports a null streambuf inside istreambuf_iterator, where
+    // none can be (the stream's own buffer): silenced for this line only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+#pragma GCC diagnostic pop
     auto at = text.find(from);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, from.size(), to);

@@ -61,7 +61,7 @@ TEST(GameSceneEffects, EveryPoolIsFilledWithSelfHidingEffects) {
 TEST(GameSceneEffects, AReloadRefillsThePoolsWithoutKeepingTheOldCopies) {
   GameFixture f;
   f.startLevel();
-  const std::string blood = ObjectPool::instanceIn(*f.world)->pooledObjects[0]->name();
+  const std::string blood = test::found(ObjectPool::instanceIn(*f.world), "ObjectPool").pooledObjects[0]->name();
   const int amount = ObjectPool::instanceIn(*f.world)->amountToPool;
   f.startLevel();
   int copies = 0;

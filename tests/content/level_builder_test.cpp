@@ -132,8 +132,8 @@ TEST(LevelBuilder, RivalInfoIsReachableByName) {
   const ClassInfo& cls = info->classInfo();
   ASSERT_NE(cls.findField("role"), nullptr);
   ASSERT_NE(cls.findField("skin"), nullptr);
-  EXPECT_EQ(std::get<int>(cls.findField("role")->get(*info)), 5);
-  EXPECT_EQ(std::get<int>(cls.findField("skin")->get(*info)), 31);
+  EXPECT_EQ(std::get<int>(test::found(cls.findField("role")).get(*info)), 5);
+  EXPECT_EQ(std::get<int>(test::found(cls.findField("skin")).get(*info)), 31);
 }
 
 TEST(LevelBuilder, WithoutAControllerTheCountingContainerStartsQuietly) {

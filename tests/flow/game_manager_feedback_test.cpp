@@ -25,7 +25,7 @@ TEST(Haptics, FollowTheOneVibrationSwitch) {
     GameFixture f;
     f.prefs().setInt("vibra", c.stored);
     GameManager& gm = f.startLevel();
-    EXPECT_EQ(f.object("vibraText").getComponent<Text>()->text, c.label);
+    EXPECT_EQ(f.component<Text>("vibraText").text, c.label);
     gm.ClickHaptic();
     gm.LightHaptic();
     gm.startRoutine(gm.Haptic());
@@ -52,10 +52,10 @@ TEST(VibrationToggle, FlipsStoresAndRelabels) {
   gm.VibraTogger();
   EXPECT_EQ(gm.vibra, 1);
   EXPECT_EQ(f.prefs().getInt("vibra"), 1);
-  EXPECT_EQ(f.object("vibraText").getComponent<Text>()->text, "VIBRATION ON");
+  EXPECT_EQ(f.component<Text>("vibraText").text, "VIBRATION ON");
   gm.VibraTogger();
   EXPECT_EQ(f.prefs().getInt("vibra"), 0);
-  EXPECT_EQ(f.object("vibraText").getComponent<Text>()->text, "VIBRATION OFF");
+  EXPECT_EQ(f.component<Text>("vibraText").text, "VIBRATION OFF");
 }
 
 TEST(RateUs, OnlyFourOrFiveStarsOpenTheStorePage) {

@@ -13,7 +13,7 @@ namespace {
 using test::AdsFixture;
 using Kind = AnalyticsEntry::Kind;
 
-std::string textOf(AdsFixture& f, const std::string& name) { return f.object(name).getComponent<Text>()->text; }
+std::string textOf(AdsFixture& f, const std::string& name) { return f.component<Text>(name).text; }
 bool shown(AdsFixture& f, const std::string& name) { return f.object(name).activeInHierarchy(); }
 
 // The role screen is up, as after tapping play.
@@ -46,8 +46,8 @@ TEST(RoleOffers, AWatchedVideoSwapsToTheOfferedFighterKeepingTheLook) {
   EXPECT_EQ(gm.playerRole, 3);
   EXPECT_EQ(gm.weaponIndex, 7);
   EXPECT_EQ(textOf(f, "RoleText"), "Hunter");
-  EXPECT_EQ(f.object("RoleText").getComponent<Text>()->color, gm.HunterColor);
-  EXPECT_EQ(f.object("WeI").getComponent<Image>()->picture, gm.weaponHunter[7]);
+  EXPECT_EQ(f.component<Text>("RoleText").color, gm.HunterColor);
+  EXPECT_EQ(f.component<Image>("WeI").picture, gm.weaponHunter[7]);
   EXPECT_FALSE(gm.isPlayerMonster);
   EXPECT_FALSE(shown(f, "ChooseRole"));
   EXPECT_TRUE(shown(f, "ChooseRole2"));
@@ -69,7 +69,7 @@ TEST(RoleOffers, AMonsterOfferMakesThePlayerAMonster) {
   EXPECT_EQ(gm.PlayerObject->name(), "HuggyChar");
   EXPECT_EQ(gm.playerRole, 8);
   EXPECT_EQ(textOf(f, "RoleText"), "HUGGY");
-  EXPECT_EQ(f.object("WeI").getComponent<Image>()->picture, gm.HuggySprite);
+  EXPECT_EQ(f.component<Image>("WeI").picture, gm.HuggySprite);
   EXPECT_EQ(gm.playerMovement()->HitBox->tag(), "MonsterSlimPlayer");
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using test::GameFixture;
 
-std::string textOf(GameFixture& f, const std::string& name) { return f.object(name).getComponent<Text>()->text; }
+std::string textOf(GameFixture& f, const std::string& name) { return f.component<Text>(name).text; }
 
 TEST(LevelSetup, FirstLaunchUsesEveryDefault) {
   GameFixture f;
@@ -239,9 +239,9 @@ TEST(SpawnPlayer, GivesAFighterRoleAndThreeDistinctOffers) {
     const auto& roleText = *f.object("RoleText").getComponent<Text>();
     EXPECT_EQ(roleText.text, std::string(roles::info(gm.playerRole).label));
     EXPECT_EQ(roleText.color, *colorFromHex(roles::info(gm.playerRole).colorHtml));
-    EXPECT_EQ(f.object("ChooseRoleBGImageJustForChangeColor").getComponent<Image>()->color, roleText.color);
-    EXPECT_FALSE(f.object("WeI").getComponent<Image>()->picture.empty());
-    EXPECT_EQ(f.object("SRoleText1").getComponent<Text>()->text, std::string(roles::info(gm.r1).label));
+    EXPECT_EQ(f.component<Image>("ChooseRoleBGImageJustForChangeColor").color, roleText.color);
+    EXPECT_FALSE(f.component<Image>("WeI").picture.empty());
+    EXPECT_EQ(f.component<Text>("SRoleText1").text, std::string(roles::info(gm.r1).label));
   }
   EXPECT_EQ(rolesSeen.size(), 5u);
 }

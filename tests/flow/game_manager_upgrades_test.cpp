@@ -57,12 +57,12 @@ TEST(CoinUpgrades, ABuyCanHideTheOtherStatsCoinButtons) {
   EXPECT_TRUE(f.object("UpgradeSize").activeSelf());
   gm.UpgradeSpeed();
   EXPECT_EQ(gm.coinCount, 10);
-  EXPECT_EQ(f.object("coinText").getComponent<Text>()->text, "10");
+  EXPECT_EQ(f.component<Text>("coinText").text, "10");
   EXPECT_FALSE(f.object("UpgradeSize").activeSelf());
   EXPECT_TRUE(f.object("SizeAdsBtn").activeSelf());
   EXPECT_FALSE(f.object("UpgradeAtkSpeed").activeSelf());
-  EXPECT_EQ(f.object("SpeedLV").getComponent<Text>()->text, "LV2");
-  EXPECT_EQ(f.object("priceTextSpeed").getComponent<Text>()->text, "100");
+  EXPECT_EQ(f.component<Text>("SpeedLV").text, "LV2");
+  EXPECT_EQ(f.component<Text>("priceTextSpeed").text, "100");
   // Coins gained later in the same scene do not bring a hidden button back.
   gm.coinCount = 1000;
   gm.checkSize();

@@ -20,7 +20,7 @@ TEST(Bodies, VelocityMovesADynamicBodyNotAKinematicOne) {
   auto w = makeWorld();
   GameObject& a = makeBall(*w, {0, 0, 0});
   GameObject& k = makeBall(*w, {0, 0, 10});
-  a.getComponent<RigidBody>()->setVelocity({2, 0, 0});
+  componentOf<RigidBody>(a).setVelocity({2, 0, 0});
   k.getComponent<RigidBody>()->setKinematic(true);
   k.getComponent<RigidBody>()->setVelocity({2, 0, 0});
   w->runFrames(60);
@@ -84,7 +84,7 @@ TEST(Bodies, GravityDropsOntoTheGroundAndTheGroundHolds) {
   w->runFrames(150);
   EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
   EXPECT_EQ(floater.transform().position().y, 3.0f);
-  EXPECT_NE(ball.getComponent<RigidBody>()->blockedByLayers() & layerBit(0), 0u);
+  EXPECT_NE(componentOf<RigidBody>(ball).blockedByLayers() & layerBit(0), 0u);
 }
 
 // A dynamic box standing on the floor with a kinematic walker inside it (a
@@ -144,7 +144,7 @@ TEST(Bodies, TwoBodiesDoNotPassThroughEachOther) {
   GameObject& a = makeBall(*w, {-2, 0, 0});
   GameObject& b = makeBall(*w, {2, 0, 0});
   for (int i = 0; i < 90; ++i) {
-    a.getComponent<RigidBody>()->setVelocity({3, 0, 0});
+    componentOf<RigidBody>(a).setVelocity({3, 0, 0});
     b.getComponent<RigidBody>()->setVelocity({-3, 0, 0});
     w->runFrame();
   }
@@ -181,8 +181,8 @@ TEST(Bodies, ExplosionPushesAwayAndFallsOffWithDistance) {
   for (GameObject* g : {&near, &far, &outside})
     g->getComponent<RigidBody>()->addExplosionForce(500, centre, 5, 1);
   w->runFrame();
-  Vec3 vn = near.getComponent<RigidBody>()->velocity();
-  Vec3 vf = far.getComponent<RigidBody>()->velocity();
+  Vec3 vn = componentOf<RigidBody>(near).velocity();
+  Vec3 vf = componentOf<RigidBody>(far).velocity();
   EXPECT_GT(vn.x, 0);
   EXPECT_LT(vf.x, 0);
   EXPECT_GT(vn.y, 0) << "the upward modifier lifts";
@@ -194,8 +194,8 @@ TEST(Bodies, LoosePiecesTumbleFightersDoNot) {
   auto w = makeWorld();
   GameObject& piece = makeBall(*w, {0, 0, 0});
   GameObject& fighter = makeBall(*w, {5, 0, 0});
-  fighter.getComponent<RigidBody>()->setFreezeRotation(true);
-  piece.getComponent<RigidBody>()->setAngularVelocity({0, 3, 0});
+  componentOf<RigidBody>(fighter).setFreezeRotation(true);
+  componentOf<RigidBody>(piece).setAngularVelocity({0, 3, 0});
   fighter.getComponent<RigidBody>()->setAngularVelocity({0, 3, 0});
   w->runFrames(10);
   EXPECT_GT(math::angle(piece.transform().rotation(), Quat(1, 0, 0, 0)), 20.0f);

@@ -68,9 +68,9 @@ TEST(Contacts, ComponentsOnTheColliderObjectHearNotTheParent) {
   EXPECT_EQ(t, (Trace{"HitBox<Victim", "Victim<HitBox"}));
   const auto& rec = physics::lastContacts(*w);
   ASSERT_EQ(rec.size(), 1u);
-  EXPECT_EQ(rec[0].objectA.get()->name(), "HitBox");
-  EXPECT_EQ(rec[0].b.get()->gameObject().tag(), "Enemy");
-  EXPECT_EQ(rec[0].a.get()->gameObject().parent(), &fighter);
+  EXPECT_EQ(rec[0].objectA->name(), "HitBox");
+  EXPECT_EQ(rec[0].b->gameObject().tag(), "Enemy");
+  EXPECT_EQ(rec[0].a->gameObject().parent(), &fighter);
   w->runFrame();
   EXPECT_TRUE(physics::lastContacts(*w).empty());
 }
@@ -506,8 +506,8 @@ TEST(Contacts, OnlyHandlersHearAndOnlyHeardContactsAreRecorded) {
   EXPECT_EQ(t, (Trace{"A<T", "C<T"}));
   const auto& rec = physics::lastContacts(*w);
   ASSERT_EQ(rec.size(), 2u);
-  EXPECT_EQ(rec[0].objectB.get()->name(), "A");
-  EXPECT_EQ(rec[1].objectB.get()->name(), "C");
+  EXPECT_EQ(rec[0].objectB->name(), "A");
+  EXPECT_EQ(rec[1].objectB->name(), "C");
 }
 
 TEST(Contacts, AListenerAddedDuringDeliveryHearsTheLaterContacts) {

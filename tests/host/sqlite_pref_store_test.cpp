@@ -67,7 +67,12 @@ class TempDir {
 
 std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
+  // g++ 12 at -O2 reports a null streambuf inside istreambuf_iterator, where
+  // none can be (the stream's own buffer): silenced for this line only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+#pragma GCC diagnostic pop
 }
 
 void writeBytes(const fs::path& p, const std::string& bytes, std::streamoff at = -1) {

@@ -346,7 +346,7 @@ TEST(Reflection, FieldsAndOperationsByName) {
 
   FieldValue v;
   ASSERT_TRUE(convertFieldValue(FieldKind::Float, FieldValue(2), v));
-  info->findField("speed")->set(life, v);
+  test::found(info->findField("speed")).set(life, v);
   EXPECT_FLOAT_EQ(life.speed, 2.0f);
   EXPECT_FALSE(convertFieldValue(FieldKind::Int, FieldValue(2.5f), v));
   EXPECT_FALSE(convertFieldValue(FieldKind::Bool, FieldValue(2), v));
@@ -463,7 +463,7 @@ TEST(ComponentTraits, KnowWhichClassesHandleContacts) {
   auto w = test::makeWorld();
   auto& g = w->createObject("g");
   EXPECT_TRUE(g.addComponent<ContactListener>().receivesTriggers());
-  EXPECT_FALSE(g.getComponent<ContactListener>()->receivesTriggers2D());
+  EXPECT_FALSE(test::componentOf<ContactListener>(g).receivesTriggers2D());
   EXPECT_FALSE(g.addComponent<Life>().receivesTriggers());
 }
 

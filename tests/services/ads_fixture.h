@@ -17,7 +17,7 @@ struct AdsFixture : GameFixture {
     launchGame(*world, "GameScene");
     world->runFor(2.0);
   }
-  AdsController& ads() { return *AdsController::Instance(*world); }
+  AdsController& ads() { return found(AdsController::Instance(*world), "AdsController"); }
   MaxAdsController& mediation() { return *ads().maxAds; }
   SimulatedServices& sim() { return *world->service<SimulatedServices>(); }
   bool& resumeFromAds() { return world->shared<AppOpenAdManager>().ResumeFromAds; }

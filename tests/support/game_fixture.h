@@ -58,13 +58,15 @@ struct GameFixture {
     world->runFrames(2);
     return gm();
   }
-  GameManager& gm() { return *GameManager::instanceIn(*world); }
+  GameManager& gm() { return found(GameManager::instanceIn(*world), "GameManager"); }
   PrefStore& prefs() { return world->prefs(); }
   GameObject& object(const std::string& name) {
     GameObject* g = world->find(name);
     if (!g) throw std::runtime_error("no object named " + name);
     return *g;
   }
+  template <class T>
+  T& component(const std::string& name) { return componentOf<T>(object(name)); }
   std::unique_ptr<World> world;
   FakeLevels* levels = nullptr;
 };

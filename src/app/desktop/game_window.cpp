@@ -1,7 +1,10 @@
 #include "app/desktop/game_window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "app/desktop/desktop_input.h"
 
@@ -26,6 +29,24 @@ std::optional<Key> keyOf(SDL_Keycode code) {
     case SDLK_d: return Key::D;
     default: return std::nullopt;
   }
+}
+
+// The size the X server gave the window. Under X11 with no window manager a
+// fullscreen request is never carried out, yet SDL reports the screen's size
+// for the window and its drawable; the X window itself tells the truth. None
+// on other video drivers, whose reports hold.
+std::optional<std::pair<int, int>> x11WindowSize(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  XWindowAttributes a;
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) == 0) return std::nullopt;
+  return std::pair{a.width, a.height};
+#else
+  (void)window;
+  return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -70,8 +91,37 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   if (!gl_.load(error)) return false;
   // Not every driver can change it (Xvfb's GLX says no); the game runs either way.
   SDL_GL_SetSwapInterval(1);
+  if (options.fullscreen) settleFullscreen(options);
   refreshSize();
   return true;
+}
+
+// A window manager takes a moment to carry out the fullscreen request: wait up
+// to half a second for the X window to reach the size SDL reports. If it never
+// does, nobody will (no window manager): leave fullscreen and go back to the
+// asked size, so that what is drawn and the window agree.
+void GameWindow::settleFullscreen(const WindowOptions& options) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  std::optional<std::pair<int, int>> real = x11WindowSize(window_);
+  for (Uint32 start = SDL_GetTicks(); real && *real != std::pair{ww, wh} && SDL_GetTicks() - start < 500;) {
+    SDL_PumpEvents();
+    SDL_Delay(10);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    real = x11WindowSize(window_);
+  }
+  if (!real || *real == std::pair{ww, wh}) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    fullscreenNote_ = "fullscreen: " + std::to_string(dw) + "x" + std::to_string(dh) + " (the drawable SDL reports)";
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, options.width, options.height);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  fullscreenNote_ = "fullscreen: not granted (the window stayed " + std::to_string(real->first) + "x" +
+                    std::to_string(real->second) + ", no window manager?); drawing the " + std::to_string(ww) +
+                    "x" + std::to_string(wh) + " window";
 }
 
 std::string GameWindow::videoDriver() const {

@@ -36,6 +36,10 @@ class GameWindow {
   std::string videoDriver() const;
   std::string glDescription();
 
+  // How --fullscreen came out, for the log: the size drawn, or why the window
+  // stayed as it was. Empty without --fullscreen.
+  const std::string& fullscreenNote() const { return fullscreenNote_; }
+
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
   Letterbox letterbox() const { return fitLetterbox(drawableWidth_, drawableHeight_); }
@@ -50,6 +54,7 @@ class GameWindow {
 
  private:
   void refreshSize();
+  void settleFullscreen(const WindowOptions& options);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -60,6 +65,7 @@ class GameWindow {
   float pixelRatio_ = 1;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
+  std::string fullscreenNote_;
 };
 
 }  // namespace bf::desktop

@@ -323,6 +323,7 @@ int runPlay(const PlayOptions& given, std::ostream& out, std::ostream& err) {
   }
   // With no display SDL quietly picks its offscreen driver: say which one it is.
   out << "video driver: " << window.videoDriver() << " (" << window.glDescription() << ")\n";
+  if (!window.fullscreenNote().empty()) out << window.fullscreenNote() << "\n";
   FrameView view(window);
   if (!view.init(error)) {
     err << "brawlfield: " << error << "\n";

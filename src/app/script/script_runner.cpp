@@ -36,7 +36,13 @@ class TempDataDir {
   std::filesystem::path path_;
 };
 
-std::string at(const Script& s, int line) { return s.file + (line > 0 ? ":" + std::to_string(line) : "") + ": "; }
+// Appended piece by piece: g++ 12 at -O2 takes `":" + std::to_string(line)` for an
+// overlapping copy (-Wrestrict) inside libstdc++.
+std::string at(const Script& s, int line) {
+  std::string where = s.file;
+  if (line > 0) where.append(":").append(std::to_string(line));
+  return where.append(": ");
+}
 
 }  // namespace
 

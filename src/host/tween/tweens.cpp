@@ -79,7 +79,7 @@ struct Tweens::Impl {
   // step starts again when the sequence reaches it.
   TweenId start(TweenNode n) {
     const TweenId id = add(std::move(n));
-    begin(*find(id));
+    begin(nodes.at(id));
     return id;
   }
 

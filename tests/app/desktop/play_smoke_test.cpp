@@ -85,7 +85,12 @@ int run(const std::vector<std::string>& args, const fs::path& log,
 
 std::string text(const fs::path& file) {
   std::ifstream in(file);
+  // g++ 12 at -O2 reports a null streambuf inside istreambuf_iterator, where
+  // none can be (the stream's own buffer): silenced for this line only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+#pragma GCC diagnostic pop
 }
 
 int difference(const unsigned char* a, const unsigned char* b) {

@@ -142,7 +142,12 @@ bool FontAtlas::load(const std::filesystem::path& path, std::string& error) {
             " (on Debian it comes with the package fonts-dejavu-core)";
     return false;
   }
+  // g++ 12 at -O2 reports a null streambuf inside istreambuf_iterator, where
+  // none can be (the stream's own buffer): silenced for this line only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
   fresh.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#pragma GCC diagnostic pop
   const int offset = fresh.file.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(fresh.file.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&fresh.info, fresh.file.data(), offset)) {
     error = "the font file " + path.string() + " is not a TrueType font";
