@@ -76,12 +76,12 @@ TEST(MenuLayout, TheMenusButtonsCarryIconsAndLabelsAndNoneLiesOverAnother) {
           << buttons[i]->name() << " and " << buttons[j]->name();
   // Play is the one to press: the biggest button, with a face of its own.
   const Rect play = rectOf(f.object("TapPLay"));
-  const std::string playFace = f.object("TapPLay").getComponent<Image>()->picture.id;
+  const std::string playFace = test::componentOf<Image>(f.object("TapPLay")).picture.id;
   for (GameObject* b : buttons) {
     if (b->name() == "TapPLay") continue;
     const Rect r = rectOf(*b);
     EXPECT_GT(play.size().x * play.size().y, r.size().x * r.size().y) << b->name();
-    EXPECT_NE(b->getComponent<Image>()->picture.id, playFace) << b->name();
+    EXPECT_NE(test::componentOf<Image>(*b).picture.id, playFace) << b->name();
   }
 }
 
@@ -137,7 +137,7 @@ TEST(RateUsPanel, TheStarsLightUpToTheOneTappedOverABackdrop) {
     int n = 0;
     for (std::size_t i = 0; i < stars.size(); ++i) {
       GameObject* lit = stars[i]->children().back();
-      EXPECT_EQ(lit->getComponent<Image>()->picture.id, "starLit");
+      EXPECT_EQ(test::componentOf<Image>(*lit).picture.id, "starLit");
       if (lit->activeInHierarchy()) {
         EXPECT_EQ(n, static_cast<int>(i)) << "lit stars run from the first";
         ++n;
