@@ -37,7 +37,9 @@ void buildCameras(SceneBuild& s) {
   GameObject& start = w.createObject("Cinemachinecam00");
   start.transform().setPosition({0, 14, -14});
   start.transform().setRotation(math::euler(45, 0, 0));
-  start.addComponent<VirtualCamera>().priority = 30;
+  auto& startCam = start.addComponent<VirtualCamera>();
+  startCam.priority = 30;
+  startCam.pivotDistance = math::distance(Vec3{0, 14, -14}, Vec3{0, 0, 0});  // framing the centre
   start.setActive(false);
   gm.Cinemachinecam00 = start;
 
@@ -49,7 +51,9 @@ void buildCameras(SceneBuild& s) {
   const Vec3 eye{2.8f, 2.9f, 5.6f}, lookAt{0, -0.45f, 0};
   role.transform().setPosition(eye);
   role.transform().setRotation(math::lookRotation(lookAt - eye, {0, 1, 0}));
-  role.addComponent<VirtualCamera>().priority = 20;
+  auto& roleCam = role.addComponent<VirtualCamera>();
+  roleCam.priority = 20;
+  roleCam.pivotDistance = math::distance(lookAt, eye);
   gm.Cinemachinecam0 = role;
 
   GameObject& play = w.createObject("cinemachineVirtualCamera");

@@ -34,6 +34,9 @@ class VirtualCamera final : public Component {
   // not framed, the camera looks at the target's origin from cameraDistance).
   float targetHeightPerScale = 0;
   float maxTargetShare = 0.3f;    // of the view's height, at most
+  // Without a follow target: how far ahead of the camera the point it frames
+  // lies (0: none), for blends that keep that point in view.
+  float pivotDistance = 0;
 
   // The distance the camera keeps from the framed point now: cameraDistance, or
   // more when the target would be too big at it.

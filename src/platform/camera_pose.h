@@ -12,6 +12,10 @@ struct CameraPose {
   glm::quat rotation{1, 0, 0, 0};  // looks along +Z of this rotation
   float verticalFovDegrees = 60;
   float aspect = 1080.0f / 1920.0f;  // width / height of the portrait screen
+  // How far ahead the point the view is framed on lies (0: no such point). A
+  // blend between two views that both frame a point swings round those points,
+  // so what they frame stays in the middle of the screen on the way.
+  float pivotDistance = 0;
 };
 
 // A world service (World::service<CameraOutput>()) holding the latest pose.

@@ -1,7 +1,8 @@
 // What the play camera shows, frame by frame, in levels played by the bot on
-// every layout: the player's figure wholly on screen, at a readable size (between
-// 8 % and 25 % of the screen's height when the fight starts, never a speck nor
-// most of the screen later), with the ground around it in view. No GL: the
+// every layout, from the confirmed role on: the player's figure wholly on screen
+// (during the blend from the role screen's view too), at a readable size
+// (between 8 % and 25 % of the screen's height when the fight's view is reached,
+// never a speck nor most of the screen later), with the ground around it in view. No GL: the
 // figure's bounds are projected with the pose the camera rig leaves each frame.
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ Framing followLevel(int layout, std::uint64_t seed, double seconds) {
     // Deaths, revives and retries are followed on; a win moves to another layout.
     if (gm->isGameWin) break;
     const bool playing = !gm->isGamePause && rig.activeCamera() == gm->cinemachineVirtualCamera.get();
-    if (!playing || rig.blending()) continue;
+    if (!playing) continue;
     const GameObject* player = world->findWithTag("Player");
     if (!player) continue;
     if (playSince < 0) playSince = world->time().gameTime;
@@ -115,14 +116,17 @@ Framing followLevel(int layout, std::uint64_t seed, double seconds) {
     const glm::mat4 vp = viewProjection(pose);
     const Projected p = figureOnScreen(vp, *player);
     const float share = p.heightShare();
-    if (!f.started) {
-      f.started = true;
-      f.startShare = share;
-    }
     ++f.framesSeen;
     f.offScreen += !p.onScreen();
     f.minShare = std::min(f.minShare, share);
     f.maxShare = std::max(f.maxShare, share);
+    // The swing from the role screen's view to the play camera keeps the player
+    // in view; the fight's own view starts when it ends.
+    if (rig.blending()) continue;
+    if (!f.started) {
+      f.started = true;
+      f.startShare = share;
+    }
     const float height = figure::kHeight * player->transform().lossyScale().y;
     f.groundHidden += !groundAroundInView(vp, *player, std::max(3.0f, height));
     f.seconds = world->time().gameTime - playSince;

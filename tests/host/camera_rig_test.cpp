@@ -219,6 +219,38 @@ TEST(CameraRig, AGrownTargetIsFramedWholeFromFurtherBackAndAtItsMiddle) {
   EXPECT_FLOAT_EQ(cam.cameraDistance, 12) << "the framing distance itself is left to its owner";
 }
 
+TEST(CameraRig, ABlendBetweenTwoFramedViewsKeepsAWalkingTargetInTheMiddle) {
+  Cams s;
+  // A fixed view in front of the target's start, framing it from 7 away...
+  VirtualCamera& front = s.add("Front", 20, {0, 1, 7});
+  front.transform().setRotation(math::lookRotation({0, 0, -1}));
+  front.pivotDistance = 7;
+  // ...and a follow camera behind and above it.
+  VirtualCamera& play = s.add("Play", 10, {0, 0, 0});
+  const Vec3 forward = math::normalize(Vec3(0, -1, 1));
+  play.transform().setRotation(math::lookRotation(forward));
+  play.cameraDistance = 12;
+  GameObject& player = s.world->createObject("Player");
+  player.transform().setPosition({0, 1, 0});
+  play.follow = &player;
+  s.world->runFrame();
+  front.gameObject().setActive(false);  // the role is confirmed
+  int blendFrames = 0;
+  for (int i = 0; i < 60; ++i) {
+    player.transform().setPosition(player.transform().position() + Vec3(0.15f, 0, 0));  // 9 units a second
+    s.world->runFrame();
+    if (!s.rig().blending()) break;
+    ++blendFrames;
+    const CameraPose& view = s.shown();
+    const Vec3 toPlayer = player.transform().position() - view.position;
+    const Vec3 look = view.rotation * Vec3(0, 0, 1);
+    EXPECT_GT(glm::dot(math::normalize(toPlayer), look), 0.999f) << "frame " << i;  // within 2.5 degrees
+    EXPECT_GT(view.pivotDistance, 6.99f);
+    EXPECT_LT(view.pivotDistance, 12.01f);
+  }
+  EXPECT_GT(blendFrames, 30) << "the two-second blend ran";
+}
+
 std::vector<Vec3> shake(std::uint64_t seed, float gain, int frames) {
   WorldConfig c = test::testConfig();
   c.seed = seed;

@@ -55,6 +55,7 @@ void CameraRig::step() {
     blending_ = !cut && best;
     blendFrom_ = pose_;
     blendElapsed_ = 0;
+    blendTargetPivot_.reset();
     active_ = best;
   }
   hadCamera_ = best != nullptr;
@@ -67,9 +68,23 @@ void CameraRig::step() {
     blendElapsed_ += dt;
     const double progress = blendProgress();
     const float e = blendCurve_.evaluate(static_cast<float>(progress));
-    pose_.position = math::lerp(blendFrom_.position, target.position, e);
     pose_.rotation = math::slerp(blendFrom_.rotation, target.rotation, e);
     pose_.verticalFovDegrees = math::lerp(blendFrom_.verticalFovDegrees, target.verticalFovDegrees, e);
+    if (blendFrom_.pivotDistance > 0 && target.pivotDistance > 0) {
+      // Round the framed points: the pivot, the distance and the turn move
+      // together, so the point framed stays at the middle of the screen. The
+      // view blended from moves with what the new camera follows, so a player
+      // who walks off at once is not left behind by the old view.
+      const Vec3 to = target.position + target.rotation * Vec3(0, 0, target.pivotDistance);
+      if (!blendTargetPivot_) blendTargetPivot_ = to;
+      const Vec3 from = blendFrom_.position + blendFrom_.rotation * Vec3(0, 0, blendFrom_.pivotDistance) +
+                        (to - *blendTargetPivot_);
+      pose_.pivotDistance = math::lerp(blendFrom_.pivotDistance, target.pivotDistance, e);
+      pose_.position = math::lerp(from, to, e) - pose_.rotation * Vec3(0, 0, pose_.pivotDistance);
+    } else {
+      pose_.position = math::lerp(blendFrom_.position, target.position, e);
+      pose_.pivotDistance = 0;
+    }
     if (progress >= 1) blending_ = false;
   } else {
     pose_ = target;

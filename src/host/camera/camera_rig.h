@@ -8,6 +8,7 @@
 // first camera, a camera after a frame with none, and the first camera after a
 // scene load come in with a cut.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class CameraRig {
   Ref<VirtualCamera> active_;
   CameraPose pose_;
   CameraPose blendFrom_;
+  std::optional<Vec3> blendTargetPivot_;  // the new view's framed point when the blend began
   AnimationCurve blendCurve_ = AnimationCurve::easeInOut(0, 0, 1, 1);
   double blendSeconds_ = 2;
   double blendElapsed_ = 0;

@@ -11,7 +11,8 @@ void VirtualCamera::reflect(ClassBuilder<VirtualCamera>& b) {
       .field("cameraDistance", &VirtualCamera::cameraDistance)
       .field("verticalFovDegrees", &VirtualCamera::verticalFovDegrees)
       .field("targetHeightPerScale", &VirtualCamera::targetHeightPerScale)
-      .field("maxTargetShare", &VirtualCamera::maxTargetShare);
+      .field("maxTargetShare", &VirtualCamera::maxTargetShare)
+      .field("pivotDistance", &VirtualCamera::pivotDistance);
 }
 
 namespace {
@@ -48,9 +49,11 @@ CameraPose VirtualCamera::rawPose() const {
   if (GameObject* target = follow.get()) {
     const Vec3 forward = p.rotation * Vec3(0, 0, 1);
     const Vec3 framed = target->transform().position() + followOffset + Vec3(0, targetHeight(*this, *target) / 2, 0);
-    p.position = framed - forward * framedDistance();
+    p.pivotDistance = framedDistance();
+    p.position = framed - forward * p.pivotDistance;
   } else {
     p.position = transform().position();
+    p.pivotDistance = std::max(0.0f, pivotDistance);
   }
   return p;
 }
