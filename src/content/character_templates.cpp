@@ -102,6 +102,7 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   body.setFreezeRotation(true);
   // It walks on the floor: a rival grown around it must not shove it under.
   body.setFreezePositionY(true);
+  body.setConfined(true);  // on the arena's floor, whatever its size and whatever pushes it
   auto& capsule = root.addComponent<CapsuleCollider>(kRadius, kHeight);
   capsule.setCenter({0, kHeight / 2, 0});
   capsule.setLayer(layers::fighterBody);

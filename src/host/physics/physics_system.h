@@ -28,6 +28,7 @@
 #include <span>
 #include <vector>
 
+#include "host/physics/confinement.h"
 #include "host/physics/shapes.h"
 #include "host/physics/sweeps.h"
 #include "host/physics/trigger_grid.h"
@@ -56,6 +57,8 @@ class PhysicsSystem {
   void remove(RigidBody& b);
   void add(Collider2D& c);
   void remove(Collider2D& c);
+  void add(ArenaBounds& a);
+  void remove(ArenaBounds& a);
   std::uint32_t nextEpoch() { return ++epochCounter_; }
 
   std::span<Collider* const> overlapsOf(const Collider& c);
@@ -72,6 +75,8 @@ class PhysicsSystem {
   // RigidBody::moveAndSlide, on the shapes and the grid of the last step
   // (character_motion.cpp).
   SlideResult moveAndSlide(RigidBody& rb, Vec3 motion);
+  // The arena that holds confined bodies now, if any (confinement.cpp).
+  bool arenaNow(ArenaPlanes& out) const;
 
  private:
   struct ColliderRec {
@@ -192,6 +197,13 @@ class PhysicsSystem {
   // The solid colliders near `box` that a body of `layer`/`mask` (slot `self`) meets.
   void solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask);
   void readBodiesAfterStep();
+  // Confined bodies moved back inside the arena (confinement.cpp): before the
+  // step every one of them, as game code left them (grown, moved); after it
+  // the dynamic ones, as the solver left them.
+  void confineBodies(bool solverMoved);
+  // How far the body must move to lie inside the arena, from the solid
+  // colliders the last step gave it, placed where they are now.
+  Vec3 confinementOf(const BodyRec& b, const ArenaPlanes& arena);
   void collectBlocking(bool stepped);
   void setBodyLive(BodyRec& b, bool live);
   void setStaticLive(ColliderRec& r, bool live);
@@ -324,6 +336,7 @@ class PhysicsSystem {
   // at, plus one if a component on its object handles onTriggerEnter. 0: never.
   std::vector<std::uint64_t> hears_;
 
+  std::vector<ArenaBounds*> arenas_;  // in the order made
   std::vector<Collider2D*> rects_;  // null: a free slot
   std::vector<Collider2D*> liveRects_;
   std::vector<int> freeRects_;
