@@ -131,6 +131,8 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   GameObject& hitBox = empty(model, "HitBox", {0, 0.9f, 0.9f});
   hitBox.setTag(std::string(k.hitBoxTag));
   auto& box = hitBox.addComponent<BoxCollider>(Vec3{1.4f, 1.2f, 1.2f});
+  // Its lower face on the ground: grown however big, the swing still meets the smallest opponent.
+  box.setCenter({0, box.size().y / 2 - hitBox.transform().localPosition().y, 0});
   box.setTrigger(true);
   box.setLayer(layers::hitBox);
   box.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));
