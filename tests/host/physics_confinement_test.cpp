@@ -164,6 +164,31 @@ TEST(Confinement, ABodyShovedByTheSolverAgainstTheWallStaysInside) {
   }
 }
 
+// A body free to turn, its box off its centre, spun against the wall: the
+// solver turns the box too, and that is what is held inside.
+TEST(Confinement, ABodyThatTurnsIsHeldByWhereItsShapeTurnedTo) {
+  Arena a;
+  GameObject& g = a.w->createObject("Spinner");
+  g.transform().setPosition({8, 1, 0});
+  const Vec3 size{4, 1, 1}, offset{1.5f, 0, 0};
+  g.addComponent<BoxCollider>(size).setCenter(offset);
+  auto& rb = g.addComponent<RigidBody>();
+  rb.setUseGravity(false);
+  rb.setFreezePositionY(true);
+  rb.setConfined(true);
+  for (int i = 0; i < 90; ++i) {
+    rb.setVelocity({4, 0, 0});
+    rb.setAngularVelocity({0, 3, 0});
+    a.w->runFrame();
+    const Quat q = g.transform().rotation();
+    const Vec3 center = g.transform().position() + q * offset;
+    const glm::mat3 axes = glm::mat3_cast(q);
+    const float reach = std::abs(axes[0].x) * size.x / 2 + std::abs(axes[1].x) * size.y / 2 + std::abs(axes[2].x) * size.z / 2;
+    ASSERT_LE(center.x + reach, kHalfX + kTolerance) << "frame " << i;
+  }
+  EXPECT_GT(std::abs(glm::angle(g.transform().rotation())), 0.1f) << "it did turn";
+}
+
 // The player walked into a corner with a rival grown over it: moveAndSlide's
 // push-outs shove it out of the rival's box the shortest way, into the walls.
 TEST(Confinement, AWalkerPushedIntoACornerStaysInside) {

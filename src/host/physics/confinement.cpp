@@ -95,49 +95,92 @@ bool PhysicsSystem::arenaNow(ArenaPlanes& out) const {
   return false;
 }
 
-Vec3 PhysicsSystem::confinementOf(const BodyRec& b, const ArenaPlanes& arena) {
-  ArenaReach reach;
-  WorldShape placed;
-  for (int k : b.children) {
-    const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
-    if (!r.collider || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) continue;
-    const GameObject& g = r.collider->gameObject();
-    const Transform& t = g.transform();
-    // A root's world pose is its local one, as Transform gives it, without the calls.
-    if (!g.parent()) placeShape(*r.collider, {t.localPosition(), t.localRotation(), t.localScale()}, placed);
-    else placeShape(*r.collider, {t.position(), t.rotation(), t.lossyScale()}, placed);
-    reach.add(arena, placed);
-  }
-  // Without a solid shape (none yet, or all switched off) its position is what is held.
-  if (reach.empty()) reach.addPoint(arena, b.rb->transform().position());
-  return shiftInto(arena, reach);
+namespace {
+
+// Where a root object is, as Transform gives it, without the calls.
+Vec3 positionOf(const GameObject& g) {
+  const Transform& t = g.transform();
+  return g.parent() ? t.position() : t.localPosition();
 }
 
-void PhysicsSystem::confineBodies(bool solverMoved) {
-  if (arenas_.empty()) return;
-  ArenaPlanes arena;
-  if (!arenaNow(arena)) return;
+}  // namespace
+
+void PhysicsSystem::confineBeforeStep() {
+  arenaOn_ = !arenas_.empty() && arenaNow(arena_);
   for (BodyRec& b : bodies_) {
+    b.confinedNow = false;
     RigidBody* rb = b.rb;
-    if (!rb || !rb->confined_ || rb->isDestroyed() || !rb->gameObject().activeInHierarchy()) continue;
-    if (solverMoved && rb->kinematic_) continue;  // the solver moves no kinematic body
-    const Vec3 shift = confinementOf(b, arena);
-    if (shift == Vec3(0)) continue;
-    Transform& tr = rb->transform();
-    tr.setPosition(tr.position() + shift);
-    // No speed on outward, into the edge it was held at.
-    for (const Vec3& n : arena.axis) {
-      const float along = glm::dot(shift, n);
-      const float v = glm::dot(rb->velocity_, n);
-      if (along * v < 0) rb->velocity_ -= n * v;
+    if (!arenaOn_ || !rb || !rb->confined_ || rb->isDestroyed() || !rb->gameObject().activeInHierarchy()) continue;
+    b.confinedNow = true;
+    // The sync placed this step's solid colliders where game code left them.
+    ArenaReach reach;
+    for (int k : b.wanted) reach.add(arena_, colliders_[static_cast<std::size_t>(k)].shape);
+    const Vec3 at = positionOf(rb->gameObject());
+    if (reach.empty()) reach.addPoint(arena_, at);  // no solid shape: its position is what is held
+    for (int k = 0; k < 2; ++k) {
+      const float along = glm::dot(at - arena_.center, arena_.axis[k]);
+      b.reachLo[k] = reach.lo[k] - along;
+      b.reachHi[k] = reach.hi[k] - along;
     }
-    if (!solverMoved) continue;  // the sync tells the solver, as of any move by game code
+    const Vec3 shift = shiftInto(arena_, reach);
+    if (shift != Vec3(0)) moveConfined(b, shift, false);
+  }
+}
+
+void PhysicsSystem::confineAfterSolver() {
+  if (!arenaOn_) return;
+  for (BodyRec& b : bodies_) {
+    if (!b.confinedNow || b.rb->kinematic_) continue;  // the solver moves no kinematic body
+    RigidBody& rb = *b.rb;
+    const Vec3 at = positionOf(rb.gameObject());
+    ArenaReach reach;
+    if (rb.freezeRotation_) {
+      // Its shapes moved as its position did.
+      for (int k = 0; k < 2; ++k) {
+        const float along = glm::dot(at - arena_.center, arena_.axis[k]);
+        reach.lo[k] = b.reachLo[k] + along;
+        reach.hi[k] = b.reachHi[k] + along;
+      }
+    } else {
+      WorldShape placed;
+      for (int k : b.children) {
+        const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
+        placeShape(*r.collider, {r.collider->transform().position(), r.collider->transform().rotation(),
+                                 r.collider->transform().lossyScale()},
+                   placed);
+        reach.add(arena_, placed);
+      }
+      if (reach.empty()) reach.addPoint(arena_, at);
+    }
+    const Vec3 shift = shiftInto(arena_, reach);
+    if (shift != Vec3(0)) moveConfined(b, shift, true);
+  }
+}
+
+void PhysicsSystem::moveConfined(BodyRec& b, Vec3 shift, bool afterSolver) {
+  RigidBody& rb = *b.rb;
+  Transform& tr = rb.transform();
+  const Vec3 at = tr.position() + shift;
+  tr.setPosition(at);
+  for (const Vec3& n : arena_.axis) {
+    const float v = glm::dot(rb.velocity_, n);
+    if (glm::dot(shift, n) * v < 0) rb.velocity_ -= n * v;
+  }
+  if (afterSolver) {
     btTransform t = b.body->getWorldTransform();
-    t.setOrigin(btVector3(tr.position().x, tr.position().y, tr.position().z));
+    t.setOrigin(btVector3(at.x, at.y, at.z));
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
-    b.body->setLinearVelocity(btVector3(rb->velocity_.x, rb->velocity_.y, rb->velocity_.z));
-    b.writtenPos = tr.position();
+    b.body->setLinearVelocity(btVector3(rb.velocity_.x, rb.velocity_.y, rb.velocity_.z));
+    b.writtenPos = at;
+    return;  // the overlap search places a dynamic body's colliders where the solver left them
+  }
+  // Every collider it carries, triggers too, is tested this step where it now is.
+  const int slot = rb.slot_;
+  for (ColliderRec& r : colliders_) {
+    if (!r.collider || r.anyBody != slot) continue;
+    const Transform& t = r.collider->transform();
+    placeShape(*r.collider, {t.position(), t.rotation(), t.lossyScale()}, r.shape);
   }
 }
 

@@ -1367,13 +1367,13 @@ void PhysicsSystem::step(double dt) {
   auto mark = [this] { return timing_ ? Clock::now() : Clock::time_point{}; };
   auto since = [this](Clock::time_point t) { return timing_ ? secondsSince(t) : 0.0; };
   const auto t0 = mark();
-  confineBodies(false);
   syncCollidersBeforeStep();
+  confineBeforeStep();
   bool anyDynamic = syncBodiesBeforeStep(static_cast<float>(dt));
   if (anyDynamic) {
     dynamics_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     readBodiesAfterStep();
-    confineBodies(true);
+    confineAfterSolver();
   }
   collectBlocking(anyDynamic);
   times_.simulate = since(t0);

@@ -6,7 +6,8 @@
 // is a static object; a body's solid colliders are the children of its
 // compound shape. Bullet only pairs solids of which one is a dynamic body
 // (nothing else moves in its solver), and without a dynamic body the step
-// skips Bullet altogether. Kinematic bodies walk with moveAndSlide, which sweeps
+// skips Bullet altogether. Bodies marked confined are held inside the arena
+// (ArenaBounds) after the sync and after the solver (confinement.cpp). Kinematic bodies walk with moveAndSlide, which sweeps
 // them against the shapes and grid the last step left. Trigger pairs never
 // touch Bullet: after the step every collider taking part goes into a spatial
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
@@ -123,6 +124,11 @@ class PhysicsSystem {
     Vec3 writtenPos{0};
     Quat writtenRot{1, 0, 0, 0};
     Vec3 pushedVelocity{0};
+    // Held inside the arena in this step; and what its solid shapes cover
+    // across the arena beyond its position, as the sync placed them (the
+    // solver moves them with the position of a body that cannot turn).
+    bool confinedNow = false;
+    float reachLo[2]{0, 0}, reachHi[2]{0, 0};
     int layer = 0;
     std::uint32_t mask = kAllLayers;
   };
@@ -197,13 +203,16 @@ class PhysicsSystem {
   // The solid colliders near `box` that a body of `layer`/`mask` (slot `self`) meets.
   void solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask);
   void readBodiesAfterStep();
-  // Confined bodies moved back inside the arena (confinement.cpp): before the
-  // step every one of them, as game code left them (grown, moved); after it
-  // the dynamic ones, as the solver left them.
-  void confineBodies(bool solverMoved);
-  // How far the body must move to lie inside the arena, from the solid
-  // colliders the last step gave it, placed where they are now.
-  Vec3 confinementOf(const BodyRec& b, const ArenaPlanes& arena);
+  // Confined bodies moved back inside the arena (confinement.cpp). Once the
+  // sync has placed the colliders, every one of them as game code left it
+  // (grown, moved), measured on those shapes; after the solver, the dynamic
+  // ones as it left them.
+  void confineBeforeStep();
+  void confineAfterSolver();
+  // Moves a confined body's object by `shift` and drops its speed outward
+  // across the edges it was held at; before the step its colliders are placed
+  // again where it now is, after the solver the solver is told.
+  void moveConfined(BodyRec& b, Vec3 shift, bool afterSolver);
   void collectBlocking(bool stepped);
   void setBodyLive(BodyRec& b, bool live);
   void setStaticLive(ColliderRec& r, bool live);
@@ -337,6 +346,8 @@ class PhysicsSystem {
   std::vector<std::uint64_t> hears_;
 
   std::vector<ArenaBounds*> arenas_;  // in the order made
+  ArenaPlanes arena_;                 // the one holding bodies in this step...
+  bool arenaOn_ = false;              // ...if any
   std::vector<Collider2D*> rects_;  // null: a free slot
   std::vector<Collider2D*> liveRects_;
   std::vector<int> freeRects_;
