@@ -7,8 +7,9 @@
 // compound shape. Bullet only pairs solids of which one is a dynamic body
 // (nothing else moves in its solver), and without a dynamic body the step
 // skips Bullet altogether. Bodies marked confined are held inside the arena
-// (ArenaBounds) after the sync and after the solver (confinement.cpp). Kinematic bodies walk with moveAndSlide, which sweeps
-// them against the shapes and grid the last step left. Trigger pairs never
+// (ArenaBounds) after the sync and after the solver (confinement.cpp).
+// Kinematic bodies walk with moveAndSlide, which sweeps them against the
+// shapes and grid the last step left. Trigger pairs never
 // touch Bullet: after the step every collider taking part goes into a spatial
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
