@@ -107,10 +107,11 @@ Vec3 positionOf(const GameObject& g) {
 
 void PhysicsSystem::confineBeforeStep() {
   arenaOn_ = !arenas_.empty() && arenaNow(arena_);
+  if (!arenaOn_) return;  // confinedNow is read only while an arena holds
   for (BodyRec& b : bodies_) {
     b.confinedNow = false;
     RigidBody* rb = b.rb;
-    if (!arenaOn_ || !rb || !rb->confined_ || rb->isDestroyed() || !rb->gameObject().activeInHierarchy()) continue;
+    if (!rb || !rb->confined_ || rb->isDestroyed() || !rb->gameObject().activeInHierarchy()) continue;
     b.confinedNow = true;
     // The sync placed this step's solid colliders where game code left them.
     ArenaReach reach;
