@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"take", "decline"}));
   simCmd->add_option("--attempt-cap", sim.attemptCap, "Attempts at one level before a player is reported stuck")
       ->transform(wholeNumber(1));
+  simCmd->add_option("--first-level", sim.firstLevel,
+                     "Shown level every player starts at, as if the ones before were won")
+      ->transform(wholeNumber(1, 1000));
   simCmd->add_flag("--json", sim.json, "Print one JSON object");
   bf::desktop::PlayOptions play;
   std::string windowSize;

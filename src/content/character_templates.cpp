@@ -103,6 +103,7 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   body.setFreezeRotation(true);
   // It walks on the floor: a rival grown around it must not shove it under.
   body.setFreezePositionY(true);
+  body.setConfined(true);  // on the arena's floor, whatever its size and whatever pushes it
   auto& capsule = root.addComponent<CapsuleCollider>(kRadius, kHeight);
   capsule.setCenter({0, kHeight / 2, 0});
   capsule.setLayer(layers::fighterBody);
@@ -131,6 +132,8 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   GameObject& hitBox = empty(model, "HitBox", {0, 0.9f, 0.9f});
   hitBox.setTag(std::string(k.hitBoxTag));
   auto& box = hitBox.addComponent<BoxCollider>(Vec3{1.4f, 1.2f, 1.2f});
+  // Its lower face on the ground: grown however big, the swing still meets the smallest opponent.
+  box.setCenter({0, box.size().y / 2 - hitBox.transform().localPosition().y, 0});
   box.setTrigger(true);
   box.setLayer(layers::hitBox);
   box.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));

@@ -50,6 +50,8 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
 
   solidBox(world, "Floor", root,
            {{0, -kFloorThickness / 2, 0}, {layout.floorSize.x, kFloorThickness, layout.floorSize.y}});
+  // The walls alone cannot hold a fighter grown into them: the floor's edges do.
+  root.addComponent<ArenaBounds>(layout.floorSize);
   for (const LayoutWall& wall : layout.walls) addWall(world, root, wall);
 
   GameObject& enemies = world.createObject(kEnemiesName, &root);

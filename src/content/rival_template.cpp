@@ -103,10 +103,12 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
 
   // Moved by velocity while it roams; the level holds it still until play. It
   // walks on the floor: grown around the player, it must not be lifted onto
-  // the player's head and stand there (the fight could never end).
+  // the player's head and stand there (the fight could never end); nor pushed
+  // off the floor, where nobody could reach it.
   auto& body = root.addComponent<RigidBody>();
   body.setFreezeRotation(true);
   body.setFreezePositionY(true);
+  body.setConfined(true);
   auto& box = root.addComponent<BoxCollider>(Vec3{2 * kRivalHalfWidth, kRivalHeight, 2 * kRivalHalfWidth});
   box.setCenter({0, kRivalHeight / 2, 0});
   box.setLayer(layers::fighterBody);

@@ -167,14 +167,21 @@ class RigidBody final : public Component {
   // hit and sliding the rest along that solid's surface. It meets the solid
   // colliders its layers allow, other than its own, where the last physics step
   // left them (so solids made since, and a body not yet through a step, are not
-  // seen). Its shape must be spheres and capsules; a box on it is a content
-  // error. Only for kinematic bodies; on a dynamic one it is a content error.
+  // seen); a confined body ends inside the arena, pushes and all. Its shape
+  // must be spheres and capsules; a box on it is a content error. Only for
+  // kinematic bodies; on a dynamic one it is a content error.
   SlideResult moveAndSlide(Vec3 motion);
 
   // Layers of the solid colliders this body pressed against (moved into) in the
   // last physics step, or ran into with moveAndSlide in the frame before it:
   // how a walker learns that it ran into a wall.
   std::uint32_t blockedByLayers() const { return blockedBy_; }
+
+  // Held within the world's ArenaBounds: whatever pushes it (the solver, a
+  // push-out of moveAndSlide, a growth across a wall), it ends every physics
+  // step and every moveAndSlide with its solid shape inside the arena.
+  bool confined() const { return confined_; }
+  void setConfined(bool on) { confined_ = on; }
 
   void awake() override;
   void onDestroy() override;
@@ -189,10 +196,35 @@ class RigidBody final : public Component {
   bool useGravity_ = true;
   bool freezeRotation_ = false;
   bool freezePositionY_ = false;
+  bool confined_ = false;
   std::uint32_t blockedBy_ = 0;
   std::uint32_t slidInto_ = 0;  // moveAndSlide hits since the last step
   PhysicsSystem* system_ = nullptr;
   int slot_ = -1;
+};
+
+// The floor that confined bodies (RigidBody::setConfined) fight on: a
+// rectangle of `size` (local x by z, scaled with the object) centred on its
+// object and turned with it. After every physics step and every moveAndSlide
+// each confined body's solid shape lies between the four upright planes
+// through the rectangle's edges, moved the shortest way in if it was not; a
+// body wider than the rectangle is held centred on its middle line. While
+// several are active the one made last holds the bodies; while none is,
+// nothing is held.
+class ArenaBounds final : public Component {
+ public:
+  static constexpr const char* kClassName = "ArenaBounds";
+  explicit ArenaBounds(Vec2 size = {0, 0}) : size_(size) {}
+  Vec2 size() const { return size_; }
+  void setSize(Vec2 s) { size_ = s; }
+
+  void awake() override;
+  void onDestroy() override;
+
+ private:
+  friend class PhysicsSystem;
+  Vec2 size_;
+  PhysicsSystem* system_ = nullptr;
 };
 
 // An axis-aligned rectangle of the user interface, in reference-layout pixels.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "actors/enemy_movement.h"
 #include "actors/player_movement.h"
+#include "content/rival_template.h"
 #include "flow/roles.h"
 #include "platform/animation.h"
 #include "platform/particle_system.h"
@@ -83,6 +88,38 @@ TEST(CharacterTemplates, EveryMonsterPlaysItsOwnDeath) {
   test::GameFixture f;
   const char* monsters[] = {"RainbowChar", "BunzoChar", "HuggyChar", "MommyChar"};
   for (int i = 0; i < 4; ++i) checkCharacter(*f.world, monsters[i], 6 + i, 0, "MonsterSlimPlayer");
+}
+
+// Kills grow a character without bound, and the smallest opponent stays a
+// rival at its template's size: however big the character, its swing must
+// still reach down to that rival's body standing in front of it.
+TEST(CharacterTemplates, AGrownCharactersHitBoxStillMeetsAnUngrownRivalInFront) {
+  test::GameFixture f;
+  World& w = *f.world;
+  registerRivalTemplates(w);
+  for (const char* name : {"SwordCharacter0", "TrapperCharacter5", "HuggyChar"})
+    for (float scale : {1.0f, 10.0f, 30.0f, 100.0f}) {
+      SCOPED_TRACE(std::string(name) + " at scale " + std::to_string(scale));
+      GameObject* c = w.instantiate(name);
+      GameObject* rival = w.instantiate(rivalTemplateName(1, 0));
+      ASSERT_TRUE(c && rival);
+      rival->getComponent<RigidBody>()->setKinematic(true);
+      rival->getComponent<EnemyMovement>()->setEnabled(false);
+      w.runFrame();
+      auto* pm = c->getComponent<PlayerMovement>();
+      c->transform().setLocalScale(Vec3(scale));
+      // Straight ahead, where the middle of the swing's box is.
+      const Vec3 box = pm->HitBox->transform().localPosition();
+      rival->transform().setPosition({0, 0, box.z * scale});
+      pm->HitBox->setActive(true);
+      w.runFrame();
+      const Collider* body = rival->getComponent<BoxCollider>();
+      const auto met = pm->HitBox->getComponent<BoxCollider>()->overlaps();
+      EXPECT_NE(std::find(met.begin(), met.end(), body), met.end());
+      w.destroy(*c);
+      w.destroy(*rival);
+      w.runFrame();
+    }
 }
 
 }  // namespace

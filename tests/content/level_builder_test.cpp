@@ -146,6 +146,34 @@ TEST(LevelBuilder, WithoutAControllerTheCountingContainerStartsQuietly) {
   EXPECT_EQ(root.transform().find("Enemies")->childCount(), 3);
 }
 
+// The floor's edges hold the rivals, however big they grow and wherever they
+// are put: a rival shoved out past a wall, and one grown deep into a corner.
+TEST(LevelBuilder, TheArenaHoldsItsRivalsOnTheFloor) {
+  auto world = test::makeWorld();
+  LevelLayout layout = smallLayout();
+  GameObject& root = buildLevel(*world, layout);
+  auto* bounds = root.getComponent<ArenaBounds>();
+  ASSERT_NE(bounds, nullptr);
+  EXPECT_EQ(bounds->size(), layout.floorSize);
+  Transform& enemies = *root.transform().find("Enemies");
+  world->runFrame();
+  GameObject& shoved = enemies.child(0)->gameObject();
+  GameObject& grown = enemies.child(1)->gameObject();
+  ASSERT_TRUE(shoved.getComponent<RigidBody>()->confined());
+  shoved.transform().setPosition(layout.position + Vec3(30, 0, 0));
+  grown.transform().setPosition(layout.position + Vec3(4, 0, -5.5f));
+  grown.transform().setLocalScale(Vec3(6));  // half width 2.1, more than a third of the floor
+  for (int i = 0; i < 30; ++i) {
+    world->runFrame();
+    for (GameObject* g : {&shoved, &grown}) {
+      const Vec3 p = g->transform().position() - layout.position;
+      const float half = kRivalHalfWidth * g->transform().localScale().x;
+      EXPECT_LE(std::abs(p.x) + half, layout.floorSize.x / 2 + 1e-3f) << g->name() << " frame " << i;
+      EXPECT_LE(std::abs(p.z) + half, layout.floorSize.y / 2 + 1e-3f) << g->name() << " frame " << i;
+    }
+  }
+}
+
 TEST(LevelBuilder, TwoLevelsInOneWorldShareTheTemplate) {
   auto world = test::makeWorld();
   buildLevel(*world, smallLayout());

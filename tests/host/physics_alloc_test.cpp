@@ -3,6 +3,9 @@
 // made on this thread across the warm frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/physics_test_support.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -23,8 +26,10 @@ class Walker final : public Component {
     hit_->setEnabled(frame_ % 20 < 10);
     if (frame_ % 80 == 0) transform().setPosition({0, 1, transform().position().z});
     for (Collider* c : hit_->overlaps()) seen_ += c->layer();
+    widest_ = std::max(widest_, std::abs(transform().position().x));
   }
   long seen_ = 0;
+  float widest_ = 0;  // the farthest from x = 0 a step left it
 
  private:
   RigidBody* rb_;
@@ -32,12 +37,15 @@ class Walker final : public Component {
   int frame_ = 0;
 };
 
-TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
+// `confined`: held inside an arena too, whose edge the walk and the teleports cross.
+void expectWarmFramesDoNotAllocate(bool confined) {
+  SCOPED_TRACE(confined ? "confined" : "free");
   auto w = makeWorld();
   Trace t;
   t.reserve(1 << 16);
   makeBox(*w, t, "Floor", {0, -0.5f, 0}, {40, 1, 40}, false);
   makeBox(*w, t, "Wall", {8, 1, 0}, {1, 2, 40}, false);
+  if (confined) w->createObject("Arena").addComponent<ArenaBounds>(Vec2{8, 40});  // the walk goes 1.5 past it
   for (int i = 0; i < 12; ++i) {
     GameObject& g = w->createObject("F");
     g.transform().setPosition({static_cast<float>(i % 4), 1.01f, static_cast<float>(i) * 0.8f});
@@ -45,6 +53,7 @@ TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
     auto& rb = g.addComponent<RigidBody>();
     rb.setUseGravity(false);
     rb.setFreezeRotation(true);
+    rb.setConfined(confined);
     GameObject& sight = makeSphere(*w, t, "Sight", g.transform().position(), 3, true, &g);
     sight.getComponent<SphereCollider>()->setDetectMask(layerBit(1));
     GameObject& hit = makeBox(*w, t, "Hit", g.transform().position() + Vec3(0, 0, 1.2f), {1, 1, 1.5f}, true, &g);
@@ -57,6 +66,14 @@ TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
   const std::size_t allocations = heapAllocations() - before;
   EXPECT_FALSE(t.empty()) << "the scene must produce contacts to prove anything";
   EXPECT_EQ(allocations, 0u);
+  float widest = 0;
+  for (Component* c : w->componentsOfClass(Walker::kClassName)) widest = std::max(widest, static_cast<Walker*>(c)->widest_);
+  EXPECT_EQ(widest <= 4 - 0.5f + 1e-3f, confined) << "held at the edge only when confined: " << widest;
+}
+
+TEST(PhysicsAllocation, AWarmPlayFrameDoesNotAllocate) {
+  expectWarmFramesDoNotAllocate(false);
+  expectWarmFramesDoNotAllocate(true);
 }
 
 // A world whose pairs and cells reach a new high every step (a sight that

@@ -31,6 +31,8 @@ class AttemptRecorder {
   // Per shown level number, from 1.
   const std::vector<LevelTally>& levels() const { return levels_; }
   int levelsWon() const { return levelsWon_; }
+  // The shown level of the attempt in progress or the last one; 0 before the first.
+  int level() const { return level_; }
   // Attempts booked at the level being played, while it has not been won.
   int attemptsAtCurrentLevel() const;
   // Game seconds since the attempt in progress began, 0 when none is.

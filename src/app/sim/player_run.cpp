@@ -1,5 +1,6 @@
 #include "app/sim/player_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -8,7 +9,10 @@
 #include "app/bot/bot.h"
 #include "app/game_world.h"
 #include "app/sim/attempt_recorder.h"
+#include "app/sim/floor_watch.h"
 #include "content/game.h"
+#include "flow/pref_keys.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
 
 namespace bf::sim {
@@ -55,12 +59,19 @@ PlayerResult runPlayer(const SimOptions& options, int player) {
   wo.serviceThreading = ServiceThreading::Lockstep;
   {
     auto world = app::makeGameWorld(wo);
+    if (options.firstLevel > 1) {
+      // What the win before it would have stored: the layout of the level shown, and the shown number.
+      world->prefs().setInt(keys::level, options.firstLevel - 1);
+      world->prefs().setInt(keys::levelNext, options.firstLevel);
+    }
     launchGame(*world, "Loading");
     bot::Bot bot(*world, options.bot, botSeed(seed));
     AttemptRecorder recorder(*world);
+    FloorWatch floorWatch(*world);
     for (;;) {
       const bot::BotAction& action = bot.step();
       recorder.note(bot.view(), action);
+      floorWatch.check(bot.view(), recorder.level());
       if (recorder.levelsWon() >= options.levels) break;
       if (!world->contentErrors().empty()) {
         result.unfinished = "content error: " + world->contentErrors().front();
@@ -79,10 +90,12 @@ PlayerResult runPlayer(const SimOptions& options, int player) {
       world->runFrame();
     }
     // Levels come in order from a first launch: the one it was on is the next after its wins.
-    if (!result.unfinished.empty()) result.stuckLevel = recorder.levelsWon() + 1;
+    if (!result.unfinished.empty()) result.stuckLevel = std::max(1, options.firstLevel) + recorder.levelsWon();
     result.levels = recorder.levels();
     result.levelsWon = recorder.levelsWon();
     result.frames = world->time().frameCount;
+    result.offFloorFrames = floorWatch.framesOff();
+    result.firstOffFloor = floorWatch.firstOff();
     result.simulatedSeconds = world->time().realTime;
   }  // the world goes before its data directory
   return result;

@@ -20,6 +20,10 @@ struct PlayerResult {
   // Empty when every level asked for was won; else why the player stopped.
   std::string unfinished;
   int stuckLevel = 0;
+  // Frames that ended with a living fighter off its level's floor (FloorWatch),
+  // and the first of them described.
+  int offFloorFrames = 0;
+  std::string firstOffFloor;
 };
 
 PlayerResult runPlayer(const SimOptions& options, int player);

@@ -18,6 +18,9 @@ struct SimOptions {
   // An attempt that has not ended after this much game time is reported and stops
   // the player: a level nobody can finish must not hold the run forever.
   double attemptSeconds = 900;
+  // The shown level every player starts at, as if it had won the ones before
+  // (which then have no figures): a quick way to the late levels.
+  int firstLevel = 1;
 };
 
 // Each player's own seed, from the run's seed and the player's index: the same

@@ -1,5 +1,6 @@
 #include "app/sim/sim_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,8 @@ Throughput throughputOf(const SimResult& r) {
 void printTable(const SimResult& r, std::ostream& out) {
   char line[160];
   out << "level  attempts   wins  win_rate  mean_play_s  mean_kills  revives    ads\n";
-  for (std::size_t i = 0; i < r.levels.size(); ++i) {
+  const std::size_t from = static_cast<std::size_t>(std::max(1, r.firstLevel) - 1);
+  for (std::size_t i = from; i < r.levels.size(); ++i) {
     const LevelTally& l = r.levels[i];
     std::snprintf(line, sizeof line, "%5zu  %8d  %5d  %8.3f  %11.2f  %10.2f  %7d  %5d\n", i + 1, l.attempts, l.wins,
                   l.winRate(), l.meanPlaySeconds(), l.meanKills(), l.revives, l.adsShown);
@@ -25,6 +27,9 @@ void printTable(const SimResult& r, std::ostream& out) {
   }
   for (const StuckPlayer& s : r.stuck)
     out << "player " << s.player << " stopped at level " << s.level << ": " << s.reason << "\n";
+  out << "frames with a fighter off the floor: " << r.offFloorFrames << "\n";
+  for (const OffFloorPlayer& o : r.offFloor)
+    out << "player " << o.player << ": " << o.frames << " frames, first " << o.first << "\n";
   const Throughput t = throughputOf(r);
   std::snprintf(line, sizeof line,
                 "throughput: %.0f game s per wall s, %.0f frames/s, %.2f levels/s on %d thread%s (%.2f s wall)\n",
@@ -36,7 +41,7 @@ void printTable(const SimResult& r, std::ostream& out) {
 void printJson(const SimResult& r, std::ostream& out) {
   using Json = nlohmann::ordered_json;
   Json levels = Json::array();
-  for (std::size_t i = 0; i < r.levels.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(std::max(1, r.firstLevel) - 1); i < r.levels.size(); ++i) {
     const LevelTally& l = r.levels[i];
     levels.push_back({{"level", i + 1},
                       {"attempts", l.attempts},
@@ -49,9 +54,13 @@ void printJson(const SimResult& r, std::ostream& out) {
   }
   Json stuck = Json::array();
   for (const StuckPlayer& s : r.stuck) stuck.push_back({{"player", s.player}, {"level", s.level}, {"reason", s.reason}});
+  Json offFloor = Json::array();
+  for (const OffFloorPlayer& f : r.offFloor)
+    offFloor.push_back({{"player", f.player}, {"frames", f.frames}, {"first", f.first}});
   const Throughput t = throughputOf(r);
   Json o = {{"levels", levels},
             {"stuck", stuck},
+            {"off_floor", {{"frames", r.offFloorFrames}, {"players", offFloor}}},
             {"throughput",
              {{"game_seconds_per_wall_second", t.gameSecondsPerWallSecond},
               {"frames_per_second", t.framesPerSecond},

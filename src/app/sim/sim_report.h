@@ -14,7 +14,8 @@ struct Throughput {
 Throughput throughputOf(const SimResult& r);
 
 void printTable(const SimResult& r, std::ostream& out);
-// {"levels": [...], "stuck": [...], "throughput": {...}}: everything outside
+// {"levels": [...], "stuck": [...], "off_floor": {"frames": N, "players": [...]},
+// "throughput": {...}}: everything outside
 // "throughput" depends only on the options and the seed.
 void printJson(const SimResult& r, std::ostream& out);
 

@@ -35,7 +35,8 @@ SimResult runSimulation(const SimOptions& options, SimProgress* progress) {
   SimResult out;
   out.threads = threads;
   out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  out.levels.resize(static_cast<std::size_t>(std::max(0, options.levels)));
+  out.firstLevel = std::max(1, options.firstLevel);
+  out.levels.resize(static_cast<std::size_t>(out.firstLevel - 1 + std::max(0, options.levels)));
   for (int i = 0; i < players; ++i) {
     const PlayerResult& r = results[static_cast<std::size_t>(i)];
     for (std::size_t l = 0; l < r.levels.size(); ++l) {
@@ -46,6 +47,8 @@ SimResult runSimulation(const SimOptions& options, SimProgress* progress) {
     out.simulatedSeconds += r.simulatedSeconds;
     out.levelsWon += r.levelsWon;
     if (!r.unfinished.empty()) out.stuck.push_back({i, r.stuckLevel, r.unfinished});
+    if (r.offFloorFrames > 0) out.offFloor.push_back(OffFloorPlayer{i, r.offFloorFrames, r.firstOffFloor});
+    out.offFloorFrames += r.offFloorFrames;
   }
   return out;
 }

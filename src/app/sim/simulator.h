@@ -18,9 +18,19 @@ struct StuckPlayer {
   std::string reason;
 };
 
+// A player in whose world some living fighter ended frames off its level's floor.
+struct OffFloorPlayer {
+  int player = 0;
+  int frames = 0;
+  std::string first;  // the first of them, described
+};
+
 struct SimResult {
   std::vector<LevelTally> levels;  // per shown level number, from 1
+  int firstLevel = 1;              // the levels before it were not played
   std::vector<StuckPlayer> stuck;
+  std::vector<OffFloorPlayer> offFloor;
+  int offFloorFrames = 0;  // over every player
   std::uint64_t frames = 0;
   double simulatedSeconds = 0;
   int levelsWon = 0;

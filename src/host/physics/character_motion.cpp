@@ -69,9 +69,16 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
     if (w.kind == WorldShape::Kind::Sphere) movers_.push_back({w.center, w.center, w.radius});
     else movers_.push_back({w.segA, w.segB, w.radius});
   }
-  if (movers_.empty()) {  // nothing to collide with: it just goes
-    tr.setPosition(start + motion);
-    out.moved = motion;
+  if (movers_.empty()) {  // nothing to collide with: it just goes, as far as the arena lets it
+    Vec3 at = motion;
+    ArenaPlanes arena;
+    if (rb.confined_ && arenaNow(arena)) {
+      ArenaReach covered;
+      covered.addPoint(arena, start + at);
+      at += shiftInto(arena, covered);
+    }
+    tr.setPosition(start + at);
+    out.moved = at;
     return out;
   }
 
@@ -173,6 +180,13 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
     remaining *= 1 - first;
     float into = glm::dot(remaining, normal);
     if (into < 0) remaining = across(remaining - normal * into);
+  }
+  // Whatever the push-outs did, it ends inside the arena.
+  ArenaPlanes arena;
+  if (rb.confined_ && arenaNow(arena)) {
+    ArenaReach covered;
+    for (const MovingCapsule& m : movers_) covered.add(arena, m.moved(at));
+    at += shiftInto(arena, covered);
   }
   tr.setPosition(start + at);
   out.moved = at;

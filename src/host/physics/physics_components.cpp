@@ -113,6 +113,17 @@ void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float 
   addForce(math::normalize(pos - from) * (force * falloff), mode);
 }
 
+// ---- ArenaBounds ----
+
+void ArenaBounds::awake() {
+  system_ = &PhysicsSystem::of(world());
+  system_->add(*this);
+}
+
+void ArenaBounds::onDestroy() {
+  if (system_) system_->remove(*this);
+}
+
 // ---- Collider2D ----
 
 void Collider2D::awake() {

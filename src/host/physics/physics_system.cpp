@@ -144,6 +144,7 @@ PhysicsSystem::~PhysicsSystem() {
     if (b.rb) b.rb->system_ = nullptr;
   for (Collider2D* c : rects_)
     if (c) c->system_ = nullptr;
+  for (ArenaBounds* a : arenas_) a->system_ = nullptr;
 }
 
 // ---- filters ----
@@ -283,6 +284,10 @@ void PhysicsSystem::remove(RigidBody& rb) {
   rb.slot_ = -1;
   rb.system_ = nullptr;
 }
+
+void PhysicsSystem::add(ArenaBounds& a) { arenas_.push_back(&a); }
+
+void PhysicsSystem::remove(ArenaBounds& a) { std::erase(arenas_, &a); }
 
 void PhysicsSystem::add(Collider2D& c) {
   int slot;
@@ -1363,10 +1368,12 @@ void PhysicsSystem::step(double dt) {
   auto since = [this](Clock::time_point t) { return timing_ ? secondsSince(t) : 0.0; };
   const auto t0 = mark();
   syncCollidersBeforeStep();
+  confineBeforeStep();
   bool anyDynamic = syncBodiesBeforeStep(static_cast<float>(dt));
   if (anyDynamic) {
     dynamics_->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     readBodiesAfterStep();
+    confineAfterSolver();
   }
   collectBlocking(anyDynamic);
   times_.simulate = since(t0);

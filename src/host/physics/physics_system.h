@@ -6,8 +6,10 @@
 // is a static object; a body's solid colliders are the children of its
 // compound shape. Bullet only pairs solids of which one is a dynamic body
 // (nothing else moves in its solver), and without a dynamic body the step
-// skips Bullet altogether. Kinematic bodies walk with moveAndSlide, which sweeps
-// them against the shapes and grid the last step left. Trigger pairs never
+// skips Bullet altogether. Bodies marked confined are held inside the arena
+// (ArenaBounds) after the sync and after the solver (confinement.cpp).
+// Kinematic bodies walk with moveAndSlide, which sweeps them against the
+// shapes and grid the last step left. Trigger pairs never
 // touch Bullet: after the step every collider taking part goes into a spatial
 // hash (trigger_grid.h) that yields only pairs their layers allow, each
 // candidate is tested exactly where the colliders are now (shapes.h), never
@@ -28,6 +30,7 @@
 #include <span>
 #include <vector>
 
+#include "host/physics/confinement.h"
 #include "host/physics/shapes.h"
 #include "host/physics/sweeps.h"
 #include "host/physics/trigger_grid.h"
@@ -56,6 +59,8 @@ class PhysicsSystem {
   void remove(RigidBody& b);
   void add(Collider2D& c);
   void remove(Collider2D& c);
+  void add(ArenaBounds& a);
+  void remove(ArenaBounds& a);
   std::uint32_t nextEpoch() { return ++epochCounter_; }
 
   std::span<Collider* const> overlapsOf(const Collider& c);
@@ -72,6 +77,8 @@ class PhysicsSystem {
   // RigidBody::moveAndSlide, on the shapes and the grid of the last step
   // (character_motion.cpp).
   SlideResult moveAndSlide(RigidBody& rb, Vec3 motion);
+  // The arena that holds confined bodies now, if any (confinement.cpp).
+  bool arenaNow(ArenaPlanes& out) const;
 
  private:
   struct ColliderRec {
@@ -118,6 +125,11 @@ class PhysicsSystem {
     Vec3 writtenPos{0};
     Quat writtenRot{1, 0, 0, 0};
     Vec3 pushedVelocity{0};
+    // Held inside the arena in this step; and what its solid shapes cover
+    // across the arena beyond its position, as the sync placed them (the
+    // solver moves them with the position of a body that cannot turn).
+    bool confinedNow = false;
+    float reachLo[2]{0, 0}, reachHi[2]{0, 0};
     int layer = 0;
     std::uint32_t mask = kAllLayers;
   };
@@ -192,6 +204,16 @@ class PhysicsSystem {
   // The solid colliders near `box` that a body of `layer`/`mask` (slot `self`) meets.
   void solidsNear(const Aabb& box, int self, int layer, std::uint32_t mask);
   void readBodiesAfterStep();
+  // Confined bodies moved back inside the arena (confinement.cpp). Once the
+  // sync has placed the colliders, every one of them as game code left it
+  // (grown, moved), measured on those shapes; after the solver, the dynamic
+  // ones as it left them.
+  void confineBeforeStep();
+  void confineAfterSolver();
+  // Moves a confined body's object by `shift` and drops its speed outward
+  // across the edges it was held at; before the step its colliders are placed
+  // again where it now is, after the solver the solver is told.
+  void moveConfined(BodyRec& b, Vec3 shift, bool afterSolver);
   void collectBlocking(bool stepped);
   void setBodyLive(BodyRec& b, bool live);
   void setStaticLive(ColliderRec& r, bool live);
@@ -324,6 +346,9 @@ class PhysicsSystem {
   // at, plus one if a component on its object handles onTriggerEnter. 0: never.
   std::vector<std::uint64_t> hears_;
 
+  std::vector<ArenaBounds*> arenas_;  // in the order made
+  ArenaPlanes arena_;                 // the one holding bodies in this step...
+  bool arenaOn_ = false;              // ...if any
   std::vector<Collider2D*> rects_;  // null: a free slot
   std::vector<Collider2D*> liveRects_;
   std::vector<int> freeRects_;

@@ -122,6 +122,34 @@ TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
   EXPECT_EQ(t["threads"], 3);
 }
 
+// Late levels, where grown fighters were pushed out through the walls and
+// their attempts never ended: at the end of every frame each living fighter
+// stands on its level's floor, and every attempt ends.
+TEST(Simulator, LateLevelsKeepEveryFighterOnTheFloorAndEndEveryAttempt) {
+  if (!rivalsFight()) GTEST_SKIP() << "waiting for the rival fighters: no level can end yet";
+  SimOptions o;
+  o.players = 6;
+  o.levels = 8;
+  o.firstLevel = 33;
+  o.seed = 2;  // two of its players were stuck at levels 34 and 38 with a rival outside the walls
+  o.threads = 4;
+  o.attemptSeconds = 300;  // an attempt takes well under a minute
+  const SimResult r = runSimulation(o);
+  EXPECT_EQ(r.offFloorFrames, 0);
+  for (const OffFloorPlayer& f : r.offFloor)
+    ADD_FAILURE() << "player " << f.player << ": " << f.frames << " frames off the floor, the first at " << f.first;
+  for (const StuckPlayer& s : r.stuck) ADD_FAILURE() << "player " << s.player << " at level " << s.level << ": " << s.reason;
+  EXPECT_EQ(r.levelsWon, o.players * o.levels);
+  ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(o.firstLevel - 1 + o.levels));
+  EXPECT_EQ(r.levels[static_cast<std::size_t>(o.firstLevel - 2)].attempts, 0) << "the levels before the first are not played";
+  EXPECT_GE(r.levels[static_cast<std::size_t>(o.firstLevel - 1)].attempts, o.players);
+  // The table starts at the first level played.
+  std::ostringstream table;
+  printTable(r, table);
+  EXPECT_EQ(table.str().find("\n   32 "), std::string::npos) << table.str();
+  EXPECT_NE(table.str().find("\n   33 "), std::string::npos) << table.str();
+}
+
 // The whole game, many times over: every level of the ten is finished by every
 // player, and each of them is won by some attempt and lost by some other.
 TEST(Simulator, TwentyPlayersFinishTenLevelsEachPastTheTutorialWonAndLostBySomeAttempt) {
