@@ -109,8 +109,8 @@ TEST(CharacterTemplates, AGrownCharactersHitBoxStillMeetsAnUngrownRivalInFront) 
       auto* pm = c->getComponent<PlayerMovement>();
       c->transform().setLocalScale(Vec3(scale));
       // Straight ahead, where the middle of the swing's box is.
-      const Vec3 box = pm->HitBox->transform().localPosition();
-      rival->transform().setPosition({0, 0, box.z * scale});
+      const Vec3 box = pm->HitBox->transform().position();
+      rival->transform().setPosition({0, 0, box.z});
       pm->HitBox->setActive(true);
       w.runFrame();
       const Collider* body = rival->getComponent<BoxCollider>();
