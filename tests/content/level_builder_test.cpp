@@ -159,7 +159,7 @@ TEST(LevelBuilder, TheArenaHoldsItsRivalsOnTheFloor) {
   world->runFrame();
   GameObject& shoved = enemies.child(0)->gameObject();
   GameObject& grown = enemies.child(1)->gameObject();
-  ASSERT_TRUE(shoved.getComponent<RigidBody>()->confined());
+  ASSERT_TRUE(test::componentOf<RigidBody>(shoved).confined());
   shoved.transform().setPosition(layout.position + Vec3(30, 0, 0));
   grown.transform().setPosition(layout.position + Vec3(4, 0, -5.5f));
   grown.transform().setLocalScale(Vec3(6));  // half width 2.1, more than a third of the floor

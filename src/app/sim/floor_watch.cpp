@@ -30,7 +30,7 @@ void FloorWatch::report(const BoxCollider& box, const char* who, int index, Vec2
   if (!firstOff_.empty()) return;
   const Vec3 c = box.gameObject().transform().position();
   std::string name = who;
-  if (index >= 0) name += " " + std::to_string(index);
+  if (index >= 0) name.append(" ").append(std::to_string(index));
   char line[240];
   std::snprintf(line, sizeof line, "level %d, frame %llu: %s at (%.2f, %.2f), off the floor of %.0f by %.0f about (%.2f, %.2f)",
                 level, static_cast<unsigned long long>(world_.time().frameCount), name.c_str(),
