@@ -65,6 +65,9 @@ struct Input::State {
   bool released = false;
 
   const Joystick* joystick() const {
+    // Mostly the scene's one stick, found without gathering a list: a hold
+    // comes every frame of play, and play frames leave the heap alone.
+    if (const auto* j = world.findComponent<Joystick>(); j && j->isActiveAndEnabled()) return j;
     for (Component* c : world.componentsOfClass(Joystick::kClassName))
       if (c->isActiveAndEnabled()) return static_cast<Joystick*>(c);
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/joystick.h"
 #include "platform/ui.h"
+#include "support/alloc_counter.h"
 #include "support/test_world.h"
 
 namespace bf {
@@ -114,6 +115,23 @@ TEST(InputJoystick, AHoldWithoutAFingerStandsAtTheRestingSpotAndOneWithAFingerWh
   f.in.holdStick(0, 1);
   f.w->runFrame();
   EXPECT_EQ(f.in.stickOrigin(), Vec2(600, 400));
+}
+
+TEST(InputJoystick, AStickHeldFrameAfterFrameLeavesTheHeapAlone) {
+  // The bot and scripts hold the stick every frame of play, and play frames
+  // must not allocate: finding the stick for its resting spot included.
+  Fixture f;
+  for (int i = 0; i < 60; ++i) {  // warm: the world's own tables have grown
+    f.in.holdStick(i % 2 ? 0.6f : -0.6f, 0.8f);
+    f.w->runFrame();
+  }
+  const std::size_t before = test::heapAllocations();
+  for (int i = 0; i < 60; ++i) {
+    f.in.holdStick(i % 2 ? 0.6f : -0.6f, 0.8f);
+    f.w->runFrame();
+  }
+  EXPECT_EQ(test::heapAllocations() - before, 0u);
+  EXPECT_NEAR(f.in.stickPoint().x, f.in.stickOrigin().x + 60, 1e-3f);
 }
 
 TEST(InputButtons, APressOnAButtonIsNeverAJoystickRelease) {
