@@ -16,12 +16,8 @@ namespace {
 
 using test::GameFixture;
 
-Rect rectOf(GameObject& g) { return g.getComponent<RectTransform>()->screenRect(); }
-
-bool overlap(const Rect& a, const Rect& b) {
-  const Rect i = a.intersect(b);
-  return i.size().x > 0 && i.size().y > 0;
-}
+using test::overlap;
+using test::rectOf;
 
 // Every text shown on or under `g`.
 std::vector<std::string> shownTexts(GameObject& g) {

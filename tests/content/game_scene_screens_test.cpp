@@ -17,12 +17,8 @@ namespace {
 
 using test::GameFixture;
 
-Rect rectOf(GameObject& g) { return g.getComponent<RectTransform>()->screenRect(); }
-
-bool overlap(const Rect& a, const Rect& b) {
-  const Rect i = a.intersect(b);
-  return i.size().x > 0 && i.size().y > 0;
-}
+using test::overlap;
+using test::rectOf;
 
 Rect grown(const Rect& r, float scale) {
   const Vec2 c = r.center(), h = r.size() * (0.5f * scale);

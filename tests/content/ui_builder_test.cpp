@@ -10,13 +10,7 @@
 namespace bf {
 namespace {
 
-class Counter final : public Component {
- public:
-  static constexpr const char* kClassName = "Counter";
-  static void reflect(ClassBuilder<Counter>& b) { b.op("Hit", &Counter::Hit); }
-  int hits = 0;
-  void Hit() { ++hits; }
-};
+using test::Counter;
 
 TEST(UiBuilderBackdrop, CoversTheScreenFromAnyDialogAndStopsPressesToWhatIsUnder) {
   auto w = test::makeWorld();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,21 @@ namespace bf::test {
 inline std::filesystem::path brawlfieldExecutable() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brawlfield";
 }
+
+// A fresh folder under the system's temporary one, removed with all it holds.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bf-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
 
 struct ProcessResult {
   int status = -1;     // the exit status; -1 when it could not start or was killed

@@ -11,6 +11,7 @@
 #include "host/engine_systems.h"
 #include "host/services/simulated_services.h"
 #include "platform/prefs.h"
+#include "platform/ui_rect.h"
 #include "support/test_world.h"
 
 namespace bf::test {
@@ -70,5 +71,13 @@ struct GameFixture {
   std::unique_ptr<World> world;
   FakeLevels* levels = nullptr;
 };
+
+// Where an interface object lies on the reference screen, and whether two such
+// places cover a common area.
+inline Rect rectOf(GameObject& g) { return componentOf<RectTransform>(g).screenRect(); }
+inline bool overlap(const Rect& a, const Rect& b) {
+  const Rect i = a.intersect(b);
+  return i.size().x > 0 && i.size().y > 0;
+}
 
 }  // namespace bf::test

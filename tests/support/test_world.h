@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/reflection.h"
 #include "platform/world.h"
 
 namespace bf::test {
@@ -38,6 +40,16 @@ template <class T>
 T& componentOf(const GameObject& g) {
   return found(g.getComponent<T>(), "a component on '" + g.name() + "'");
 }
+
+// A button's or a script's target: its one operation, "Hit", counts the calls.
+// Its class name is "Counter".
+class Counter final : public Component {
+ public:
+  static constexpr const char* kClassName = "Counter";
+  static void reflect(ClassBuilder<Counter>& b) { b.op("Hit", &Counter::Hit); }
+  int hits = 0;
+  void Hit() { ++hits; }
+};
 
 // A shared event list that test components append to.
 using Trace = std::vector<std::string>;

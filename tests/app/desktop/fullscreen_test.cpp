@@ -26,17 +26,7 @@ namespace fs = std::filesystem;
 using test::ProcessResult;
 using test::runBrawlfield;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bf-fullscreen-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using test::TempDir;
 
 RgbaImage load(const fs::path& file) {
   std::string error;

@@ -17,13 +17,7 @@
 namespace bf::desktop {
 namespace {
 
-class Counter final : public Component {
- public:
-  static constexpr const char* kClassName = "Counter";
-  static void reflect(ClassBuilder<Counter>& b) { b.op("Hit", &Counter::Hit); }
-  int hits = 0;
-  void Hit() { ++hits; }
-};
+using test::Counter;
 
 // A 540 x 960 window: a window pixel is two reference pixels, y flipped.
 struct Fixture {

@@ -1,11 +1,7 @@
 // Starts the real `brawlfield play` on SDL's offscreen driver (Mesa's software
 // GL, no display needed) and looks at the screenshots it writes. No timing is
 // asserted: only what the pictures hold.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -23,64 +19,27 @@
 #include "platform/joystick.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/brawlfield_process.h"
 #include "support/test_world.h"
-
-extern char** environ;
 
 namespace bf::desktop {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The executable sits beside the tests directory of the same build.
-fs::path brawlfield() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "brawlfield"; }
+fs::path brawlfield() { return test::brawlfieldExecutable(); }
+using test::TempDir;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bf-play-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-// Runs brawlfield with these arguments; the exit status. Sound goes to SDL's
-// dummy driver unless `audio` names other settings (e.g. the disk driver's).
+// Runs brawlfield with these arguments; the exit status, and all it printed in
+// `log`. Sound goes to SDL's dummy driver unless `audio` names other settings
+// (e.g. the disk driver's).
 int run(const std::vector<std::string>& args, const fs::path& log,
         const std::vector<std::string>& audio = {"SDL_AUDIODRIVER=dummy"}) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
-        v.rfind("SDL_DISKAUDIOFILE=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
-      env.push_back(v);
-  }
-  env.push_back("SDL_VIDEODRIVER=offscreen");
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
   env.insert(env.end(), audio.begin(), audio.end());
-  // Mesa keeps allocations to the end of the process; only the child is spared the leak check.
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<std::string> argv = {brawlfield().string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> a, e;
-  for (auto& s : argv) a.push_back(s.data());
-  a.push_back(nullptr);
-  for (auto& s : env) e.push_back(s.data());
-  e.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&files, 1, 2);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, a[0], &files, nullptr, a.data(), e.data());
-  posix_spawn_file_actions_destroy(&files);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test::ProcessResult r = test::runBrawlfield(args, env);
+  std::ofstream(log) << r.output;
+  return r.status;
 }
 
 std::string text(const fs::path& file) {

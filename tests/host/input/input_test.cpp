@@ -12,13 +12,7 @@ namespace {
 
 using test::Trace;
 
-class Counter final : public Component {
- public:
-  static constexpr const char* kClassName = "Counter";
-  static void reflect(ClassBuilder<Counter>& b) { b.op("Hit", &Counter::Hit); }
-  int hits = 0;
-  void Hit() { ++hits; }
-};
+using test::Counter;
 
 // A screen with the joystick and one button in the bottom-left corner.
 struct Fixture {
