@@ -98,6 +98,9 @@ PlayerMovement& plainCharacter(GameObject& root) {
 void buildCharacter(GameObject& root, const CharacterKind& k) {
   PlayerMovement& pm = plainCharacter(root);
   World& w = root.world();
+  // Made at the starting build: the level's set-up then applies the size
+  // upgrades, and a character taken from a role offer comes in at this size.
+  root.transform().setLocalScale(Vec3(figure::kStartingScale));
   auto& body = root.addComponent<RigidBody>();
   body.setKinematic(true);
   body.setFreezeRotation(true);

@@ -15,6 +15,9 @@ namespace bf::figure {
 // stands about two units tall: the size the play camera's framing distance and
 // the arenas are made for. Growth by kills scales the shrunk figure.
 inline constexpr float kUnit = 0.25f;
+// A fighter's local scale when it comes into a level: every rival's, and the
+// player's before the size upgrades.
+inline constexpr float kStartingScale = 4;
 // A figure's height, feet to the top of its head, per unit of its local scale.
 inline constexpr float kHeight = 2.05f * kUnit;
 

@@ -12,7 +12,7 @@ namespace bf {
 class World;
 
 // Rivals come into a level at the player's starting build.
-inline constexpr float kRivalScale = 4;
+inline constexpr float kRivalScale = figure::kStartingScale;
 // The body box at scale 1: feet at the object's origin.
 inline constexpr float kRivalHalfWidth = 0.35f * figure::kUnit;
 inline constexpr float kRivalHeight = 1.8f * figure::kUnit;
