@@ -235,6 +235,23 @@ class GameManager final : public Component {
   void refreshStat(int& levelField, std::string_view key, const std::vector<int>& prices, Text* lv, Text* lv2,
                    Text* price, GameObject* maxBadge, GameObject* adsButton);
   void showLayoutError(const std::string& message);
+  // The level's set-up, step by step, in the order start() runs them.
+  void readVibration();
+  void readLifetimeSums();
+  void readPrizeIndices();
+  void showPrizePictures();
+  void readRewardBar();
+  void readLevelNumbers();
+  void showUnlockedButtons();
+  bool buildLayout();
+  void readCharacterChoice();
+  void resetRevive();
+  void readCoins();
+  void applyStats();
+  void hideScreens();
+  void holdTheLevel(bool layoutOk);
+  void showStartCamera();
+  void listOpenedSkins();
   enum class Stat { Speed, Size, AtkSpeed };
   void upgradeWithCoins(Stat stat);
   void upgradeWithVideo(Stat stat);

@@ -44,21 +44,50 @@ void GameManager::parseRoleColors() {
   for (const auto& r : roles::kRoles) this->*roleColorField(r.colorField) = colorFromHex(r.colorHtml).value_or(Color::white());
 }
 
+// The level's set-up: each step reads and shows one thing, in this order (the
+// layout is built after the level number is settled and before the player is
+// spawned; the random draws come in the same order on every load).
 void GameManager::start() {
   if (!isInstance_) return;
-  PrefStore& prefs = world().prefs();
-  Random& random = world().random();
+  parseRoleColors();
+  readVibration();
+  readLifetimeSums();
+  readPrizeIndices();
+  showPrizePictures();
+  readRewardBar();
+  readLevelNumbers();
+  showUnlockedButtons();
+  const bool layoutOk = buildLayout();
+  readCharacterChoice();
+  SpawnPlayer();
+  resetRevive();
+  countCheck();
+  readCoins();
+  applyStats();
+  hideScreens();
+  holdTheLevel(layoutOk);
+  showStartCamera();
+  doTempUpdate = false;
+  listOpenedSkins();
+  CheckS2();
+  CheckS4();
+  CheckS6();
+}
 
-  parseRoleColors();  // 1
-
-  vibra = prefs.getInt(keys::vibra, 1);  // 2
+void GameManager::readVibration() {
+  vibra = world().prefs().getInt(keys::vibra, 1);
   if (Text* t = vibraText.get()) t->text = vibra == 1 ? "VIBRATION ON" : "VIBRATION OFF";
+}
 
-  totalEarn = prefs.getInt(keys::totalEarn, 0);  // 3
+void GameManager::readLifetimeSums() {
+  PrefStore& prefs = world().prefs();
+  totalEarn = prefs.getInt(keys::totalEarn, 0);
   totalSpent = prefs.getInt(keys::totalSpent, 0);
   RewardPerLevel = 100;
+}
 
-  // 4. Character numbers index the picture and template lists: bounds-checked.
+// Character numbers index the picture and template lists: bounds-checked.
+void GameManager::readPrizeIndices() {
   const int skins = static_cast<int>(RewardSkins.size());
   RewardSkinsIndex = readStoredIndex(world(), keys::rewardSkinsIndex, 26, skins);
   SpinSkinsIndex = readStoredIndex(world(), keys::spinSkinsIndex, 5, skins);
@@ -69,70 +98,82 @@ void GameManager::start() {
   // progress may rely on it.
   SSkinsIndex2 = readStoredIndex(world(), keys::sSkinsIndex1, 14, skins);
   PetSkinsSpinIndex = readStoredIndex(world(), keys::petSkinsSpinIndex, 1, std::max<int>(1, static_cast<int>(PetSkins.size())));
+}
 
-  // 5
+void GameManager::showPrizePictures() {
   showPicture(RewardSkinsImageIndex, RewardSkins, RewardSkinsIndex);
   showPicture(BigRewardSkinsImageIndex, RewardSkins, RewardSkinsIndex);
   showPicture(SpinSkinsImageIndex, RewardSkins, SpinSkinsIndex);
   showPicture(BigSpinSkinsImageIndex, RewardSkins, SpinSkinsIndex);
   showPicture(SpinSkinsImageIndex2, RewardSkins, SpinSkinsIndex2);
   showPicture(BigSpinSkinsImageIndex2, RewardSkins, SpinSkinsIndex2);
+}
 
-  latestFillBarPercent = prefs.getInt(keys::latestFillBarPercent, 0);  // 6
+void GameManager::readRewardBar() {
+  latestFillBarPercent = world().prefs().getInt(keys::latestFillBarPercent, 0);
   if (Text* t = fillText.get()) t->text = std::to_string(latestFillBarPercent) + "%";
+}
 
-  level = prefs.getInt(keys::level, 0);  // 7: decided by the stored value
+// The upgrade panel goes by the stored layout number; past the last ordered
+// layout every load plays a random one (the stored number is left as it is).
+void GameManager::readLevelNumbers() {
+  PrefStore& prefs = world().prefs();
+  level = prefs.getInt(keys::level, 0);
   show(StatsPlayer, level != 0);
-
-  levelNext = prefs.getInt(keys::levelNext, 1);  // 8
+  levelNext = prefs.getInt(keys::levelNext, 1);
   if (Text* t = levelText.get()) t->text = "LEVEL " + std::to_string(levelNext);
+  if (level > names::kLastOrderedLayout) level = world().random().intInclusive(0, names::kRandomLayoutMax);
+}
 
-  if (level > names::kLastOrderedLayout) level = random.intInclusive(0, names::kRandomLayoutMax);  // 9
-
-  if (level > 1) {  // 10
+void GameManager::showUnlockedButtons() {
+  if (level > 1) {
     show(Hand, false);
+    PrefStore& prefs = world().prefs();
     if (level == 6 && prefs.getInt(keys::showedRate, 0) == 0) {
       show(RateUsPanel, true);
       prefs.setInt(keys::showedRate, 1);
     }
   }
-  if (level > 0) {  // 11
+  if (level > 0) {
     show(SpinButton, true);
     show(ShopButton, true);
     show(SkinButton, true);
     if (level > 10) {
       const Material* skies[] = {&sky1, &sky2, &sky3, &sky4, &sky5};
-      RenderSettings::of(world()).sky = *skies[random.intInclusive(0, 4)];
+      RenderSettings::of(world()).sky = *skies[world().random().intInclusive(0, 4)];
     }
   }
+}
 
-  // 12. The layout: a bad one keeps the level from starting.
-  bool layoutOk = false;
-  if (LevelSource* source = world().service<LevelSource>()) {
-    LevelSource::Result r = source->createLevel(level);
-    if (r.level) {
-      layoutOk = true;
-    } else {
-      showLayoutError(r.error);
-    }
-  } else {
+// A bad layout keeps the level from starting: the reason is shown, nothing crashes.
+bool GameManager::buildLayout() {
+  LevelSource* source = world().service<LevelSource>();
+  if (!source) {
     showLayoutError("no level layouts are installed");
+    return false;
   }
+  LevelSource::Result r = source->createLevel(level);
+  if (!r.level) showLayoutError(r.error);
+  return r.level != nullptr;
+}
 
-  playerIndex = readStoredIndex(world(), keys::playerIndex, 0, keys::kCharacterCount);  // 13
-  PetIndex = prefs.getInt(keys::petIndex, 0);
+void GameManager::readCharacterChoice() {
+  playerIndex = readStoredIndex(world(), keys::playerIndex, 0, keys::kCharacterCount);
+  PetIndex = world().prefs().getInt(keys::petIndex, 0);
+}
 
-  SpawnPlayer();  // 14
-
-  isRevived = false;  // 15
+void GameManager::resetRevive() {
+  isRevived = false;
   respawns = temp;
+}
 
-  countCheck();  // 16
-
-  coinCount = prefs.getInt(keys::coin, 0);  // 17
+void GameManager::readCoins() {
+  coinCount = world().prefs().getInt(keys::coin, 0);
   if (Text* t = coinText.get()) t->text = std::to_string(coinCount);
+}
 
-  auto& stats = world().shared<PlayerMovement>();  // 18
+void GameManager::applyStats() {
+  auto& stats = world().shared<PlayerMovement>();
   checkSpeed();
   stats.moveSpeed = Speed[static_cast<std::size_t>(speedLevel)];
   checkSize();
@@ -140,28 +181,32 @@ void GameManager::start() {
   stats.size = Size[static_cast<std::size_t>(sizeLevel)];
   checkAtkSpeed();
   stats.atkSpeed = AtkSpeed[static_cast<std::size_t>(atkSpeedLevel)];
+}
 
-  show(GameOverUI, false);  // 19
+void GameManager::hideScreens() {
+  show(GameOverUI, false);
   show(GameWinUI, false);
   show(GamePlayUI, false);
+}
 
-  isGameEnd = !layoutOk;  // 20: a level without a layout stays ended
+// Every actor holds still until a role is confirmed; a level without a layout stays ended.
+void GameManager::holdTheLevel(bool layoutOk) {
+  isGameEnd = !layoutOk;
   isGamePause = true;
   isGameWin = false;
   enemy = totalEnemy;
+}
 
-  show(Cinemachinecam00, true);  // 21
+void GameManager::showStartCamera() {
+  show(Cinemachinecam00, true);
   startRoutine(ChangeStartCamera());
+}
 
-  doTempUpdate = false;  // 22
-
-  CharacterSkinOpened.clear();  // 23
+void GameManager::listOpenedSkins() {
+  CharacterSkinOpened.clear();
+  PrefStore& prefs = world().prefs();
   for (int n = 1; n < keys::kCharacterCount; ++n)
     if (prefs.getInt(keys::character(n), 0) == 1) CharacterSkinOpened.push_back(n);
-
-  CheckS2();  // 24
-  CheckS4();
-  CheckS6();
 }
 
 void GameManager::showLayoutError(const std::string& message) {
