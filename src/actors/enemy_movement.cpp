@@ -123,15 +123,15 @@ void EnemyMovement::update() {
     setVelocity({0, 0, 0});
     return;
   }
-  if (FirstStart) {  // 1
+  if (FirstStart) {
     FirstStart = false;
     if (VongBaoVe) TempVongBaoVe = world().instantiate(*VongBaoVe, &gameObject());
     GhostState = true;
     invoke("GhostStateTimeOff", kGhostSeconds);
   }
-  show(HitboxSight, true);  // 2
+  show(HitboxSight, true);
   const float now = static_cast<float>(time().gameTime);
-  if (now - latestDirectionChangeTime > directionChangeTime) {  // 3
+  if (now - latestDirectionChangeTime > directionChangeTime) {
     if (world().random().intInclusive(1, 7) == 1) {
       setVelocity({0, 0, 0});
       latestDirectionChangeTime = now;
@@ -142,9 +142,9 @@ void EnemyMovement::update() {
     latestDirectionChangeTime = now;
     calcuateNewMovementVector();
   }
-  if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);  // 4
-  stepTurn();                                                   // 5
-  setVelocity(transform().forward() * characterVelocity);      // 6
+  if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
+  stepTurn();
+  setVelocity(transform().forward() * characterVelocity);
 }
 
 Routine EnemyMovement::stopMove() {
@@ -317,7 +317,7 @@ void EnemyMovement::bloodBurst() {
 }
 
 void EnemyMovement::DieByEnemy() {
-  show(HitboxDame, false);  // 1
+  show(HitboxDame, false);
   if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
   stopAllRoutines();
   show(HitboxDame, false);
@@ -326,30 +326,30 @@ void EnemyMovement::DieByEnemy() {
   setKinematic(true);
   lockedmove = true;
   if (GameManager* gm = GameManager::instanceIn(world())) gm->enemy -= 1;  // 2: no kill for the player
-  disableMarker();                                                        // 3
+  disableMarker();
   isThisObjectDie = true;
-  bloodBurst();  // 4
-  show(Blood, true);  // 5
+  bloodBurst();
+  show(Blood, true);
   startRoutine(ImSoMadDisableHitBox());
 }
 
 void EnemyMovement::DieByPlayer() {
-  if (Animator* a = anim.get()) a->play(DieAnimString);  // 1
+  if (Animator* a = anim.get()) a->play(DieAnimString);
   show(HitboxDame, false);
   stopAllRoutines();
   show(HitboxSight, false);
   show(HitboxDame, false);
   show(Weapon, false);
   setKinematic(true);
-  auto& stats = world().shared<PlayerMovement>();  // 2
+  auto& stats = world().shared<PlayerMovement>();
   stats.moveSpeed += static_cast<float>(numberOfKill);
   stats.numberKill += numberOfKill;
-  lockedmove = true;  // 3
+  lockedmove = true;
   if (GameManager* gm = GameManager::instanceIn(world())) gm->AnEnemyKilled();
-  if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);  // 4
+  if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
   disableMarker();
   isThisObjectDie = true;
-  bloodBurst();  // 5
+  bloodBurst();
   show(Blood, true);
   startRoutine(ImSoMadDisableHitBox());
 }

@@ -106,28 +106,28 @@ void GameManager::createCharacter(int role) {
 
 void GameManager::SpawnPlayer() {
   Random& random = world().random();
-  const int role = random.intInclusive(roles::kFirst, roles::kLastFighter);  // 1
-  createCharacter(role);                                                     // 2
-  weaponIndex = random.intInclusive(0, role == 3 || role == 4 ? 13 : 16);  // 3
-  const Color color = roleColor(role);                              // 4
+  const int role = random.intInclusive(roles::kFirst, roles::kLastFighter);
+  createCharacter(role);
+  weaponIndex = random.intInclusive(0, role == 3 || role == 4 ? 13 : 16);
+  const Color color = roleColor(role);
   if (Text* t = RoleText.get()) {
     t->text = std::string(roles::info(role).label);
     t->color = color;
   }
   if (Image* i = WeI.get()) {
     i->picture = rolePicture(*this, role, weaponIndex);
-    i->setNativeSize();  // 5
+    i->setNativeSize();
   }
   if (Image* bg = ChooseRoleBGImageJustForChangeColor.get()) bg->color = color;
-  w1 = random.intInclusive(0, 13);  // 6
+  w1 = random.intInclusive(0, 13);
   w2 = random.intInclusive(0, 13);
   w3 = random.intInclusive(0, 13);
-  r1 = random.intInclusive(1, 9);  // 7
+  r1 = random.intInclusive(1, 9);
   do r2 = random.intInclusive(1, 9);
   while (r2 == r1);
   do r3 = random.intInclusive(1, 9);
   while (r3 == r1 || r3 == r2);
-  const Ref<Text>* labels[] = {&SRoleText1, &SRoleText2, &SRoleText3};  // 8
+  const Ref<Text>* labels[] = {&SRoleText1, &SRoleText2, &SRoleText3};
   const Ref<Image>* images[] = {&SImage1, &SImage2, &SImage3};
   const int offers[] = {r1, r2, r3};
   const int weapons[] = {w1, w2, w3};
@@ -164,21 +164,21 @@ void GameManager::takeOffer(int offer) {
   const int weapons[] = {w1, w2, w3};
   const auto i = static_cast<std::size_t>(offer - 1);
   const int role = offerRoles[i];
-  if (Text* t = RoleText.get())  // 1
+  if (Text* t = RoleText.get())
     if (Text* label = labels[i]->get()) t->text = label->text;
-  weaponIndex = weapons[i];  // 2
-  if (GameObject* old = PlayerObject.get()) world().destroy(*old);  // 3
-  createCharacter(role);                                            // 4
+  weaponIndex = weapons[i];
+  if (GameObject* old = PlayerObject.get()) world().destroy(*old);
+  createCharacter(role);
   if (Image* img = WeI.get()) img->picture = rolePicture(*this, role, weaponIndex);
   if (roles::isMonster(role)) {
     isPlayerMonster = true;
     if (Image* img = WeI.get()) img->setNativeSize();
   }
-  const Color color = roleColor(role);  // 5
+  const Color color = roleColor(role);
   if (Text* t = RoleText.get()) t->color = color;
   if (Image* bg = ChooseRoleBGImageJustForChangeColor.get()) bg->color = color;
-  if (PlayerMovement* pm = playerMovement()) pm->UpdateWeapon();  // 6
-  show(ChooseRole, false);  // 7
+  if (PlayerMovement* pm = playerMovement()) pm->UpdateWeapon();
+  show(ChooseRole, false);
   show(ChooseRole2, true);
 }
 
@@ -193,16 +193,16 @@ void GameManager::TapPLay() {
 }
 
 void GameManager::DoneSelectRole() {
-  show(Cinemachinecam0, false);  // 1
-  isGamePause = false;           // 2
-  const int track = world().random().intInclusive(1, 3);  // 3
+  show(Cinemachinecam0, false);
+  isGamePause = false;
+  const int track = world().random().intInclusive(1, 3);
   if (AudioSource* music = shared_effects::musicSource(world())) {
     const std::string& name = track == 1 ? somemp1 : track == 2 ? somemp2 : somemp3;
     music->clip = Audio::of(world()).clip(name);
     if (!musicMuted(world())) music->play();
   }
-  if (PlayerMovement* pm = playerMovement()) pm->EnableGh();  // 4
-  startRoutine(Ghost3s());                                    // 5
+  if (PlayerMovement* pm = playerMovement()) pm->EnableGh();
+  startRoutine(Ghost3s());
   startRoutine(StartingIn3());
 }
 
