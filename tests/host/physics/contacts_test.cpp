@@ -5,7 +5,7 @@
 
 #include "platform/physics.h"
 #include "platform/world.h"
-#include "host/physics_test_support.h"
+#include "host/physics/physics_test_support.h"
 
 namespace bf::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/physics_test_support.h"
+#include "host/physics/physics_test_support.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/physics/trigger_grid.h"
-#include "host/physics_test_support.h"
+#include "host/physics/physics_test_support.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
