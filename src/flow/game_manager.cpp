@@ -1,6 +1,7 @@
 // GameManager: its record by name, the single-instance rule and the per-frame loop.
 #include "flow/game_manager.h"
 
+#include "flow/current_level.h"
 #include "flow/pref_keys.h"
 #include "flow/tags.h"
 #include "platform/input.h"
@@ -8,6 +9,11 @@
 #include "platform/prefs.h"
 
 namespace bf {
+
+int currentLevel(World& world) {
+  const GameManager* gm = GameManager::instanceIn(world);
+  return gm ? gm->level : 0;
+}
 
 void GameManager::reflect(ClassBuilder<GameManager>& b) {
   b.field("isGameEnd", &GameManager::isGameEnd)

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "flow/game_manager.h"
+#include "flow/current_level.h"
 #include "flow/pref_keys.h"
 #include "platform/attribution.h"
 #include "platform/log.h"
@@ -55,8 +55,7 @@ void AdsController::start() {
 }
 
 int AdsController::currentLevel() const {
-  const GameManager* gm = GameManager::instanceIn(world());
-  return gm ? gm->level : 0;
+  return bf::currentLevel(world());
 }
 
 void AdsController::ShowInterstitial(const std::string& type) {

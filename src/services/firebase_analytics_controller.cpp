@@ -1,6 +1,6 @@
 #include "services/firebase_analytics_controller.h"
 
-#include "flow/game_manager.h"
+#include "flow/current_level.h"
 #include "flow/pref_keys.h"
 #include "platform/prefs.h"
 
@@ -25,8 +25,7 @@ void FirebaseAnalyticsController::SetUserProperty(std::string_view name, std::st
 }
 
 int FirebaseAnalyticsController::levelCounter() {
-  const GameManager* gm = GameManager::instanceIn(world());
-  return gm ? gm->level : 0;
+  return bf::currentLevel(world());
 }
 
 void FirebaseAnalyticsController::LogEventLevelStart() {
