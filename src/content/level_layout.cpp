@@ -48,6 +48,65 @@ std::string join(const std::string& path, std::string_view key) {
 }
 std::string index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
+struct TooDeep {};
+
+// Follows the parser through the document so a fault it throws can name the
+// field it was reading, and stops it before nesting deep enough to hurt: the
+// tree is copied and walked recursively later.
+class FieldTracker {
+ public:
+  bool see(int depth, json::parse_event_t event, const json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (depth >= kMaxLayoutDepth) throw TooDeep{};
+        frames_.push_back({event == json::parse_event_t::array_start, 0, {}});
+        break;
+      case json::parse_event_t::key:
+        if (!frames_.empty()) frames_.back().key = parsed.get<std::string>();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        next();
+        break;
+      case json::parse_event_t::value: next(); break;
+    }
+    return true;
+  }
+
+  std::string path() const {
+    std::string out;
+    for (const Frame& f : frames_) out = f.isArray ? index(out, f.count) : (f.key.empty() ? out : join(out, f.key));
+    return out;
+  }
+
+ private:
+  struct Frame {
+    bool isArray;
+    std::size_t count;  // elements of an array already read
+    std::string key;    // the object's member being read
+  };
+  void next() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().count;
+  }
+  std::vector<Frame> frames_;
+};
+
+// What a number must lie within; every bound is finite, so infinity never passes.
+struct Range {
+  double lo;
+  double hi;
+  bool positive = false;  // above 0 (lo is then 0, excluded)
+  std::string text() const {
+    return positive ? "above 0 and at most " + formatNumber(hi) : "from " + formatNumber(lo) + " to " + formatNumber(hi);
+  }
+  bool holds(double d) const { return std::isfinite(d) && (positive ? d > 0 : d >= lo) && d <= hi; }
+};
+
+const Range kSize{0, kMaxLayoutSize, true};
+const Range kCoordinate{-kMaxLayoutCoordinate, kMaxLayoutCoordinate};
+
 class Reader {
  public:
   Reader(std::string file, std::vector<std::string>& warnings) : file_(std::move(file)), warnings_(warnings) {}
@@ -73,10 +132,12 @@ class Reader {
     return *v;
   }
 
-  static double number(const json& obj, std::string_view key, const std::string& path) {
+  static double number(const json& obj, std::string_view key, const std::string& path, const Range& range) {
     const json* v = member(obj, key);
     if (!v || !v->is_number()) fail(join(path, key), "a number", v);
-    return v->get<double>();
+    double d = v->get<double>();
+    if (!range.holds(d)) fail(join(path, key), "a number " + range.text(), v);
+    return d;
   }
 
   static int integer(const json& obj, std::string_view key, const std::string& path, int lo, int hi) {
@@ -91,24 +152,30 @@ class Reader {
     return static_cast<int>(x);
   }
 
-  // `count` numbers, each above 0 when `positive`.
+  // `count` numbers, each within `range` (taken per axis when `ranges` is given).
   static std::vector<float> numbers(const json& obj, std::string_view key, const std::string& path, std::size_t count,
-                                    bool positive) {
+                                    const Range& range, const Range* ranges = nullptr) {
     const json* v = member(obj, key);
-    std::string expected = "an array of " + std::to_string(count) + (positive ? " positive numbers" : " numbers");
+    std::string expected = "an array of " + std::to_string(count) + (range.positive ? " positive numbers" : " numbers");
     if (!v || !v->is_array() || v->size() != count) fail(join(path, key), expected, v);
     std::vector<float> out;
-    for (const json& e : *v) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const json& e = (*v)[i];
+      const Range& r = ranges ? ranges[i] : range;
       if (!e.is_number()) fail(join(path, key), expected, v);
       double d = e.get<double>();
-      if (positive && !(d > 0)) fail(join(path, key), expected, &e);
+      if (r.positive && !(d > 0)) fail(join(path, key), expected, &e);
+      if (!r.holds(d)) fail(index(join(path, key), i), "a number " + r.text(), &e);
       out.push_back(static_cast<float>(d));
+      // A size too small for a float would read as 0: a wall of no thickness.
+      if (r.positive && !(out.back() > 0)) fail(index(join(path, key), i), "a number " + r.text(), &e);
     }
     return out;
   }
 
-  static Vec3 vec3(const json& obj, std::string_view key, const std::string& path, bool positive = false) {
-    auto n = numbers(obj, key, path, 3, positive);
+  static Vec3 vec3(const json& obj, std::string_view key, const std::string& path, const Range& range,
+                   const Range* ranges = nullptr) {
+    auto n = numbers(obj, key, path, 3, range, ranges);
     return {n[0], n[1], n[2]};
   }
 
@@ -123,6 +190,8 @@ class Reader {
     const json* v = member(obj, key);
     if (!v) return json::array();
     if (!v->is_array()) fail(join(path, key), "an array (or no field)", v);
+    if (v->size() > kMaxLayoutObjects)
+      fail(join(path, key), "at most " + std::to_string(kMaxLayoutObjects) + " entries", v);
     return *v;
   }
   // An object, or null (missing reads as null).
@@ -144,7 +213,7 @@ class Reader {
 
   LayoutBox box(const json& obj, const std::string& path) {
     warnUnknown(obj, path, {"center", "size"});
-    return {vec3(obj, "center", path), vec3(obj, "size", path, true)};
+    return {vec3(obj, "center", path, kCoordinate), vec3(obj, "size", path, kSize)};
   }
 
   LayoutWall wall(const json& w, const std::string& path) {
@@ -152,7 +221,7 @@ class Reader {
     warnUnknown(w, path, {"name", "center", "size", "band"});
     LayoutWall out;
     out.name = name(w, "name", path);
-    out.body = {vec3(w, "center", path), vec3(w, "size", path, true)};
+    out.body = {vec3(w, "center", path, kCoordinate), vec3(w, "size", path, kSize)};
     out.band = box(object(w, "band", path), join(path, "band"));
     return out;
   }
@@ -161,14 +230,17 @@ class Reader {
     if (!r.is_object()) fail(path, "an object", &r);
     warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
     LayoutRival out;
-    out.position = vec3(r, "position", path);
-    // Off the floor a fighter would stand in the void, outside every wall.
+    // Off the floor a fighter would stand in the void, outside every wall; it
+    // starts on the floor's top face or a little above it.
+    const Range onFloor[3] = {kCoordinate, {0, kMaxRivalHeight}, kCoordinate};
+    out.position = vec3(r, "position", path, kCoordinate, onFloor);
     if (std::abs(out.position.x) > floor.x / 2 || std::abs(out.position.z) > floor.y / 2)
       fail(join(path, "position"),
            "a point on the floor (x within +-" + formatNumber(floor.x / 2) + ", z within +-" +
                formatNumber(floor.y / 2) + ")",
            member(r, "position"));
-    out.facing = member(r, "facing") ? static_cast<float>(number(r, "facing", path)) : 0.0f;
+    out.facing =
+        member(r, "facing") ? static_cast<float>(number(r, "facing", path, {-kMaxFacing, kMaxFacing})) : 0.0f;
     out.role = integer(r, "role", path, 1, 5);
     out.skin = integer(r, "skin", path, 0, 31);
     if (const json* among = member(r, "isAmong")) {
@@ -196,20 +268,23 @@ class Reader {
     if (!level || !level->is_number_integer() || level->get<std::int64_t>() != n)
       fail("level", std::to_string(n) + " (the number in the file's name)", level);
     out.level = n;
-    out.position = vec3(doc, "position", "");
+    out.position = vec3(doc, "position", "", kCoordinate);
 
     const json& floor = object(doc, "floor", "");
     warnUnknown(floor, "floor", {"size"});
-    auto floorSize = numbers(floor, "size", "floor", 2, true);
+    auto floorSize = numbers(floor, "size", "floor", 2, kSize);
     out.floorSize = {floorSize[0], floorSize[1]};
 
     const json& walls = array(doc, "walls", "");
+    if (walls.size() > kMaxLayoutWalls) fail("walls", "at most " + std::to_string(kMaxLayoutWalls) + " walls", &walls);
     for (std::size_t i = 0; i < walls.size(); ++i) out.walls.push_back(wall(walls[i], index("walls", i)));
 
     const json& opponents = array(doc, "opponents", "");
     // The container's children are the level's opponents: with none the first
     // frame would declare the level won.
     if (opponents.empty()) fail("opponents", "at least one opponent", &opponents);
+    if (opponents.size() > kMaxLayoutOpponents)
+      fail("opponents", "at most " + std::to_string(kMaxLayoutOpponents) + " opponents", &opponents);
     for (std::size_t i = 0; i < opponents.size(); ++i)
       out.opponents.push_back(rival(opponents[i], index("opponents", i), out.floorSize));
 
@@ -235,11 +310,31 @@ std::filesystem::path levelLayoutPath(const std::filesystem::path& levelsDir, in
 
 LevelLoadResult parseLevelLayout(const std::string& text, const std::string& file, int n) {
   LevelLoadResult result;
+  if (text.size() > kMaxLayoutBytes) {
+    result.error = file + ": expected a layout of at most " + std::to_string(kMaxLayoutBytes) + " bytes, got " +
+                   std::to_string(text.size());
+    return result;
+  }
   json doc;
+  FieldTracker where;
+  auto at = [&] { return where.path().empty() ? std::string() : where.path() + ": "; };
   try {
-    doc = json::parse(text);
+    doc = json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
+      return where.see(depth, event, parsed);
+    });
+  } catch (const TooDeep&) {
+    result.error = file + ": " + at() + "expected at most " + std::to_string(kMaxLayoutDepth) +
+                   " levels of nesting, got deeper";
+    return result;
   } catch (const json::parse_error& e) {
-    result.error = file + ": not valid JSON (at byte " + std::to_string(e.byte) + "): expected a JSON object";
+    result.error = file + ": " + at() + "not valid JSON (at byte " + std::to_string(e.byte) + "): expected a JSON object";
+    return result;
+  } catch (const json::out_of_range&) {
+    // The parser's only range fault: a number no double holds.
+    result.error = file + ": " + at() + "expected a number from -1e308 to 1e308, got one beyond";
+    return result;
+  } catch (const json::exception& e) {
+    result.error = file + ": " + at() + "unreadable: " + e.what();
     return result;
   }
   Reader reader(file, result.warnings);
@@ -247,6 +342,11 @@ LevelLoadResult parseLevelLayout(const std::string& text, const std::string& fil
     result.layout = reader.layout(doc, n);
   } catch (const LayoutFault& f) {
     result.error = file + ": " + f.field + ": expected " + f.expected + ", got " + f.got;
+    result.warnings.clear();
+  } catch (const json::exception& e) {
+    // Every read is checked first; reaching here is our slip, but bad input must still get a message.
+    result.error = file + ": unreadable: " + e.what();
+    result.layout.reset();
     result.warnings.clear();
   }
   return result;
@@ -260,9 +360,17 @@ LevelLoadResult loadLevelLayout(const std::filesystem::path& levelsDir, int n) {
     result.error = path.string() + ": missing or unreadable: expected the layout of level " + std::to_string(n);
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseLevelLayout(text.str(), path.string(), n);
+  // Read one byte past the limit so a huge file is refused without reading it all.
+  std::string text(kMaxLayoutBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxLayoutBytes) {
+    LevelLoadResult result;
+    result.error = path.string() + ": expected a layout of at most " + std::to_string(kMaxLayoutBytes) +
+                   " bytes, got more";
+    return result;
+  }
+  return parseLevelLayout(text, path.string(), n);
 }
 
 }  // namespace bf

@@ -5,6 +5,7 @@
 //
 // Coordinates are local to the layout's root: the floor's top face is y = 0 and
 // its centre is the root; `facing` is degrees about y, 0 looking along +z.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,19 @@ namespace bf {
 
 // The only layout format this build reads.
 inline constexpr int kLevelFormat = 1;
+
+// Bounds far beyond any real level (the largest floor is 34 units, the tallest
+// wall 60, the most opponents 15, the biggest file a few KB): a file past them is
+// broken or hostile, and refusing it keeps floats finite and the stack shallow.
+inline constexpr std::size_t kMaxLayoutBytes = 1 << 20;
+inline constexpr int kMaxLayoutDepth = 64;           // levels of nesting; a real layout uses 5
+inline constexpr double kMaxLayoutSize = 500;        // any full extent: floor, wall, band
+inline constexpr double kMaxLayoutCoordinate = 1000;  // any centre or the root, each axis
+inline constexpr double kMaxRivalHeight = 10;        // a rival starts at y 0..this, above the floor
+inline constexpr double kMaxFacing = 360;            // degrees either way
+inline constexpr std::size_t kMaxLayoutWalls = 256;
+inline constexpr std::size_t kMaxLayoutOpponents = 64;
+inline constexpr std::size_t kMaxLayoutObjects = 1024;  // in each of monsters, teleports, props, coins
 
 struct LayoutBox {
   Vec3 center{0, 0, 0};

@@ -174,7 +174,32 @@ struct BadCase {
   const char* raw;                      // or this text instead, when set
   const char* field;
   const char* expected;
+  std::function<std::string()> text = nullptr;  // or this text, for what a json value cannot hold
 };
+
+// The valid layout with `from` (its first occurrence) replaced by `to`.
+std::string validWith(const std::string& from, const std::string& to) {
+  std::string text = validLayout().dump();
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// `depth` containers, opened by `open` and closed by `close`, around a 1.
+std::string nested(std::size_t depth, const std::string& open, const std::string& close) {
+  std::string text;
+  text.reserve(depth * (open.size() + close.size()) + 1);
+  for (std::size_t i = 0; i < depth; ++i) text += open;
+  text += "1";
+  for (std::size_t i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+json copies(const json& one, std::size_t count) {
+  json out = json::array();
+  for (std::size_t i = 0; i < count; ++i) out.push_back(one);
+  return out;
+}
 
 const BadCase kBadCases[] = {
     {"not JSON", nullptr, R"({"format": 1, "level": )", "not valid JSON", "expected a JSON object"},
@@ -209,6 +234,42 @@ const BadCase kBadCases[] = {
     {"monsters not a list", [](json& d) { d["monsters"] = json::object(); }, nullptr, ": monsters:", "expected an array (or no field), got an object"},
     {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},
     {"coins not a list", [](json& d) { d["coins"] = "many"; }, nullptr, ": coins:", "expected an array"},
+
+    // Nesting deep enough to overflow the stack when the tree is copied.
+    {"monsters nested 300000 deep", nullptr, nullptr, ": monsters[0][0][0]", "expected at most 64 levels of nesting",
+     [] { return validWith(R"("monsters":[])", R"("monsters":)" + nested(300000, "[", "]")); }},
+    {"levelInfo nested 100000 deep", nullptr, nullptr, ": levelInfo.a.a.a", "expected at most 64 levels of nesting",
+     [] { return validWith(R"("levelInfo":{"isBooster1":true})", R"("levelInfo":)" + nested(100000, R"({"a":)", "}")); }},
+    {"document a million brackets deep", nullptr, nullptr, "Level3.json: [0][0]", "expected at most 64 levels of nesting",
+     [] { return std::string(1000000, '['); }},
+
+    // Numbers no double holds: the parser's own fault, still named by file and field.
+    {"facing 1e400", nullptr, nullptr, ": opponents[1].facing:", "expected a number from -1e308 to 1e308",
+     [] { return validWith("180.5", "1e400"); }},
+    {"floor -1e400", nullptr, nullptr, ": floor.size[1]:", "expected a number from -1e308 to 1e308",
+     [] { return validWith("[10,12]", "[10,-1e400]"); }},
+
+    // Numbers a float turns into infinity or 0, or no real level comes near.
+    {"floor 1e39", [](json& d) { d["floor"]["size"][0] = 1e39; }, nullptr, ": floor.size[0]:", "expected a number above 0 and at most 500, got 1e+39"},
+    {"infinite floor, far opponent", [](json& d) { d["floor"]["size"] = {1e300, 1e300}; d["opponents"][0]["position"] = {1e300, 0, 0}; }, nullptr, ": floor.size[0]:", "expected a number above 0 and at most 500, got 1e+300"},
+    {"floor 501", [](json& d) { d["floor"]["size"][1] = 501; }, nullptr, ": floor.size[1]:", "above 0 and at most 500, got 501"},
+    {"wall 1e308 thick", [](json& d) { d["walls"][0]["size"][2] = 1e308; }, nullptr, ": walls[0].size[2]:", "expected a number above 0 and at most 500, got 1e+308"},
+    {"wall centre 1e39", [](json& d) { d["walls"][1]["center"][2] = 1e39; }, nullptr, ": walls[1].center[2]:", "expected a number from -1000 to 1000, got 1e+39"},
+    {"band centre -1e300", [](json& d) { d["walls"][1]["band"]["center"][0] = -1e300; }, nullptr, ": walls[1].band.center[0]:", "from -1000 to 1000, got -1e+300"},
+    {"band too thin for a float", [](json& d) { d["walls"][0]["band"]["size"][1] = 1e-50; }, nullptr, ": walls[0].band.size[1]:", "expected a number above 0 and at most 500, got 1e-50"},
+    {"root 1e39 away", [](json& d) { d["position"][0] = 1e39; }, nullptr, ": position[0]:", "expected a number from -1000 to 1000, got 1e+39"},
+    {"facing 1e308", [](json& d) { d["opponents"][1]["facing"] = 1e308; }, nullptr, ": opponents[1].facing:", "expected a number from -360 to 360, got 1e+308"},
+    {"facing -1e39", [](json& d) { d["opponents"][0]["facing"] = -1e39; }, nullptr, ": opponents[0].facing:", "from -360 to 360, got -1e+39"},
+    {"opponent 1e30 up", [](json& d) { d["opponents"][0]["position"][1] = 1e30; }, nullptr, ": opponents[0].position[1]:", "expected a number from 0 to 10, got 1e+30"},
+    {"opponent under the floor", [](json& d) { d["opponents"][2]["position"][1] = -3; }, nullptr, ": opponents[2].position[1]:", "from 0 to 10, got -3"},
+
+    // Counts and sizes no real level reaches.
+    {"65 opponents", [](json& d) { d["opponents"] = copies(d["opponents"][0], 65); }, nullptr, ": opponents:", "expected at most 64 opponents, got an array of 65"},
+    {"257 walls", [](json& d) { d["walls"] = copies(d["walls"][0], 257); }, nullptr, ": walls:", "expected at most 256 walls, got an array of 257"},
+    {"1025 coins", [](json& d) { d["coins"] = copies(json::object(), 1025); }, nullptr, ": coins:", "expected at most 1024 entries, got an array of 1025"},
+    {"1025 props", [](json& d) { d["props"] = copies(1, 1025); }, nullptr, ": props:", "expected at most 1024 entries"},
+    {"2 MB file", nullptr, nullptr, "Level3.json:", "expected a layout of at most 1048576 bytes",
+     [] { return validLayout().dump() + std::string(2 << 20, ' '); }},
 };
 
 class BadLayout : public LayoutFiles, public ::testing::WithParamInterface<BadCase> {};
@@ -216,7 +277,9 @@ class BadLayout : public LayoutFiles, public ::testing::WithParamInterface<BadCa
 TEST_P(BadLayout, IsRefusedNamingFileFieldAndExpectation) {
   const BadCase& c = GetParam();
   std::string text;
-  if (c.raw) {
+  if (c.text) {
+    text = c.text();
+  } else if (c.raw) {
     text = c.raw;
   } else {
     json doc = validLayout();
@@ -238,6 +301,46 @@ INSTANTIATE_TEST_SUITE_P(Files, BadLayout, ::testing::ValuesIn(kBadCases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// The bounds refuse only what no real level writes: a layout at every one of them loads.
+TEST_F(LayoutFiles, LayoutAtEveryLimitLoads) {
+  json doc = validLayout();
+  doc["position"] = {-1000, 0, 1000};
+  doc["floor"]["size"] = {500, 500};
+  doc["walls"][1]["size"] = {500, 500, 0.001};
+  doc["walls"][1]["center"] = {1000, -1000, 1000};
+  doc["walls"] = copies(doc["walls"][1], kMaxLayoutWalls);
+  doc["opponents"][0]["facing"] = -360;
+  doc["opponents"][1]["facing"] = 360;
+  doc["opponents"][2]["position"] = {250, 10, -250};
+  json opponents = doc["opponents"];
+  while (opponents.size() < kMaxLayoutOpponents) opponents.push_back(doc["opponents"][0]);
+  doc["opponents"] = opponents;
+  doc["coins"] = copies(json::object(), kMaxLayoutObjects);
+  // The root is level 0 and levelInfo level 1: 63 objects below it make 64 levels.
+  json info = 1;
+  for (int i = 0; i < kMaxLayoutDepth - 1; ++i) info = json{{"a", info}};
+  doc["levelInfo"] = info;
+  std::string text = doc.dump();
+  ASSERT_LE(text.size(), kMaxLayoutBytes);
+  write(3, text + std::string(kMaxLayoutBytes - text.size(), ' '));
+
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.layout->opponents.size(), kMaxLayoutOpponents);
+  EXPECT_EQ(r.layout->walls.size(), kMaxLayoutWalls);
+  EXPECT_EQ(r.layout->opponents[2].position, Vec3(250, 10, -250));
+  EXPECT_FLOAT_EQ(r.layout->opponents[1].facing, 360);
+
+  // One level deeper, or one byte more, is refused.
+  doc["levelInfo"] = json{{"a", info}};
+  LevelLoadResult deeper = parseLevelLayout(doc.dump(), "Deep.json", 3);
+  EXPECT_FALSE(deeper.ok());
+  EXPECT_NE(deeper.error.find("Deep.json: levelInfo"), std::string::npos) << deeper.error;
+  EXPECT_NE(deeper.error.find("at most 64 levels of nesting"), std::string::npos) << deeper.error;
+  write(3, text + std::string(kMaxLayoutBytes - text.size() + 1, ' '));
+  EXPECT_FALSE(loadLevelLayout(dir_, 3).ok());
+}
 
 }  // namespace
 }  // namespace bf
