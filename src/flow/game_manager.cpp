@@ -3,6 +3,7 @@
 
 #include "flow/current_level.h"
 #include "flow/pref_keys.h"
+#include "flow/stored_index.h"
 #include "flow/tags.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -157,7 +158,7 @@ void GameManager::update() {
       world().log().info("developer key: every preference deleted");
     }
     if (input.keyDown(Key::Insert)) {
-      coinCount += 1000;
+      coinCount = saturatingAdd(coinCount, 1000);
       world().prefs().setInt(keys::coin, coinCount);
     }
   }

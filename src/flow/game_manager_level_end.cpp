@@ -5,6 +5,7 @@
 #include "actors/shared_effects.h"
 #include "flow/game_manager.h"
 #include "flow/pref_keys.h"
+#include "flow/stored_index.h"
 #include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -84,7 +85,7 @@ void GameManager::GameWin() {
   isGameEnd = true;
   isGameWin = true;
   level = levelNext;
-  levelNext = levelNext + 1;
+  levelNext = saturatingAdd(levelNext, 1);
   PrefStore& prefs = world().prefs();
   prefs.setInt(keys::level, level);
   prefs.setInt(keys::levelNext, levelNext);

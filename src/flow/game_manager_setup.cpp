@@ -80,9 +80,8 @@ void GameManager::readVibration() {
 }
 
 void GameManager::readLifetimeSums() {
-  PrefStore& prefs = world().prefs();
-  totalEarn = prefs.getInt(keys::totalEarn, 0);
-  totalSpent = prefs.getInt(keys::totalSpent, 0);
+  totalEarn = readStoredCounter(world(), keys::totalEarn, 0, 0);
+  totalSpent = readStoredCounter(world(), keys::totalSpent, 0, 0);
   RewardPerLevel = 100;
 }
 
@@ -117,10 +116,9 @@ void GameManager::readRewardBar() {
 // The upgrade panel goes by the stored layout number; past the last ordered
 // layout every load plays a random one (the stored number is left as it is).
 void GameManager::readLevelNumbers() {
-  PrefStore& prefs = world().prefs();
-  level = prefs.getInt(keys::level, 0);
+  level = readStoredCounter(world(), keys::level, 0, 0);
   show(StatsPlayer, level != 0);
-  levelNext = prefs.getInt(keys::levelNext, 1);
+  levelNext = readStoredCounter(world(), keys::levelNext, 1, 1);
   if (Text* t = levelText.get()) t->text = "LEVEL " + std::to_string(levelNext);
   if (level > names::kLastOrderedLayout) level = world().random().intInclusive(0, names::kRandomLayoutMax);
 }
@@ -168,7 +166,7 @@ void GameManager::resetRevive() {
 }
 
 void GameManager::readCoins() {
-  coinCount = world().prefs().getInt(keys::coin, 0);
+  coinCount = readStoredCounter(world(), keys::coin, 0, 0);
   if (Text* t = coinText.get()) t->text = std::to_string(coinCount);
 }
 

@@ -118,7 +118,7 @@ void GameManager::upgradeWithCoins(Stat stat) {
   coinCount -= p;
   prefs.setInt(keys::coin, coinCount);
   if (Text* t = coinText.get()) t->text = std::to_string(coinCount);
-  totalSpent += p;
+  totalSpent = saturatingAdd(totalSpent, p);
   prefs.setInt(keys::totalSpent, totalSpent);
   raiseStat(stat);
   runRefreshes(stat);
