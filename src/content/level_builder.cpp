@@ -48,7 +48,7 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
   GameObject& root = world.createObject(names::layout(layout.level));
   root.transform().setPosition(layout.position);
 
-  solidBox(world, "Floor", root,
+  solidBox(world, std::string(kFloorName), root,
            {{0, -kFloorThickness / 2, 0}, {layout.floorSize.x, kFloorThickness, layout.floorSize.y}});
   // The walls alone cannot hold a fighter grown into them: the floor's edges do.
   root.addComponent<ArenaBounds>(layout.floorSize);

@@ -2,7 +2,12 @@
 // Builds a level layout into the world: the root "Level" + N at the layout's
 // position with no parent, its floor, walls with their Turn180 bands, and the
 // enemy container "Enemies" with one rival per opponent.
+#include <string_view>
+
 namespace bf {
+
+// The floor's solid, by which the renderer and the simulator's floor check know it.
+inline constexpr std::string_view kFloorName = "Floor";
 
 class GameObject;
 class World;

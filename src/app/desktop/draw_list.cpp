@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -64,34 +65,50 @@ struct SightLine {
   bool blockedBy(glm::vec3 lo, glm::vec3 hi) const { return present && segmentHitsBox(eye, target, lo, hi); }
 };
 
+// A world box: a figure's solid body.
+struct Bounds {
+  glm::vec3 lo{0}, hi{0};
+};
+
+// The collider of kind T on `g` if it is solid and on.
+template <class T>
+const T* solid(const GameObject& g) {
+  const T* c = g.getComponent<T>();
+  return c && !c->isTrigger() && c->enabled() ? c : nullptr;
+}
+
 // The solid body collider on a figure's root, as a world box.
-bool bodyBounds(const GameObject& g, glm::vec3& lo, glm::vec3& hi) {
+std::optional<Bounds> bodyBounds(const GameObject& g) {
+  glm::vec3 half{0};
+  const Collider* col = nullptr;
+  if (const auto* box = solid<BoxCollider>(g)) {
+    half = box->size() * 0.5f;
+    col = box;
+  } else if (const auto* cap = solid<CapsuleCollider>(g)) {
+    half = {cap->radius(), cap->height() / 2, cap->radius()};
+    col = cap;
+  } else if (const auto* sph = solid<SphereCollider>(g)) {
+    half = glm::vec3(sph->radius());
+    col = sph;
+  } else {
+    return std::nullopt;
+  }
   const Transform& t = g.transform();
   const glm::vec3 scale = glm::abs(t.lossyScale());
-  for (Component* c : g.components()) {
-    auto* col = dynamic_cast<Collider*>(c);
-    if (!col || col->isTrigger() || !col->enabled()) continue;
-    glm::vec3 half{0};
-    if (auto* box = dynamic_cast<BoxCollider*>(col)) half = box->size() * 0.5f;
-    else if (auto* cap = dynamic_cast<CapsuleCollider*>(col)) half = {cap->radius(), cap->height() / 2, cap->radius()};
-    else if (auto* sph = dynamic_cast<SphereCollider*>(col)) half = glm::vec3(sph->radius());
-    const glm::vec3 centre = t.position() + t.rotation() * (col->center() * scale);
-    lo = centre - half * scale;
-    hi = centre + half * scale;
-    return true;
-  }
-  return false;
+  const glm::vec3 centre = t.position() + t.rotation() * (col->center() * scale);
+  return Bounds{centre - half * scale, centre + half * scale};
 }
 
 SightLine sightLine(World& world, glm::vec3 eye) {
   SightLine s;
   GameObject* player = world.findWithTag("Player");
-  glm::vec3 lo, hi;
-  if (!player || !player->activeInHierarchy() || !bodyBounds(*player, lo, hi)) return s;
+  if (!player || !player->activeInHierarchy()) return s;
+  const std::optional<Bounds> body = bodyBounds(*player);
+  if (!body) return s;
   s.present = true;
   s.player = player;
   s.eye = eye;
-  s.target = (lo + hi) * 0.5f;
+  s.target = (body->lo + body->hi) * 0.5f;
   return s;
 }
 
@@ -182,11 +199,9 @@ struct Walk {
     }
     PoseOffsets own;
     const Animator* animator = g.getComponent<Animator>();
-    if (animator && !faded && &g != sight.player) {
-      // Another figure between the camera and the player: see-through, whole.
-      glm::vec3 lo, hi;
-      faded = bodyBounds(g, lo, hi) && sight.blockedBy(lo, hi);
-    }
+    const std::optional<Bounds> body = animator ? bodyBounds(g) : std::nullopt;
+    // Another figure between the camera and the player: see-through, whole.
+    if (body && !faded && &g != sight.player) faded = sight.blockedBy(body->lo, body->hi);
     if (animator && animator->enabled()) {
       own = poseOffsets(animator->pose());
       pose = &own;
@@ -202,17 +217,16 @@ struct Walk {
       drew = true;
     }
     for (GameObject* child : g.children()) drew = visit(*child, world, pose, inModel, ring, faded) || drew;
-    if (animator && drew) shadowUnder(g);
+    if (animator && drew) shadowUnder(g, body);
     return drew;
   }
 
-  void shadowUnder(const GameObject& g) {
+  void shadowUnder(const GameObject& g, const std::optional<Bounds>& body) {
     const Transform& t = g.transform();
     // A little wider than the body; a figure without one gets a disc by its scale.
-    glm::vec3 lo, hi;
     const glm::vec3 scale = t.lossyScale();
-    const float across = bodyBounds(g, lo, hi) ? 1.5f * std::max(hi.x - lo.x, hi.z - lo.z)
-                                               : 0.3f * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float across = body ? 1.5f * std::max(body->hi.x - body->lo.x, body->hi.z - body->lo.z)
+                              : 0.3f * std::max(std::abs(scale.x), std::abs(scale.z));
     const glm::vec3 at = t.position() + glm::vec3(0, 0.03f, 0);
     list.shadows.push_back({glm::scale(glm::translate(glm::mat4(1), at), {across, 1, across}), kShadowColor});
   }

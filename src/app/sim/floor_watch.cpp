@@ -3,17 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/level_builder.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
 namespace bf::sim {
-
-namespace {
-
-// The level builder's name for the floor's solid.
-constexpr std::string_view kFloorName = "Floor";
-
-}  // namespace
 
 FloorWatch::FloorWatch(World& world) : world_(world) {}
 

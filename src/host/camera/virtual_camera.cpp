@@ -23,17 +23,20 @@ float targetHeight(const VirtualCamera& c, const GameObject& target) {
   return std::isfinite(scale) && scale > 0 ? scale * c.targetHeightPerScale : 0;
 }
 
+// cameraDistance, or more for a followed figure of height h: one fills the share
+// s of a view of vertical angle fov from h / (2 s tan(fov / 2)) away (at most:
+// the view's tilt only shortens it).
+float distanceToFrame(const VirtualCamera& c, float h) {
+  if (c.maxTargetShare <= 0) return c.cameraDistance;
+  const float halfFov = glm::radians(std::clamp(c.verticalFovDegrees, 1.0f, 179.0f)) / 2;
+  return std::max(c.cameraDistance, h / (2 * c.maxTargetShare * std::tan(halfFov)));
+}
+
 }  // namespace
 
 float VirtualCamera::framedDistance() const {
   const GameObject* target = follow.get();
-  if (!target || maxTargetShare <= 0) return cameraDistance;
-  // A figure of height h fills the share s of a view of vertical angle fov from
-  // h / (2 s tan(fov / 2)) away (at most: the view's tilt only shortens it).
-  const float h = targetHeight(*this, *target);
-  const float halfFov = glm::radians(std::clamp(verticalFovDegrees, 1.0f, 179.0f)) / 2;
-  const float needed = h / (2 * maxTargetShare * std::tan(halfFov));
-  return std::max(cameraDistance, needed);
+  return target ? distanceToFrame(*this, targetHeight(*this, *target)) : cameraDistance;
 }
 
 void VirtualCamera::awake() { CameraRig::of(world()).add(*this); }
@@ -48,8 +51,9 @@ CameraPose VirtualCamera::rawPose() const {
   p.rotation = transform().rotation();
   if (GameObject* target = follow.get()) {
     const Vec3 forward = p.rotation * Vec3(0, 0, 1);
-    const Vec3 framed = target->transform().position() + followOffset + Vec3(0, targetHeight(*this, *target) / 2, 0);
-    p.pivotDistance = framedDistance();
+    const float h = targetHeight(*this, *target);
+    const Vec3 framed = target->transform().position() + followOffset + Vec3(0, h / 2, 0);
+    p.pivotDistance = distanceToFrame(*this, h);
     p.position = framed - forward * p.pivotDistance;
   } else {
     p.position = transform().position();
