@@ -21,20 +21,22 @@ namespace bf {
 
 class ContactDelivery {
  public:
-  ContactDelivery(World& world, TriggerPairs& pairs);
+  explicit ContactDelivery(World& world);
 
   // Room for `slots` collider records; and the world's component count, by
   // which the search's answers of hears() hold until delivery.
   std::uint64_t beginStep(std::size_t slots);
-  // A component on the collider's object (in `slot`) handles onTriggerEnter.
-  // `now`: the world's component count, which a new listener changes.
-  bool hears(int slot, std::uint64_t now);
+  // A component on the object of the collider the pairs hold in `slot`
+  // handles onTriggerEnter. `now`: the world's component count, which a new
+  // listener changes.
+  bool hears(const TriggerPairs& pairs, int slot, std::uint64_t now);
   // The collider in `slot` is freed: a new one there is looked at afresh.
   void forget(std::size_t slot) {
     if (slot < hears_.size()) hears_[slot] = 0;
   }
   void clear() { delivered_.clear(); }
-  void deliver();
+  // The pairs' new contacts of this step.
+  void deliver(TriggerPairs& pairs);
   const std::vector<TriggerContact>& lastContacts() const { return delivered_; }
 
  private:
@@ -46,11 +48,10 @@ class ContactDelivery {
     int slotA, slotB;
   };
   // A new pair, to both sides' listeners.
-  void deliverPair(RankPair p);
+  void deliverPair(const TriggerPairs& pairs, RankPair p);
   bool stillTakesPart(const Ref<Collider>& c) const;
 
   World& world_;
-  TriggerPairs& pairs_;
   std::vector<TriggerContact> delivered_;
   // Per collider slot: twice the world's component count when last looked
   // at, plus one if a component on its object handles onTriggerEnter. 0: never.

@@ -86,7 +86,7 @@ void PhysicsSystem::add(Collider& c) {
 }
 
 void PhysicsSystem::remove(Collider& c) {
-  int& cslot = Access::slot(c);
+  const int cslot = Access::slot(c);
   if (cslot < 0) return;
   auto slot = static_cast<std::size_t>(cslot);
   ColliderRec& r = colliders_[slot];
@@ -105,7 +105,7 @@ void PhysicsSystem::remove(Collider& c) {
   pairs_.collidersChanged();
   r = ColliderRec{};
   freeColliders_.push_back(cslot);
-  cslot = -1;
+  Access::slot(c) = -1;
   Access::setRegistry(c, nullptr);
 }
 
@@ -161,7 +161,7 @@ void PhysicsSystem::add(RigidBody& rb) {
 }
 
 void PhysicsSystem::remove(RigidBody& rb) {
-  int& slot = Access::slot(rb);
+  const int slot = Access::slot(rb);
   if (slot < 0) return;
   BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
   for (int k : b.children) colliders_[static_cast<std::size_t>(k)].body = -1;
@@ -170,7 +170,7 @@ void PhysicsSystem::remove(RigidBody& rb) {
     if (r.anyBody == slot) r.anyBody = -1;
   freeBodies_.push_back(slot);
   b = BodyRec{};
-  slot = -1;
+  Access::slot(rb) = -1;
   Access::setRegistry(rb, nullptr);
 }
 
@@ -215,7 +215,7 @@ void PhysicsSystem::simulateSolids(float dt) {
 }
 
 void PhysicsSystem::deliverContacts() {
-  delivery_.deliver();
+  delivery_.deliver(pairs_);
   rects_.deliver();
 }
 

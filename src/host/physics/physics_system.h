@@ -87,6 +87,8 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
  private:
   using Access = detail::PhysicsAccess;
 
+  void setOff(Collider& c, bool off);
+
   // ---- the step's stages ----
   // Solids and bodies from game code to Bullet; returns whether any dynamic
   // body takes part: if none, Bullet has nothing to do.
@@ -122,7 +124,6 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
 
   // ---- the sync (pose_sync.cpp) ----
   int findBodySlot(const Collider& c) const;
-  void setOff(Collider& c, bool off);
   WorldShape worldShapeOf(const Collider& c, Quat* rotation = nullptr) const {
     const Transform& t = c.gameObject().transform();
     return worldShapeOf(c, {t.position(), t.rotation(), t.lossyScale()}, rotation);
@@ -198,7 +199,7 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
     std::size_t accepted = 0;
   };
   TriggerPairs pairs_;
-  ContactDelivery delivery_{world_, pairs_};
+  ContactDelivery delivery_{world_};
   RectContacts rects_;
 
   std::vector<ArenaBounds*> arenas_;  // in the order made

@@ -76,7 +76,7 @@ void PhysicsSystem::findTriggerPairs() {
     const std::uint32_t rank = pairs_.rankOf(i);
     assert(r.creation < (1ull << 32) && "creation order outgrew the pair key");
     pairs_.takePart(i, rank, r.collider, r.creation, r.epoch);
-    pairs_.setListening(rank, delivery_.hears(static_cast<int>(i), listensAt));
+    pairs_.setListening(rank, delivery_.hears(pairs_, static_cast<int>(i), listensAt));
     const WorldShape& w = r.shape;
     Probe& pr = probes_[i];
     pr.round = w.kind != WorldShape::Kind::Box;

@@ -37,12 +37,12 @@ void RectContacts::add(Collider2D& c) {
 }
 
 void RectContacts::remove(Collider2D& c) {
-  int& slot = Access::slot(c);
+  const int slot = Access::slot(c);
   if (slot < 0) return;
   rects_[static_cast<std::size_t>(slot)] = nullptr;
   freeRects_.push_back(slot);
   std::erase_if(pairs2D_, [&c](const Pair2D& p) { return p.a == &c || p.b == &c; });
-  slot = -1;
+  Access::slot(c) = -1;
   Access::setRegistry(c, nullptr);
 }
 
