@@ -62,7 +62,7 @@ PhysicsSystem::~PhysicsSystem() {
   }
   for (BodyRec& b : bodies_)
     if (b.rb) Access::setRegistry(*b.rb, nullptr);
-  rects_.forEach([](Collider2D& c) { Access::setRegistry(c, nullptr); });
+  rects_.detachAll();
   for (ArenaBounds* a : arenas_) Access::setRegistry(*a, nullptr);
 }
 

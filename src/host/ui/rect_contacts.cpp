@@ -46,6 +46,11 @@ void RectContacts::remove(Collider2D& c) {
   Access::setRegistry(c, nullptr);
 }
 
+void RectContacts::detachAll() {
+  for (Collider2D* c : rects_)
+    if (c) Access::setRegistry(*c, nullptr);
+}
+
 void RectContacts::findOverlaps() {
   liveRects_.clear();
   for (Collider2D* c : rects_)

@@ -15,12 +15,8 @@ class RectContacts {
  public:
   void add(Collider2D& c);
   void remove(Collider2D& c);
-  // Every rectangle still registered, for a system going away.
-  template <class F>
-  void forEach(F&& f) const {
-    for (Collider2D* c : rects_)
-      if (c) f(*c);
-  }
+  // Every rectangle still registered told it no longer is: the system goes away.
+  void detachAll();
 
   void clear() { delivered2D_.clear(); }
   void findOverlaps();
