@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 
+#include "host/world_internals.h"
 #include "platform/component.h"
 #include "platform/world.h"
 
@@ -58,7 +59,7 @@ RoutineId RoutineScheduler::start(Component& owner, Routine r) {
   e.serial = nextSerial_++;
   h.promise().scheduler = this;
   h.promise().entry = index;
-  ++owner.liveRoutines_;
+  ++WorldInternals::liveRoutines(owner);
   RoutineId id{index, e.serial};
   resume(index);
   return id;
@@ -98,7 +99,7 @@ void RoutineScheduler::release(std::uint32_t index) {
   Component* owner = e.owner;
   e = Entry{};
   free_.push_back(index);
-  --owner->liveRoutines_;
+  --WorldInternals::liveRoutines(*owner);
   // Destroying the outermost frame destroys the routines it awaits with it.
   if (root) root.destroy();
 }
@@ -125,8 +126,8 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
-  if (owner.liveRoutines_ == 0) return;
-  for (std::uint32_t i = 1; i < entries_.size() && owner.liveRoutines_ > 0; ++i) {
+  if (WorldInternals::liveRoutines(owner) == 0) return;
+  for (std::uint32_t i = 1; i < entries_.size() && WorldInternals::liveRoutines(owner) > 0; ++i) {
     if (entries_[i].serial != 0 && entries_[i].owner == &owner && !entries_[i].cancelled) cancel(i);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "host/delayed_calls.h"
 #include "host/routine_scheduler.h"
+#include "host/world_internals.h"
 #include "platform/calendar.h"
 #include "platform/frame_pool.h"
 #include "platform/log.h"
@@ -79,48 +80,6 @@ struct World::Impl {
   FrameStep step = FrameStep::Input;
 
   std::vector<std::string> contentErrors;
-};
-
-// The host's access to private parts of objects and components.
-class WorldInternals {
- public:
-  static void awaken(Component& c);
-  static void propagateActive(GameObject& g, bool active);
-  static void markDestroyed(GameObject& g);
-  static void markDestroyed(Component& c);
-  static void tearDown(GameObject& g);
-  static void tearDown(Component& c);
-  static void tagChanged(GameObject& g, const std::string& oldTag);
-  static bool keptAcrossLoads(const GameObject& g) { return g.keepAcrossLoads_; }
-  static void keepAcrossLoads(GameObject& g) { g.keepAcrossLoads_ = true; }
-  static bool readyToStart(const Component& c) {
-    return !c.destroyed_ && !c.started_ && c.awoken_ && c.enabled_ && c.object_->activeInHierarchy_;
-  }
-  static bool updatable(const Component& c) {
-    return c.started_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_;
-  }
-  static void markStarted(Component& c) { c.started_ = true; }
-  static void setTriggerReceiver(Component& c, bool triggers, bool triggers2D) {
-    c.receivesTriggers_ = triggers;
-    c.receivesTriggers2D_ = triggers2D;
-  }
-  static bool started(const Component& c) { return c.started_; }
-  static bool awoken(const Component& c) { return c.awoken_; }
-  static void setup(Component& c, World& w, GameObject& g, const ClassInfo& info, SlotTable::Id h,
-                    std::uint64_t order) {
-    c.world_ = &w;
-    c.object_ = &g;
-    c.class_ = &info;
-    c.handle_ = h;
-    c.creationOrder_ = order;
-  }
-  static void initObject(GameObject& g, SlotTable::Id h, std::uint64_t order) {
-    g.handle_ = h;
-    g.creationOrder_ = order;
-  }
-  static bool isObjectMarked(const GameObject& g) { return g.destroyed_; }
-  static std::vector<std::unique_ptr<Component>>& componentList(GameObject& g) { return g.components_; }
-  static void setParentRaw(GameObject& child, GameObject* parent);
 };
 
 // Runs a build (a template copy, a scene) with awake held back until the whole

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/handle.h"
+#include "platform/host_access.h"
 #include "platform/reflection.h"
 #include "platform/routine.h"
 #include "platform/time.h"
@@ -24,7 +25,6 @@ class Transform;
 class World;
 class Collider;
 class Collider2D;
-class WorldInternals;
 
 class Component {
  public:
@@ -81,9 +81,8 @@ class Component {
   bool call(std::string_view operation, const OpArg& arg = {});
 
  private:
-  friend class WorldInternals;
+  friend class detail::WorldInternals;
   friend class GameObject;
-  friend class RoutineScheduler;
   template <class T>
   friend class Ref;
 

@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/host_access.h"
 
 namespace bf {
 
@@ -69,7 +70,7 @@ class Transform {
   bool isChildOf(const Transform& ancestor) const;
 
  private:
-  friend class WorldInternals;
+  friend class detail::WorldInternals;
   // The world pose is kept until this transform or one above it changes. A
   // stale transform's descendants are all stale too, so marking stops early.
   void moved() {
@@ -131,7 +132,7 @@ class GameObject {
 
  private:
   friend class Transform;
-  friend class WorldInternals;
+  friend class detail::WorldInternals;
   template <class T>
   friend class Ref;
 

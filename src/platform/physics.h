@@ -12,12 +12,12 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/host_access.h"
 #include "platform/math.h"
 
 namespace bf {
 
 class RigidBody;
-class PhysicsSystem;
 
 constexpr int kLayerCount = 32;
 constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -57,13 +57,13 @@ class Collider : public Component {
   explicit Collider(Shape shape) : shape_(shape) {}
 
  private:
-  friend class PhysicsSystem;
+  friend struct detail::PhysicsAccess;
   Shape shape_;
   bool trigger_ = false;
   int layer_ = 0;
   std::uint32_t mask_ = kAllLayers;
   Vec3 center_{0, 0, 0};
-  PhysicsSystem* system_ = nullptr;
+  detail::PhysicsRegistry* system_ = nullptr;
   int slot_ = -1;           // the host's record of this collider
   std::uint32_t epoch_ = 0; // bumped on every enable: a new overlap starts
 };
@@ -187,7 +187,7 @@ class RigidBody final : public Component {
   void onDestroy() override;
 
  private:
-  friend class PhysicsSystem;
+  friend struct detail::PhysicsAccess;
   Vec3 velocity_{0, 0, 0};
   Vec3 angularVelocity_{0, 0, 0};
   Vec3 force_{0, 0, 0};  // accumulated for the coming step
@@ -199,7 +199,7 @@ class RigidBody final : public Component {
   bool confined_ = false;
   std::uint32_t blockedBy_ = 0;
   std::uint32_t slidInto_ = 0;  // moveAndSlide hits since the last step
-  PhysicsSystem* system_ = nullptr;
+  detail::PhysicsRegistry* system_ = nullptr;
   int slot_ = -1;
 };
 
@@ -222,9 +222,9 @@ class ArenaBounds final : public Component {
   void onDestroy() override;
 
  private:
-  friend class PhysicsSystem;
+  friend struct detail::PhysicsAccess;
   Vec2 size_;
-  PhysicsSystem* system_ = nullptr;
+  detail::PhysicsRegistry* system_ = nullptr;
 };
 
 // An axis-aligned rectangle of the user interface, in reference-layout pixels.
@@ -245,10 +245,10 @@ class Collider2D final : public Component {
   void onEnable() override;
 
  private:
-  friend class PhysicsSystem;
+  friend struct detail::PhysicsAccess;
   Vec2 center_;
   Vec2 size_;
-  PhysicsSystem* system_ = nullptr;
+  detail::PhysicsRegistry* system_ = nullptr;
   int slot_ = -1;
   std::uint32_t epoch_ = 0;
 };

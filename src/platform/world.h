@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/host_access.h"
 #include "platform/random.h"
 #include "platform/reflection.h"
 #include "platform/time.h"
@@ -173,7 +174,7 @@ class World {
 
  private:
   friend class GameObject;
-  friend class WorldInternals;
+  friend class detail::WorldInternals;
 
   const ClassInfo& classInfoFor(TypeId type, void (*build)(ClassInfo&));
   void processSceneLoad();

@@ -44,8 +44,8 @@ inline void PhysicsSystem::solidsNear(const Aabb& box, int self, int layer, std:
 
 SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   SlideResult out;
-  if (rb.slot_ < 0 || rb.isDestroyed() || !rb.gameObject().activeInHierarchy()) return out;
-  BodyRec& b = bodies_[static_cast<std::size_t>(rb.slot_)];
+  if (Access::slot(rb) < 0 || rb.isDestroyed() || !rb.gameObject().activeInHierarchy()) return out;
+  BodyRec& b = bodies_[static_cast<std::size_t>(Access::slot(rb))];
   Transform& tr = rb.gameObject().transform();
   // A root's world pose is its local one, as Transform gives it, without the calls.
   const bool rootBody = !rb.gameObject().parent();
@@ -55,7 +55,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   movers_.clear();
   for (int k : b.children) {
     const ColliderRec& r = colliders_[static_cast<std::size_t>(k)];
-    if (!r.collider || r.collider->trigger_ || !r.collider->isActiveAndEnabled()) continue;
+    if (!r.collider || r.collider->isTrigger() || !r.collider->isActiveAndEnabled()) continue;
     const GameObject& g = r.collider->gameObject();
     const Transform& t = g.transform();
     WorldShape& w = moverShape_;
@@ -72,7 +72,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   if (movers_.empty()) {  // nothing to collide with: it just goes, as far as the arena lets it
     Vec3 at = motion;
     ArenaPlanes arena;
-    if (rb.confined_ && arenaNow(arena)) {
+    if (rb.confined() && arenaNow(arena)) {
       ArenaReach covered;
       covered.addPoint(arena, start + at);
       at += shiftInto(arena, covered);
@@ -131,12 +131,12 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   };
 
   // A body that keeps its height moves across the ground only.
-  const bool keepHeight = rb.freezePositionY_;
+  const bool keepHeight = rb.freezePositionY();
   auto across = [keepHeight](Vec3 v) { return keepHeight ? Vec3(v.x, 0, v.z) : v; };
   Vec3 at(0);  // displacement so far
   Vec3 remaining = across(motion);
   for (int round = 0; round < kRounds; ++round) {
-    solidsNear(reach(at, at + remaining), rb.slot_, b.layer, b.mask);
+    solidsNear(reach(at, at + remaining), Access::slot(rb), b.layer, b.mask);
 
     // Out of anything it is inside of (a spawn on top of another, a growth into a wall).
     bool pushed = false;
@@ -151,7 +151,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
         }
       }
     }
-    if (pushed) solidsNear(reach(at, at + remaining), rb.slot_, b.layer, b.mask);
+    if (pushed) solidsNear(reach(at, at + remaining), Access::slot(rb), b.layer, b.mask);
     if (glm::dot(remaining, remaining) < kNoMotion * kNoMotion) break;
 
     float first = 2;
@@ -175,7 +175,7 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
       break;
     }
     at += remaining * first;
-    out.hitLayers |= layerBit(colliders_[static_cast<std::size_t>(hit)].collider->layer_);
+    out.hitLayers |= layerBit(colliders_[static_cast<std::size_t>(hit)].collider->layer());
     ++out.contacts;
     remaining *= 1 - first;
     float into = glm::dot(remaining, normal);
@@ -183,14 +183,14 @@ SlideResult PhysicsSystem::moveAndSlide(RigidBody& rb, Vec3 motion) {
   }
   // Whatever the push-outs did, it ends inside the arena.
   ArenaPlanes arena;
-  if (rb.confined_ && arenaNow(arena)) {
+  if (rb.confined() && arenaNow(arena)) {
     ArenaReach covered;
     for (const MovingCapsule& m : movers_) covered.add(arena, m.moved(at));
     at += shiftInto(arena, covered);
   }
   tr.setPosition(start + at);
   out.moved = at;
-  rb.slidInto_ |= out.hitLayers;
+  Access::slidInto(rb) |= out.hitLayers;
   return out;
 }
 

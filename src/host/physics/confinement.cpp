@@ -88,8 +88,8 @@ bool PhysicsSystem::arenaNow(ArenaPlanes& out) const {
     out.center = t.position();
     out.axis[0] = q * Vec3(1, 0, 0);
     out.axis[1] = q * Vec3(0, 0, 1);
-    out.half[0] = std::abs(a.size_.x) * s.x * 0.5f;
-    out.half[1] = std::abs(a.size_.y) * s.z * 0.5f;
+    out.half[0] = std::abs(a.size().x) * s.x * 0.5f;
+    out.half[1] = std::abs(a.size().y) * s.z * 0.5f;
     return true;
   }
   return false;
@@ -111,7 +111,7 @@ void PhysicsSystem::confineBeforeStep() {
   for (BodyRec& b : bodies_) {
     b.confinedNow = false;
     RigidBody* rb = b.rb;
-    if (!rb || !rb->confined_ || rb->isDestroyed() || !rb->gameObject().activeInHierarchy()) continue;
+    if (!rb || !rb->confined() || rb->isDestroyed() || !rb->gameObject().activeInHierarchy()) continue;
     b.confinedNow = true;
     // The sync placed this step's solid colliders where game code left them.
     ArenaReach reach;
@@ -131,11 +131,11 @@ void PhysicsSystem::confineBeforeStep() {
 void PhysicsSystem::confineAfterSolver() {
   if (!arenaOn_) return;
   for (BodyRec& b : bodies_) {
-    if (!b.confinedNow || b.rb->kinematic_) continue;  // the solver moves no kinematic body
+    if (!b.confinedNow || b.rb->isKinematic()) continue;  // the solver moves no kinematic body
     RigidBody& rb = *b.rb;
     const Vec3 at = positionOf(rb.gameObject());
     ArenaReach reach;
-    if (rb.freezeRotation_) {
+    if (rb.freezeRotation()) {
       // Its shapes moved as its position did.
       for (int k = 0; k < 2; ++k) {
         const float along = glm::dot(at - arena_.center, arena_.axis[k]);
@@ -164,20 +164,21 @@ void PhysicsSystem::moveConfined(BodyRec& b, Vec3 shift, bool afterSolver) {
   const Vec3 at = tr.position() + shift;
   tr.setPosition(at);
   for (const Vec3& n : arena_.axis) {
-    const float v = glm::dot(rb.velocity_, n);
-    if (glm::dot(shift, n) * v < 0) rb.velocity_ -= n * v;
+    const float v = glm::dot(Access::velocity(rb), n);
+    if (glm::dot(shift, n) * v < 0) Access::velocity(rb) -= n * v;
   }
   if (afterSolver) {
     btTransform t = b.body->getWorldTransform();
     t.setOrigin(btVector3(at.x, at.y, at.z));
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
-    b.body->setLinearVelocity(btVector3(rb.velocity_.x, rb.velocity_.y, rb.velocity_.z));
+    const Vec3 velocity = Access::velocity(rb);
+    b.body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
     b.writtenPos = at;
     return;  // the overlap search places a dynamic body's colliders where the solver left them
   }
   // Every collider it carries, triggers too, is tested this step where it now is.
-  const int slot = rb.slot_;
+  const int slot = Access::slot(rb);
   for (ColliderRec& r : colliders_) {
     if (!r.collider || r.anyBody != slot) continue;
     const Transform& t = r.collider->transform();

@@ -10,28 +10,29 @@ namespace bf {
 // ---- Collider ----
 
 void Collider::awake() {
-  system_ = &PhysicsSystem::of(world());
-  system_->add(*this);
+  PhysicsSystem& physics = PhysicsSystem::of(world());
+  system_ = &physics;
+  physics.add(*this);
 }
 
 void Collider::onEnable() {
   if (!system_) return;
-  epoch_ = system_->nextEpoch();
-  system_->enabled(*this);
+  epoch_ = PhysicsSystem::from(system_)->nextEpoch();
+  PhysicsSystem::from(system_)->enabled(*this);
 }
 
 void Collider::onDisable() {
-  if (system_) system_->disabled(*this);
+  if (system_) PhysicsSystem::from(system_)->disabled(*this);
 }
 
 void Collider::onDestroy() {
-  if (system_) system_->remove(*this);
+  if (system_) PhysicsSystem::from(system_)->remove(*this);
 }
 
 void Collider::setTrigger(bool on) {
   if (trigger_ == on) return;
   trigger_ = on;
-  if (system_) system_->filterChanged(*this);
+  if (system_) PhysicsSystem::from(system_)->filterChanged(*this);
 }
 
 void Collider::setLayer(int layer) {
@@ -42,13 +43,13 @@ void Collider::setLayer(int layer) {
   }
   if (layer_ == layer) return;
   layer_ = layer;
-  if (system_) system_->filterChanged(*this);
+  if (system_) PhysicsSystem::from(system_)->filterChanged(*this);
 }
 
 void Collider::setDetectMask(std::uint32_t mask) {
   if (mask_ == mask) return;
   mask_ = mask;
-  if (system_) system_->filterChanged(*this);
+  if (system_) PhysicsSystem::from(system_)->filterChanged(*this);
 }
 
 RigidBody* Collider::attachedRigidBody() const {
@@ -58,18 +59,19 @@ RigidBody* Collider::attachedRigidBody() const {
 }
 
 std::span<Collider* const> Collider::overlaps() const {
-  return system_ ? system_->overlapsOf(*this) : std::span<Collider* const>{};
+  return system_ ? PhysicsSystem::from(system_)->overlapsOf(*this) : std::span<Collider* const>{};
 }
 
 // ---- RigidBody ----
 
 void RigidBody::awake() {
-  system_ = &PhysicsSystem::of(world());
-  system_->add(*this);
+  PhysicsSystem& physics = PhysicsSystem::of(world());
+  system_ = &physics;
+  physics.add(*this);
 }
 
 void RigidBody::onDestroy() {
-  if (system_) system_->remove(*this);
+  if (system_) PhysicsSystem::from(system_)->remove(*this);
 }
 
 void RigidBody::setKinematic(bool on) {
@@ -82,7 +84,7 @@ SlideResult RigidBody::moveAndSlide(Vec3 motion) {
     world().contentError("rigid body on '" + gameObject().name() + "': moveAndSlide needs a kinematic body");
     return {};
   }
-  return system_ ? system_->moveAndSlide(*this, motion) : SlideResult{};
+  return system_ ? PhysicsSystem::from(system_)->moveAndSlide(*this, motion) : SlideResult{};
 }
 
 void RigidBody::setMass(float m) {
@@ -116,27 +118,29 @@ void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float 
 // ---- ArenaBounds ----
 
 void ArenaBounds::awake() {
-  system_ = &PhysicsSystem::of(world());
-  system_->add(*this);
+  PhysicsSystem& physics = PhysicsSystem::of(world());
+  system_ = &physics;
+  physics.add(*this);
 }
 
 void ArenaBounds::onDestroy() {
-  if (system_) system_->remove(*this);
+  if (system_) PhysicsSystem::from(system_)->remove(*this);
 }
 
 // ---- Collider2D ----
 
 void Collider2D::awake() {
-  system_ = &PhysicsSystem::of(world());
-  system_->add(*this);
+  PhysicsSystem& physics = PhysicsSystem::of(world());
+  system_ = &physics;
+  physics.add(*this);
 }
 
 void Collider2D::onEnable() {
-  if (system_) epoch_ = system_->nextEpoch();
+  if (system_) epoch_ = PhysicsSystem::from(system_)->nextEpoch();
 }
 
 void Collider2D::onDestroy() {
-  if (system_) system_->remove(*this);
+  if (system_) PhysicsSystem::from(system_)->remove(*this);
 }
 
 // ---- world settings and records ----

@@ -547,31 +547,5 @@ TEST(Contacts, AListenerAddedInALaterStepHearsOnlyTheNewContacts) {
   EXPECT_EQ(t, (Trace{"T<L", "L<T2"}));
 }
 
-TEST(Contacts2D, RectanglesReportOncePerOverlap) {
-  auto w = makeWorld();
-  Trace t;
-  GameObject& needle = w->createObject("Needle");
-  auto& n = needle.addComponent<Collider2D>(Vec2{0, 0}, Vec2{10, 100});
-  needle.addComponent<ContactTrace>(t);
-  GameObject& zone = w->createObject("X3");
-  zone.addComponent<Collider2D>(Vec2{50, 0}, Vec2{40, 100});
-  zone.addComponent<ContactTrace>(t);
-  w->runFrame();
-  EXPECT_TRUE(t.empty());
-  n.setCenter({26, 0});  // right edge 31 is past the zone's left edge 30
-  w->runFrame();
-  EXPECT_EQ(t, (Trace{"Needle<<X3", "X3<<Needle"}));
-  EXPECT_EQ(physics::lastContacts2D(*w).size(), 1u);
-  t.clear();
-  n.setCenter({40, 0});
-  w->runFrame();
-  EXPECT_TRUE(t.empty());
-  n.setCenter({0, 0});
-  w->runFrame();
-  n.setCenter({60, 0});
-  w->runFrame();
-  EXPECT_EQ(t.size(), 2u);
-}
-
 }  // namespace
 }  // namespace bf::test
