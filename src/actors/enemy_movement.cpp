@@ -2,8 +2,9 @@
 
 #include "actors/player_movement.h"
 #include "actors/shared_effects.h"
+#include "base/anim_names.h"
+#include "base/tags.h"
 #include "flow/game_manager.h"
-#include "flow/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/offscreen_indicator.h"

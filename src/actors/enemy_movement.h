@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/anim_names.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -52,7 +53,7 @@ class EnemyMovement final : public Component {
   const AudioClip* hitSound = nullptr;
   ObjectRef MainChar;
   ObjectRef ExploseDie, FlatDie, GunDie, HorDie, VerDie;
-  std::string dieSlim = "dieSlim";
+  std::string dieSlim = anim::dieSlim;
   ObjectRef Blood;
   std::vector<ObjectRef> Weapons;
   bool GhostState = false;

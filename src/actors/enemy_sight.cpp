@@ -1,8 +1,8 @@
 #include "actors/enemy_sight.h"
 
 #include "actors/enemy_movement.h"
+#include "base/tags.h"
 #include "flow/game_manager.h"
-#include "flow/tags.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 

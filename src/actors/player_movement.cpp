@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "actors/shared_effects.h"
+#include "base/anim_names.h"
+#include "base/tags.h"
 #include "flow/game_manager.h"
-#include "flow/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/input.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/anim_names.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -53,7 +54,7 @@ class PlayerMovement final : public Component {
   std::string DieAnimString;
   ObjectRef MainChar;
   ObjectRef ExploseDie, FlatDie, GunDie, HorDie, VerDie;
-  std::string dieSlim = "dieSlim";
+  std::string dieSlim = anim::dieSlim;
   const AudioClip* HitSFX = nullptr;
   std::vector<const AudioClip*> Died;
   Vec3 scaleChange{2, 2, 2};

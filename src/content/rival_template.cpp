@@ -7,11 +7,12 @@
 #include "actors/enemy_movement.h"
 #include "actors/enemy_sight.h"
 #include "actors/rival_info.h"
+#include "base/anim_names.h"
+#include "base/layers.h"
+#include "base/pref_keys.h"
+#include "base/tags.h"
 #include "content/figure_parts.h"
-#include "flow/layers.h"
-#include "flow/pref_keys.h"
 #include "flow/roles.h"
-#include "flow/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/offscreen_indicator.h"
@@ -63,26 +64,26 @@ Color skinColor(int n) {
 std::shared_ptr<const AnimatorController> rivalController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "Rival";
-  c->parameters = {{"Speed_f", ParameterKind::Float}, {"Attack", ParameterKind::Trigger}, {"Idle", ParameterKind::Trigger}};
+  c->parameters = {{anim::speedF, ParameterKind::Float}, {anim::attack, ParameterKind::Trigger}, {anim::idle, ParameterKind::Trigger}};
   AnimationClip attack{"rivalAttack", EnemyMovement::kAttackSeconds, false, {}};
   attack.events = {{0.05, "AciveWeapon"},
                    {0.25, "ActiveHitBoxAttack"},
                    {0.50, "DisableHitBoxAttack"},
                    {0.65, "DisableWeapon"}};
-  c->states = {{"Idle", {"idle", 1.2, true}},
-               {"Run", {"run", 0.6, true}},
-               {"Attack", attack},
+  c->states = {{anim::idle, {"idle", 1.2, true}},
+               {anim::run, {"run", 0.6, true}},
+               {anim::attack, attack},
                {kDieByPlayerState, {"die", 1.0, false}},
-               {"dieSlim", {"dieSlim", 1.0, false}}};
+               {anim::dieSlim, {"dieSlim", 1.0, false}}};
   // No transition leaves a death state: a trigger left set must not raise the dead.
-  c->transitions = {{"Idle", "Attack", {{"Attack", ConditionMode::If}}},
-                    {"Run", "Attack", {{"Attack", ConditionMode::If}}},
-                    {"Attack", "Idle", {}, 1.0},
-                    {"Run", "Idle", {{"Idle", ConditionMode::If}}},
-                    {"Idle", "Idle", {{"Idle", ConditionMode::If}}},
-                    {"Idle", "Run", {{"Speed_f", ConditionMode::Greater, 0.1f}}},
-                    {"Run", "Idle", {{"Speed_f", ConditionMode::Less, 0.1f}}}};
-  c->defaultState = "Idle";
+  c->transitions = {{anim::idle, anim::attack, {{anim::attack, ConditionMode::If}}},
+                    {anim::run, anim::attack, {{anim::attack, ConditionMode::If}}},
+                    {anim::attack, anim::idle, {}, 1.0},
+                    {anim::run, anim::idle, {{anim::idle, ConditionMode::If}}},
+                    {anim::idle, anim::idle, {{anim::idle, ConditionMode::If}}},
+                    {anim::idle, anim::run, {{anim::speedF, ConditionMode::Greater, 0.1f}}},
+                    {anim::run, anim::idle, {{anim::speedF, ConditionMode::Less, 0.1f}}}};
+  c->defaultState = anim::idle;
   return c;
 }
 

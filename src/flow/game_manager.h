@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/current_level.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/component.h"
@@ -19,7 +20,7 @@ namespace bf {
 
 class PlayerMovement;
 
-class GameManager final : public Component {
+class GameManager final : public Component, public LevelNumberSource {
  public:
   static constexpr const char* kClassName = "GameManager";
   static void reflect(ClassBuilder<GameManager>& b);
@@ -156,6 +157,7 @@ class GameManager final : public Component {
 
   // ---- lifecycle ----
   void awake() override;
+  int levelInPlay() const override { return level; }
   void start() override;
   void update() override;
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/layers.h"
+#include "base/tags.h"
 #include "content/figure_parts.h"
-#include "flow/layers.h"
-#include "flow/tags.h"
 #include "platform/offscreen_indicator.h"
 #include "rival_fixture.h"
 

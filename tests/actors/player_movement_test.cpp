@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/tags.h"
+#include "base/tags.h"
 #include "platform/particle_system.h"
 #include "platform/renderer.h"
 #include "player_fixture.h"

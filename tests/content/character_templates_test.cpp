@@ -7,8 +7,8 @@
 
 #include "actors/enemy_movement.h"
 #include "actors/player_movement.h"
+#include "base/roles.h"
 #include "content/rival_template.h"
-#include "flow/roles.h"
 #include "platform/animation.h"
 #include "platform/particle_system.h"
 #include "platform/physics.h"
