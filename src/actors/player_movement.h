@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/anim_names.h"
+#include "base/kill.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -109,9 +110,11 @@ class PlayerMovement final : public Component {
   void setDead(bool dead);
   Vec3 input() const;
   void playSfx(const AudioClip* clip);
-  void growKiller(GameObject* killer);
   void placePooled(const char* poolClass, Vec3 scale, Vec3 at);
   void monsterDeath();
+  // The common death, handing the kill to the level's rules (the lost level).
+  void dieByEnemy(const Kill& kill);
+  void showDeath(Death death);
   std::vector<Ref<MeshRenderer>> blurred_;
 };
 

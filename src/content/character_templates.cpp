@@ -5,7 +5,9 @@
 
 #include "actors/cinemachine_follow_this.h"
 #include "actors/player_movement.h"
+#include "actors/weapon_hit_box.h"
 #include "base/anim_names.h"
+#include "base/hit_kinds.h"
 #include "base/layers.h"
 #include "base/pref_keys.h"
 #include "base/roles.h"
@@ -30,7 +32,7 @@ using figure::part;
 struct CharacterKind {
   int role = 1;                   // 1..5 fighters, 6..9 monsters, 0 the trapper
   int type = 0;                   // TypeofthisPlayer
-  std::string_view hitBoxTag;
+  HitKind hit;  // the weapon hit box: its kind, and the tag that goes with it
   int weaponModels = 0;
   std::string_view weaponMesh = "cube";
   std::string_view dieAnim;       // monsters only
@@ -134,7 +136,8 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   pm.MainChar = mainChar;
 
   GameObject& hitBox = empty(model, "HitBox", {0, 0.9f, 0.9f});
-  hitBox.setTag(std::string(k.hitBoxTag));
+  hitBox.setTag(std::string(hitBoxTag(k.hit)));
+  hitBox.addComponent<WeaponHitBox>(k.hit);
   auto& box = hitBox.addComponent<BoxCollider>(Vec3{1.4f, 1.2f, 1.2f});
   // Its lower face on the ground: grown however big, the swing still meets the smallest opponent.
   box.setCenter({0, box.size().y / 2 - hitBox.transform().localPosition().y, 0});
@@ -194,15 +197,14 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
 }
 
 CharacterKind fighterKind(int listIndex) {
-  static constexpr std::string_view hitTags[] = {tags::playerHitBoxSword, tags::playerHitBoxAssasin,
-                                                 tags::playerHitBoxHunter, tags::playerHitBoxGun,
-                                                 tags::playerHitBoxCaptain, tags::playerHitBoxTrapper};
+  static constexpr Weapon weapons[] = {Weapon::Sword, Weapon::Assasin, Weapon::Hunter,
+                                       Weapon::Gun,   Weapon::Captain, Weapon::Trapper};
   static constexpr int models[] = {17, 17, 14, 14, 17, 14};
   static constexpr std::string_view meshes[] = {"cube", "cube", "cylinder", "cylinder", "cube", "cylinder"};
   CharacterKind k;
   k.role = listIndex < 5 ? listIndex + 1 : 0;
   k.type = listIndex < 5 ? listIndex + 1 : 6;
-  k.hitBoxTag = hitTags[listIndex];
+  k.hit = {weapons[listIndex], true};
   k.weaponModels = models[listIndex];
   k.weaponMesh = meshes[listIndex];
   return k;
@@ -251,7 +253,7 @@ void registerCharacterTemplates(World& world) {
   for (const Monster& m : monsters) {
     CharacterKind k;
     k.role = m.role;
-    k.hitBoxTag = tags::monsterSlimPlayer;
+    k.hit = {Weapon::Slime, true};
     k.dieAnim = m.dieAnim;
     k.rainbowOrLongleg = m.rainbowOrLongleg;
     k.body = m.look;

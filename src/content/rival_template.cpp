@@ -6,8 +6,10 @@
 
 #include "actors/enemy_movement.h"
 #include "actors/enemy_sight.h"
+#include "actors/weapon_hit_box.h"
 #include "actors/rival_info.h"
 #include "base/anim_names.h"
+#include "base/hit_kinds.h"
 #include "base/layers.h"
 #include "base/pref_keys.h"
 #include "base/tags.h"
@@ -31,17 +33,17 @@ using figure::part;
 // What sets one weapon kind apart, by role 1 to 5.
 struct WeaponKind {
   std::string_view list;
-  std::string_view hitBoxTag;
+  Weapon weapon;  // of the hit box, which carries the matching tag
   std::string_view weaponMesh;
   Vec3 weaponSize;
 };
 
 constexpr WeaponKind kKinds[] = {
-    {"SwordEnemy", tags::enemyHitBoxSword, "cube", {0.12f, 0.12f, 1.0f}},
-    {"AssasinEnemy", tags::enemyHitBoxAssasin, "cube", {0.08f, 0.1f, 0.5f}},
-    {"HunterEnemy", tags::enemyHitBoxHunter, "cylinder", {0.2f, 0.5f, 0.2f}},
-    {"GunEnemy", tags::enemyHitBoxGun, "cylinder", {0.16f, 0.45f, 0.16f}},
-    {"CaptainEnemy", tags::enemyHitBoxCaptain, "cube", {0.25f, 0.25f, 0.9f}},
+    {"SwordEnemy", Weapon::Sword, "cube", {0.12f, 0.12f, 1.0f}},
+    {"AssasinEnemy", Weapon::Assasin, "cube", {0.08f, 0.1f, 0.5f}},
+    {"HunterEnemy", Weapon::Hunter, "cylinder", {0.2f, 0.5f, 0.2f}},
+    {"GunEnemy", Weapon::Gun, "cylinder", {0.16f, 0.45f, 0.16f}},
+    {"CaptainEnemy", Weapon::Captain, "cube", {0.25f, 0.25f, 0.9f}},
 };
 constexpr int kWeaponVariants = 4;
 // The rivals' own protection ring: the player's rings keep their names to themselves.
@@ -152,7 +154,9 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
 
   // Directly under the root: its parent is the killer that the victim credits.
   GameObject& hitBox = empty(root, "HitboxDame", {0, 0.9f, 0.85f});
-  hitBox.setTag(std::string(kind.hitBoxTag));
+  const HitKind hitKind{kind.weapon, false};
+  hitBox.setTag(std::string(hitBoxTag(hitKind)));
+  hitBox.addComponent<WeaponHitBox>(hitKind);
   auto& hit = hitBox.addComponent<BoxCollider>(Vec3{1.2f, 1.2f, 1.1f});
   hit.setTrigger(true);
   hit.setLayer(layers::hitBox);

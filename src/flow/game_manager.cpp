@@ -128,6 +128,7 @@ void GameManager::awake() {
   shared.instance = this;
   isInstance_ = true;
   provideCurrentLevel(world(), *this, *this);
+  LevelRules::provide(world(), *this, *this);
 }
 
 void GameManager::update() {
