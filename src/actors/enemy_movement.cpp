@@ -1,5 +1,7 @@
 #include "actors/enemy_movement.h"
 
+#include <cassert>
+
 #include "actors/death_pose.h"
 #include "actors/kill_maker.h"
 #include "actors/shared_effects.h"
@@ -215,7 +217,8 @@ void EnemyMovement::killedByEnemy(const Kill& kill) {
 void EnemyMovement::killedByPlayer(const Kill& kill, GameObject& hitBox) {
   GameObject* holder = hitBox.parent();
   dieByPlayer(kill);
-  const Death death = kill.death.value_or(Death::Hunter);
+  assert(kill.death && "the player's kills always show a pose");
+  const Death death = *kill.death;
   if (death == Death::Vertical) {
     if (GameObject* d = VerDie.get(); d && holder) d->transform().lookAt(holder->transform().position());
   } else if (death == Death::Gunner) {
