@@ -168,6 +168,24 @@ TEST(EnemyMovementTest, ASwordKillerAmongTakesTheWeightButDoesNotGrowOtherBlades
   }
 }
 
+// A blade or slime that is not directly under a rival's or a monster's root has
+// nobody to credit: the template is wrong, and says so.
+TEST(EnemyMovementTest, AHitBoxAwayFromItsKillersRootIsAContentError) {
+  for (const char* tag : {"EnemyHitBoxSword", "EnemyHitBoxGun", "MonsterSlim"}) {
+    RivalFixture f({rivalAt({20, 0, 0}, 0)});
+    GameObject& stray = f.world->createObject("Stray");
+    stray.transform().setPosition(f.rival(0).transform().position());
+    GameObject& blade = f.world->createObject("Blade", &stray);
+    test::arm(blade, tag);
+    blade.transform().setLocalPosition(Vec3{0, 3.6f, 0} * kUnit);
+    auto& box = blade.addComponent<BoxCollider>(Vec3{4, 4, 4} * kUnit);
+    box.setTrigger(true);
+    box.setLayer(layers::hitBox);
+    box.setDetectMask(layerBit(layers::fighterBody));
+    EXPECT_THROW(f.world->runFrames(1), ContentError) << tag;
+  }
+}
+
 TEST(EnemyMovementTest, AWeightOneRivalGrowsARivalKiller374AndThePlayer22) {
   {
     RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
