@@ -21,9 +21,9 @@
 
 #include "app/bot/bot.h"
 #include "app/game_world.h"
+#include "base/pref_keys.h"
 #include "content/game.h"
 #include "flow/game_manager.h"
-#include "flow/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/tags.h"
+#include "base/tags.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"

@@ -1,9 +1,14 @@
 #include "actors/enemy_movement.h"
 
-#include "actors/player_movement.h"
+#include <cassert>
+
+#include "actors/death_pose.h"
+#include "actors/kill_maker.h"
 #include "actors/shared_effects.h"
-#include "flow/game_manager.h"
-#include "flow/tags.h"
+#include "actors/weapon_hit_box.h"
+#include "base/anim_names.h"
+#include "base/level_rules.h"
+#include "base/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/offscreen_indicator.h"
@@ -16,25 +21,6 @@ namespace {
 
 void show(const ObjectRef& o, bool on) {
   if (GameObject* g = o.get()) g->setActive(on);
-}
-
-bool isPlayerHitBox(const std::string& tag) {
-  return tag == tags::playerHitBoxSword || tag == tags::playerHitBoxAssasin || tag == tags::playerHitBoxHunter ||
-         tag == tags::playerHitBoxCaptain || tag == tags::playerHitBoxTrapper || tag == tags::playerHitBoxGun ||
-         tag == tags::monsterSlimPlayer;
-}
-
-bool isRivalHitBox(const std::string& tag) {
-  return tag == tags::enemyHitBoxSword || tag == tags::enemyHitBoxAssasin || tag == tags::enemyHitBoxCaptain ||
-         tag == tags::enemyHitBoxGun || tag == tags::enemyHitBoxHunter;
-}
-
-// Monsters are reached by name: their controller's kill weight is all a rival's
-// death touches of them.
-Component* monsterController(GameObject& monster) {
-  for (Component* c : monster.components())
-    if (c->classInfo().name == "MonsterMovement") return c;
-  return nullptr;
 }
 
 }  // namespace
@@ -116,9 +102,9 @@ void EnemyMovement::stepTurn() {
 }
 
 void EnemyMovement::update() {
-  GameManager* gm = GameManager::instanceIn(world());
+  LevelRules* rules = LevelRules::of(world());
   if (isThisObjectDie || lockedmove) return;
-  if (gm && gm->isGamePause) {
+  if (rules && rules->gamePaused()) {
     // Held still: a body left with its velocity would glide on while the game stands.
     setVelocity({0, 0, 0});
     return;
@@ -210,97 +196,43 @@ void EnemyMovement::onTriggerEnter(Collider& other) {
   // A dead rival is past every contact: a second blade must not lower the count
   // again nor feed a second killer.
   if (GhostState || isThisObjectDie) return;
-  const std::string& tag = other.gameObject().tag();
-  if (isRivalHitBox(tag)) {
-    killedByRival(tag, other.gameObject().parent());
-  } else if (tag == tags::monsterSlim) {
-    killedBySlime(other.gameObject().parent());
-  } else if (isPlayerHitBox(tag)) {
-    killedByPlayer(tag, other);
-  } else if (tag == tags::turn180) {
+  GameObject& o = other.gameObject();
+  if (const WeaponHitBox* hit = o.getComponent<WeaponHitBox>()) {
+    LevelRules* rules = LevelRules::of(world());
+    const std::optional<Kill> kill =
+        makeKill({gameObject(), numberOfKill, scaleChange, false}, *hit, rules && rules->playerIsMonster());
+    if (!kill) return;
+    if (kill->byPlayer) killedByPlayer(*kill, o);
+    else killedByEnemy(*kill);
+  } else if (o.compareTag(tags::turn180)) {
     DoTurn180();
   }
 }
 
-void EnemyMovement::grow(GameObject& killer, float factor) const {
-  Transform& t = killer.transform();
-  t.setLocalScale(t.localScale() + scaleChange * (static_cast<float>(numberOfKill) * factor));
+void EnemyMovement::killedByEnemy(const Kill& kill) {
+  if (kill.death) showDeath(*kill.death);
+  dieByEnemy(kill);
 }
 
-void EnemyMovement::killedByRival(const std::string& tag, GameObject* killer) {
-  EnemyMovement* k = killer ? killer->getComponent<EnemyMovement>() : nullptr;
-  if (!k) {
-    world().contentError("hit box tagged '" + tag + "' that touched rival '" + gameObject().name() +
-                         "' does not sit directly under a rival's root");
-  } else {
-    if (!(tag == tags::enemyHitBoxSword && k->isAmong)) grow(*killer, kEnemyKillerGrowth);
-    k->numberOfKill += numberOfKill;
-  }
-  if (tag == tags::enemyHitBoxSword) VerticleDie();
-  else if (tag == tags::enemyHitBoxAssasin) HorizontalDie();
-  else if (tag == tags::enemyHitBoxCaptain) CaptainDie();
-  else if (tag == tags::enemyHitBoxGun) GunnerDie();
-  else HunterDie();
-  DieByEnemy();
-}
-
-void EnemyMovement::killedBySlime(GameObject* monster) {
-  Component* m = monster ? monsterController(*monster) : nullptr;
-  const FieldInfo* weight = m ? m->classInfo().findField("numberOfKill") : nullptr;
-  if (!weight || weight->kind != FieldKind::Int) {
-    world().contentError("slime hit box that touched rival '" + gameObject().name() +
-                         "' does not sit directly under a monster's root");
-  } else {
-    grow(*monster, kEnemyKillerGrowth);
-    weight->set(*m, std::get<int>(weight->get(*m)) + numberOfKill);
-  }
-  SlimDie();
-  DieByEnemy();
-}
-
-void EnemyMovement::killedByPlayer(const std::string& tag, Collider& hitBox) {
-  GameObject* holder = hitBox.gameObject().parent();
-  GameObject* player = holder ? holder->parent() : nullptr;
-  GameManager* gm = GameManager::instanceIn(world());
-  const bool monsterPlayer = gm && gm->isPlayerMonster;
-  auto growPlayer = [&](float factor) {
-    if (player) grow(*player, factor);
-  };
-  auto blast = [&] {
+void EnemyMovement::killedByPlayer(const Kill& kill, GameObject& hitBox) {
+  GameObject* holder = hitBox.parent();
+  dieByPlayer(kill);
+  assert(kill.death && "the player's kills always show a pose");
+  const Death death = *kill.death;
+  if (death == Death::Vertical) {
+    if (GameObject* d = VerDie.get(); d && holder) d->transform().lookAt(holder->transform().position());
+  } else if (death == Death::Gunner) {
+    if (GameObject* d = GunDie.get(); d && holder) d->transform().lookAt(holder->transform().position());
+  } else if (death == Death::Slime) {
+    if (holder) transform().lookAt(holder->transform().position());
+  } else if (death == Death::Hunter) {
+    // The hunter's shot and the trap blow the rival apart.
     if (GameObject* fx = shared_effects::take(world(), "ObjectPool2")) {
       fx->transform().setPosition(transform().position());
       fx->setActive(true);
     }
-  };
-  DieByPlayer();
-  if (tag == tags::playerHitBoxSword) {
-    growPlayer(1);
-    if (GameObject* d = VerDie.get(); d && holder) d->transform().lookAt(holder->transform().position());
-    VerticleDie();
-  } else if (tag == tags::playerHitBoxAssasin) {
-    growPlayer(monsterPlayer ? kMonsterAssasinGrowth : 1);
-    HorizontalDie();
-  } else if (tag == tags::playerHitBoxHunter) {
-    growPlayer(monsterPlayer ? kMonsterHunterGrowth : 1);
-    blast();
-    HunterDie();
-  } else if (tag == tags::playerHitBoxCaptain) {
-    growPlayer(monsterPlayer ? kMonsterCaptainGrowth : 1);
-    CaptainDie();
-  } else if (tag == tags::playerHitBoxTrapper) {
-    // A thrown trap is not under the player: the grown one is found by tag.
-    if (GameObject* p = world().findWithTag(tags::player)) grow(*p, 1);
-    blast();
-    HunterDie();
-  } else if (tag == tags::playerHitBoxGun) {
-    growPlayer(1);
-    if (GameObject* d = GunDie.get(); d && holder) d->transform().lookAt(holder->transform().position());
-    GunnerDie();
-  } else {  // MonsterSlimPlayer
-    growPlayer(kSlimPlayerGrowth);
-    if (holder) transform().lookAt(holder->transform().position());
-    SlimDie();
   }
+  showDeath(death);
 }
 
 // ---- deaths ----
@@ -316,7 +248,19 @@ void EnemyMovement::bloodBurst() {
   fx->setActive(true);
 }
 
-void EnemyMovement::DieByEnemy() {
+Kill EnemyMovement::uncredited(bool byPlayer) {
+  Kill k;
+  k.victim = &gameObject();
+  k.weight = numberOfKill;
+  k.growthPerWeight = scaleChange;
+  k.byPlayer = byPlayer;
+  return k;
+}
+
+void EnemyMovement::DieByEnemy() { dieByEnemy(uncredited(false)); }
+void EnemyMovement::DieByPlayer() { dieByPlayer(uncredited(true)); }
+
+void EnemyMovement::dieByEnemy(const Kill& kill) {
   show(HitboxDame, false);
   if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
   stopAllRoutines();
@@ -325,7 +269,8 @@ void EnemyMovement::DieByEnemy() {
   show(Weapon, false);
   setKinematic(true);
   lockedmove = true;
-  if (GameManager* gm = GameManager::instanceIn(world())) gm->enemy -= 1;  // 2: no kill for the player
+  // No kill for the player: only the count falls.
+  if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
   disableMarker();
   isThisObjectDie = true;
   bloodBurst();
@@ -333,7 +278,7 @@ void EnemyMovement::DieByEnemy() {
   startRoutine(ImSoMadDisableHitBox());
 }
 
-void EnemyMovement::DieByPlayer() {
+void EnemyMovement::dieByPlayer(const Kill& kill) {
   if (Animator* a = anim.get()) a->play(DieAnimString);
   show(HitboxDame, false);
   stopAllRoutines();
@@ -341,11 +286,9 @@ void EnemyMovement::DieByPlayer() {
   show(HitboxDame, false);
   show(Weapon, false);
   setKinematic(true);
-  auto& stats = world().shared<PlayerMovement>();
-  stats.moveSpeed += static_cast<float>(numberOfKill);
-  stats.numberKill += numberOfKill;
   lockedmove = true;
-  if (GameManager* gm = GameManager::instanceIn(world())) gm->AnEnemyKilled();
+  // The player's speed and kill weight, then the count and the streak.
+  if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
   if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
   disableMarker();
   isThisObjectDie = true;
@@ -360,28 +303,15 @@ Routine EnemyMovement::ImSoMadDisableHitBox() {
   isThisObjectDie = true;
 }
 
-void EnemyMovement::VerticleDie() {
-  show(VerDie, true);
-  show(MainChar, false);
+void EnemyMovement::showDeath(Death death) {
+  showDeathPose(death, {MainChar, VerDie, HorDie, FlatDie, GunDie, ExploseDie}, anim.get(), dieSlim);
 }
-void EnemyMovement::HorizontalDie() {
-  show(HorDie, true);
-  show(MainChar, false);
-}
-void EnemyMovement::CaptainDie() {
-  show(FlatDie, true);
-  show(MainChar, false);
-}
-void EnemyMovement::GunnerDie() {
-  show(GunDie, true);
-  show(MainChar, false);
-}
-void EnemyMovement::HunterDie() {
-  show(ExploseDie, true);
-  show(MainChar, false);
-}
-void EnemyMovement::SlimDie() {
-  if (Animator* a = anim.get()) a->play(dieSlim);
-}
+
+void EnemyMovement::VerticleDie() { showDeath(Death::Vertical); }
+void EnemyMovement::HorizontalDie() { showDeath(Death::Horizontal); }
+void EnemyMovement::CaptainDie() { showDeath(Death::Captain); }
+void EnemyMovement::GunnerDie() { showDeath(Death::Gunner); }
+void EnemyMovement::HunterDie() { showDeath(Death::Hunter); }
+void EnemyMovement::SlimDie() { showDeath(Death::Slime); }
 
 }  // namespace bf

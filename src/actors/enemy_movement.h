@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/anim_names.h"
+#include "base/kill.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -17,7 +19,7 @@ class RigidBody;
 struct AudioClip;
 struct Template;
 
-class EnemyMovement final : public Component {
+class EnemyMovement final : public Component, public KillWeightHolder {
  public:
   static constexpr const char* kClassName = "EnemyMovement";
   static void reflect(ClassBuilder<EnemyMovement>& b);
@@ -52,7 +54,7 @@ class EnemyMovement final : public Component {
   const AudioClip* hitSound = nullptr;
   ObjectRef MainChar;
   ObjectRef ExploseDie, FlatDie, GunDie, HorDie, VerDie;
-  std::string dieSlim = "dieSlim";
+  std::string dieSlim = anim::dieSlim;
   ObjectRef Blood;
   std::vector<ObjectRef> Weapons;
   bool GhostState = false;
@@ -89,15 +91,22 @@ class EnemyMovement final : public Component {
   void HunterDie();
   void SlimDie();
 
+  // A rival that kills another takes over its kill weight.
+  void takeKillWeight(int weight) override { numberOfKill += weight; }
+
  private:
   void setKinematic(bool on);
   void setVelocity(Vec3 v);
   void stepTurn();
-  // The contact rows: a kill by another rival, a monster's slime, or the player.
-  void killedByRival(const std::string& tag, GameObject* killer);
-  void killedBySlime(GameObject* monster);
-  void killedByPlayer(const std::string& tag, Collider& hitBox);
-  void grow(GameObject& killer, float factor) const;
+  // A kill by another rival or a monster's slime, or by the player.
+  void killedByEnemy(const Kill& kill);
+  void killedByPlayer(const Kill& kill, GameObject& hitBox);
+  // The two deaths, each handing the kill to the level's rules.
+  void dieByEnemy(const Kill& kill);
+  void dieByPlayer(const Kill& kill);
+  // A kill that credits nobody: a booster's strike or a script's call.
+  Kill uncredited(bool byPlayer);
+  void showDeath(Death death);
   void bloodBurst();
   void disableMarker();
 };

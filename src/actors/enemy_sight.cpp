@@ -1,8 +1,8 @@
 #include "actors/enemy_sight.h"
 
 #include "actors/enemy_movement.h"
-#include "flow/game_manager.h"
-#include "flow/tags.h"
+#include "base/level_rules.h"
+#include "base/tags.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -21,8 +21,8 @@ void EnemySight::onTriggerEnter(Collider& other) {
     rival->DoAttack();
     return;
   }
-  GameManager* gm = GameManager::instanceIn(world());
-  if (!(gm && gm->isInBoost1) && seen.compareTag(tags::player)) rival->DoAttack();
+  LevelRules* rules = LevelRules::of(world());
+  if (!(rules && rules->rivalsSparePlayer()) && seen.compareTag(tags::player)) rival->DoAttack();
 }
 
 }  // namespace bf

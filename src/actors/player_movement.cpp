@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "actors/death_pose.h"
+#include "actors/kill_maker.h"
 #include "actors/shared_effects.h"
-#include "flow/game_manager.h"
-#include "flow/tags.h"
+#include "actors/weapon_hit_box.h"
+#include "base/anim_names.h"
+#include "base/level_rules.h"
+#include "base/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -26,17 +30,6 @@ Vec3 horizontalDirection(float x, float z) {
   const Vec3 v{x, 0, z};
   const float len = std::sqrt(v.x * v.x + v.z * v.z);
   return len < PlayerMovement::kStickThreshold ? Vec3{0, 0, 0} : v / len;
-}
-
-// The killer's "EnemyMovement" says, through isAmong, that it does not grow from this kill.
-bool killerIsAmong(GameObject& killer) {
-  for (Component* c : killer.components())
-    if (c->classInfo().name == "EnemyMovement")
-      if (const FieldInfo* f = c->classInfo().findField("isAmong")) {
-        const FieldValue v = f->get(*c);
-        if (const bool* b = std::get_if<bool>(&v)) return *b;
-      }
-  return false;
 }
 
 }  // namespace
@@ -118,8 +111,8 @@ Vec3 PlayerMovement::input() const {
 }
 
 void PlayerMovement::update() {
-  GameManager* gm = GameManager::instanceIn(world());
-  const bool paused = gm && gm->isGamePause;
+  LevelRules* rules = LevelRules::of(world());
+  const bool paused = rules && rules->gamePaused();
   if (isThisObjectDie) {
     curVerlo = {0, 0, 0};
     if (RigidBody* body = rb.get()) body->setVelocity({0, 0, 0});
@@ -138,7 +131,7 @@ void PlayerMovement::update() {
       MovePlayerRid();
     }
   }
-  if (gm && gm->isGameWin) {
+  if (rules && rules->gameWon()) {
     curVerlo = {0, 0, 0};
     if (RigidBody* body = rb.get()) body->setVelocity({0, 0, 0});
     lockedmove = true;
@@ -193,8 +186,8 @@ Routine PlayerMovement::waitForAnimFinsih() {
 
 void PlayerMovement::UpdateWeapon() {
   if (PlayerWeapon.empty()) return;  // monsters carry no weapon skins
-  GameManager* gm = GameManager::instanceIn(world());
-  const int i = gm ? gm->weaponIndex : 0;
+  LevelRules* rules = LevelRules::of(world());
+  const int i = rules ? rules->weaponSkin() : 0;
   if (i < 0 || i >= static_cast<int>(PlayerWeapon.size())) {
     world().contentError("character '" + gameObject().name() + "' has no weapon model " + std::to_string(i));
     return;
@@ -211,23 +204,23 @@ void PlayerMovement::EnableGh() { GhostIn = true; }
 void PlayerMovement::DisableGh() { GhostIn = false; }
 
 void PlayerMovement::Blur() {
-  GameManager* gm = GameManager::instanceIn(world());
+  LevelRules* rules = LevelRules::of(world());
   Transform* root = transform().childCount() > 0 ? transform().child(0) : nullptr;
   Transform* body = root && root->childCount() > 0 ? root->child(0) : nullptr;
-  if (!gm || !body) return;
+  if (!rules || !body) return;
   blurred_.clear();
   for (MeshRenderer* r : body->gameObject().getComponentsInChildren<MeshRenderer>(true)) blurred_.emplace_back(r);
   if (blurred_.empty()) return;
-  gm->playerMat = blurred_.front()->material();
+  rules->keptPlayerMaterial() = blurred_.front()->material();
   for (auto& r : blurred_)
-    if (MeshRenderer* m = r.get()) m->setMaterial(gm->tranMat);
+    if (MeshRenderer* m = r.get()) m->setMaterial(rules->seeThroughMaterial());
 }
 
 void PlayerMovement::NotBlur() {
-  GameManager* gm = GameManager::instanceIn(world());
-  if (!gm) return;
+  LevelRules* rules = LevelRules::of(world());
+  if (!rules) return;
   for (auto& r : blurred_)
-    if (MeshRenderer* m = r.get()) m->setMaterial(gm->playerMat);
+    if (MeshRenderer* m = r.get()) m->setMaterial(rules->keptPlayerMaterial());
 }
 
 void PlayerMovement::setActiveFailForAllDie() {
@@ -239,7 +232,7 @@ void PlayerMovement::setActiveFailForAllDie() {
   show(MainChar, true);
   if (Animator* a = anim.get()) a->play(anim::idle);
   if (auto* own = getComponent<CapsuleCollider>()) own->setEnabled(true);
-  if (GameManager* gm = GameManager::instanceIn(world())) gm->GhostIn3s();
+  if (LevelRules* rules = LevelRules::of(world())) rules->playerRevived();
 }
 
 void PlayerMovement::playSfx(const AudioClip* clip) {
@@ -271,16 +264,16 @@ void PlayerMovement::ActiveHitBoxAttack() {
   }
   const Vec3 at = slash ? slash->transform().position() : transform().position();
   const Vec3 scale = transform().localScale() * 0.25f;
-  GameManager* gm = GameManager::instanceIn(world());
+  LevelRules* rules = LevelRules::of(world());
   switch (TypeofthisPlayer) {
     case 1: placePooled("ObjectPoolSwordFx", scale, at); break;
     case 3:
-      if (gm) gm->ShakeCamera(2, 0.1f);
+      if (rules) rules->shakeCamera(2, 0.1f);
       placePooled("ObjectPoolBazzokaFX", scale, at);
       break;
     case 4: placePooled("ObjectPool3", scale, at); break;
     case 5:
-      if (gm) gm->ShakeCamera(2, 0.1f);
+      if (rules) rules->shakeCamera(2, 0.1f);
       break;
     default: break;
   }
@@ -307,47 +300,25 @@ void PlayerMovement::onTriggerEnter(Collider& other) {
   // A dead player is past every contact: a second lethal hit in the same step
   // would otherwise die again and end the level twice.
   if (GhostIn || isThisObjectDie) return;
-  const std::string& tag = other.gameObject().tag();
-  GameObject* killer = other.gameObject().parent();
-  GameManager* gm = GameManager::instanceIn(world());
-  const bool lethal = tag == tags::enemyHitBoxSword || tag == tags::enemyHitBoxAssasin ||
-                      tag == tags::enemyHitBoxGun || tag == tags::enemyHitBoxCaptain ||
-                      tag == tags::enemyHitBoxHunter || tag == tags::monsterSlim;
-  if (!lethal) return;
-  DieByEnemy();
-  if (gm && gm->isPlayerMonster) {
-    growKiller(killer);
+  const WeaponHitBox* hit = other.gameObject().getComponent<WeaponHitBox>();
+  if (!hit) return;
+  LevelRules* rules = LevelRules::of(world());
+  const int weight = world().shared<PlayerMovement>().numberKill;
+  const std::optional<Kill> kill =
+      makeKill({gameObject(), weight, scaleChange, true}, *hit, rules && rules->playerIsMonster());
+  if (!kill) return;  // the player's own weapon
+  dieByEnemy(*kill);
+  if (!kill->death) {
     monsterDeath();
     return;
   }
-  if (tag == tags::enemyHitBoxSword) {
-    if (!(killer && killerIsAmong(*killer))) growKiller(killer);
-    if (GameObject* d = VerDie.get(); d && killer) d->transform().lookAt(killer->transform().position());
-    VerticleDie();
-  } else if (tag == tags::enemyHitBoxAssasin) {
-    growKiller(killer);
-    if (GameObject* d = HorDie.get(); d && killer) d->transform().lookAt(killer->transform().position());
-    HorizontalDie();
-  } else if (tag == tags::enemyHitBoxGun) {
-    growKiller(killer);
-    GunnerDie();
-  } else if (tag == tags::enemyHitBoxCaptain) {
-    growKiller(killer);
-    CaptainDie();
-  } else if (tag == tags::enemyHitBoxHunter) {
-    growKiller(killer);
-    HunterDie();
-  } else {
-    growKiller(killer);
-    SlimDie();
+  GameObject* killer = other.gameObject().parent();
+  if (killer && *kill->death == Death::Vertical) {
+    if (GameObject* d = VerDie.get()) d->transform().lookAt(killer->transform().position());
+  } else if (killer && *kill->death == Death::Horizontal) {
+    if (GameObject* d = HorDie.get()) d->transform().lookAt(killer->transform().position());
   }
-}
-
-void PlayerMovement::growKiller(GameObject* killer) {
-  if (!killer) return;
-  const float weight = static_cast<float>(world().shared<PlayerMovement>().numberKill);
-  Transform& t = killer->transform();
-  t.setLocalScale(t.localScale() + scaleChange * weight);
+  showDeath(*kill->death);
 }
 
 void PlayerMovement::monsterDeath() {
@@ -355,6 +326,15 @@ void PlayerMovement::monsterDeath() {
 }
 
 void PlayerMovement::DieByEnemy() {
+  Kill k;
+  k.victim = &gameObject();
+  k.weight = world().shared<PlayerMovement>().numberKill;
+  k.growthPerWeight = scaleChange;
+  k.ofPlayer = true;
+  dieByEnemy(k);
+}
+
+void PlayerMovement::dieByEnemy(const Kill& kill) {
   if (GhostIn) return;
   lockedmove = true;
   curVerlo = {0, 0, 0};
@@ -369,13 +349,14 @@ void PlayerMovement::DieByEnemy() {
   if (r < static_cast<int>(Died.size())) playSfx(Died[static_cast<std::size_t>(r)]);
   const Vec3 own = transform().localScale();
   placePooled("ObjectPool", isThisRainbowAndLongleg ? Vec3{0.2f, 0.2f, 0.2f} : own * 0.25f, transform().position());
-  GameManager* gm = GameManager::instanceIn(world());
-  if (gm && gm->BloodForPlayer) {
-    GameObject& pool = world().instantiate(*gm->BloodForPlayer, &gameObject());
+  LevelRules* rules = LevelRules::of(world());
+  if (rules && rules->playerBlood()) {
+    GameObject& pool = world().instantiate(*rules->playerBlood(), &gameObject());
     if (isThisRainbowAndLongleg) pool.transform().setLocalScale(own / 1500.0f);
     bl = pool;
   }
-  if (gm) gm->GameOver();
+  // The killer's growth, then the lost level.
+  if (rules) rules->applyKill(kill);
 }
 
 Routine PlayerMovement::ImSoMadDisableHitBox() {
@@ -384,28 +365,15 @@ Routine PlayerMovement::ImSoMadDisableHitBox() {
   show(Sight, false);
 }
 
-void PlayerMovement::VerticleDie() {
-  show(VerDie, true);
-  show(MainChar, false);
+void PlayerMovement::showDeath(Death death) {
+  showDeathPose(death, {MainChar, VerDie, HorDie, FlatDie, GunDie, ExploseDie}, anim.get(), dieSlim);
 }
-void PlayerMovement::HorizontalDie() {
-  show(HorDie, true);
-  show(MainChar, false);
-}
-void PlayerMovement::GunnerDie() {
-  show(GunDie, true);
-  show(MainChar, false);
-}
-void PlayerMovement::CaptainDie() {
-  show(FlatDie, true);
-  show(MainChar, false);
-}
-void PlayerMovement::HunterDie() {
-  show(ExploseDie, true);
-  show(MainChar, false);
-}
-void PlayerMovement::SlimDie() {
-  if (Animator* a = anim.get()) a->play(dieSlim);
-}
+
+void PlayerMovement::VerticleDie() { showDeath(Death::Vertical); }
+void PlayerMovement::HorizontalDie() { showDeath(Death::Horizontal); }
+void PlayerMovement::GunnerDie() { showDeath(Death::Gunner); }
+void PlayerMovement::CaptainDie() { showDeath(Death::Captain); }
+void PlayerMovement::HunterDie() { showDeath(Death::Hunter); }
+void PlayerMovement::SlimDie() { showDeath(Death::Slime); }
 
 }  // namespace bf

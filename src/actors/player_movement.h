@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/anim_names.h"
+#include "base/kill.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -53,7 +55,7 @@ class PlayerMovement final : public Component {
   std::string DieAnimString;
   ObjectRef MainChar;
   ObjectRef ExploseDie, FlatDie, GunDie, HorDie, VerDie;
-  std::string dieSlim = "dieSlim";
+  std::string dieSlim = anim::dieSlim;
   const AudioClip* HitSFX = nullptr;
   std::vector<const AudioClip*> Died;
   Vec3 scaleChange{2, 2, 2};
@@ -108,9 +110,11 @@ class PlayerMovement final : public Component {
   void setDead(bool dead);
   Vec3 input() const;
   void playSfx(const AudioClip* clip);
-  void growKiller(GameObject* killer);
   void placePooled(const char* poolClass, Vec3 scale, Vec3 at);
   void monsterDeath();
+  // The common death, handing the kill to the level's rules (the lost level).
+  void dieByEnemy(const Kill& kill);
+  void showDeath(Death death);
   std::vector<Ref<MeshRenderer>> blurred_;
 };
 

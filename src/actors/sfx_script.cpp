@@ -1,6 +1,6 @@
 #include "actors/sfx_script.h"
 
-#include "flow/game_manager.h"
+#include "base/level_rules.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
 
@@ -52,7 +52,7 @@ void SfxScript::playSoundByScript(const std::string& clip) {
 
 void SfxScript::ClickSound() {
   playSoundByScript(Click);
-  if (GameManager* gm = GameManager::instanceIn(world())) gm->ClickHaptic();
+  if (LevelRules* rules = LevelRules::of(world())) rules->clickFeedback();
 }
 
 void SfxScript::StartGameSFX() {

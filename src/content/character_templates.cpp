@@ -5,11 +5,14 @@
 
 #include "actors/cinemachine_follow_this.h"
 #include "actors/player_movement.h"
+#include "actors/weapon_hit_box.h"
+#include "base/anim_names.h"
+#include "base/hit_kinds.h"
+#include "base/layers.h"
+#include "base/pref_keys.h"
+#include "base/roles.h"
+#include "base/tags.h"
 #include "content/figure_parts.h"
-#include "flow/layers.h"
-#include "flow/pref_keys.h"
-#include "flow/roles.h"
-#include "flow/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/particle_system.h"
@@ -29,7 +32,7 @@ using figure::part;
 struct CharacterKind {
   int role = 1;                   // 1..5 fighters, 6..9 monsters, 0 the trapper
   int type = 0;                   // TypeofthisPlayer
-  std::string_view hitBoxTag;
+  HitKind hit;  // the weapon hit box: its kind, and the tag that goes with it
   int weaponModels = 0;
   std::string_view weaponMesh = "cube";
   std::string_view dieAnim;       // monsters only
@@ -59,10 +62,10 @@ std::shared_ptr<const AnimatorController> characterController(std::string name, 
                                                                std::string_view dieAnim) {
   auto c = std::make_shared<AnimatorController>();
   c->name = std::move(name);
-  c->parameters = {{"Speed_f", ParameterKind::Float},
-                   {"AtkSpeed", ParameterKind::Float, 2},
-                   {"Attack", ParameterKind::Trigger},
-                   {"Idle", ParameterKind::Trigger}};
+  c->parameters = {{anim::speedF, ParameterKind::Float},
+                   {anim::atkSpeed, ParameterKind::Float, 2},
+                   {anim::attack, ParameterKind::Trigger},
+                   {anim::idle, ParameterKind::Trigger}};
   AnimationClip attack{"attack", 1.0, false, {}};
   attack.events = {{0.05, "AciveWeapon"},
                    {0.35, "ActiveHitBoxAttack"},
@@ -72,18 +75,18 @@ std::shared_ptr<const AnimatorController> characterController(std::string name, 
     attack.events.push_back({0.10, "ActiveTrapper"});
     attack.events.push_back({0.50, "TrapOut"});
   }
-  c->states = {{"Idle", {"idle", 1.2, true}},
-               {"Run", {"run", 0.6, true}},
-               {"Attack", attack, 1, "AtkSpeed"},
-               {"victory_2", {"victory", 1.5, true}},
-               {"dieSlim", {"dieSlim", 1.0, false}}};
+  c->states = {{anim::idle, {"idle", 1.2, true}},
+               {anim::run, {"run", 0.6, true}},
+               {anim::attack, attack, 1, anim::atkSpeed},
+               {anim::victory2, {"victory", 1.5, true}},
+               {anim::dieSlim, {"dieSlim", 1.0, false}}};
   if (!dieAnim.empty()) c->states.push_back({std::string(dieAnim), {std::string(dieAnim), 1.2, false}});
-  c->transitions = {{"", "Attack", {{"Attack", ConditionMode::If}}},
-                    {"Attack", "Idle", {}, 1.0},
-                    {"Idle", "Run", {{"Speed_f", ConditionMode::Greater, 0.1f}}},
-                    {"Run", "Idle", {{"Speed_f", ConditionMode::Less, 0.1f}}},
-                    {"", "Idle", {{"Idle", ConditionMode::If}}, std::nullopt, false}};
-  c->defaultState = "Idle";
+  c->transitions = {{"", anim::attack, {{anim::attack, ConditionMode::If}}},
+                    {anim::attack, anim::idle, {}, 1.0},
+                    {anim::idle, anim::run, {{anim::speedF, ConditionMode::Greater, 0.1f}}},
+                    {anim::run, anim::idle, {{anim::speedF, ConditionMode::Less, 0.1f}}},
+                    {"", anim::idle, {{anim::idle, ConditionMode::If}}, std::nullopt, false}};
+  c->defaultState = anim::idle;
   return c;
 }
 
@@ -117,7 +120,7 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   pm.roleNumber = k.role;
   pm.TypeofthisPlayer = k.type;
   pm.isThisRainbowAndLongleg = k.rainbowOrLongleg;
-  pm.DieAnimString = k.dieAnim.empty() ? std::string("dieSlim") : std::string(k.dieAnim);
+  pm.DieAnimString = k.dieAnim.empty() ? std::string(anim::dieSlim) : std::string(k.dieAnim);
   pm.anim = animator;
   pm.rb = body;
   Audio& audio = Audio::of(w);
@@ -133,7 +136,8 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
   pm.MainChar = mainChar;
 
   GameObject& hitBox = empty(model, "HitBox", {0, 0.9f, 0.9f});
-  hitBox.setTag(std::string(k.hitBoxTag));
+  hitBox.setTag(std::string(hitBoxTag(k.hit)));
+  hitBox.addComponent<WeaponHitBox>(k.hit);
   auto& box = hitBox.addComponent<BoxCollider>(Vec3{1.4f, 1.2f, 1.2f});
   // Its lower face on the ground: grown however big, the swing still meets the smallest opponent.
   box.setCenter({0, box.size().y / 2 - hitBox.transform().localPosition().y, 0});
@@ -193,15 +197,14 @@ void buildCharacter(GameObject& root, const CharacterKind& k) {
 }
 
 CharacterKind fighterKind(int listIndex) {
-  static constexpr std::string_view hitTags[] = {tags::playerHitBoxSword, tags::playerHitBoxAssasin,
-                                                 tags::playerHitBoxHunter, tags::playerHitBoxGun,
-                                                 tags::playerHitBoxCaptain, tags::playerHitBoxTrapper};
+  static constexpr Weapon weapons[] = {Weapon::Sword, Weapon::Assasin, Weapon::Hunter,
+                                       Weapon::Gun,   Weapon::Captain, Weapon::Trapper};
   static constexpr int models[] = {17, 17, 14, 14, 17, 14};
   static constexpr std::string_view meshes[] = {"cube", "cube", "cylinder", "cylinder", "cube", "cylinder"};
   CharacterKind k;
   k.role = listIndex < 5 ? listIndex + 1 : 0;
   k.type = listIndex < 5 ? listIndex + 1 : 6;
-  k.hitBoxTag = hitTags[listIndex];
+  k.hit = {weapons[listIndex], true};
   k.weaponModels = models[listIndex];
   k.weaponMesh = meshes[listIndex];
   return k;
@@ -250,7 +253,7 @@ void registerCharacterTemplates(World& world) {
   for (const Monster& m : monsters) {
     CharacterKind k;
     k.role = m.role;
-    k.hitBoxTag = tags::monsterSlimPlayer;
+    k.hit = {Weapon::Slime, true};
     k.dieAnim = m.dieAnim;
     k.rainbowOrLongleg = m.rainbowOrLongleg;
     k.body = m.look;

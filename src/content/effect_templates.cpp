@@ -3,8 +3,8 @@
 #include <string>
 
 #include "actors/auto_disable_particle.h"
+#include "base/scene_names.h"
 #include "content/figure_parts.h"
-#include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/particle_system.h"
 #include "platform/renderer.h"

@@ -1,11 +1,11 @@
 #include "content/game.h"
 
+#include "base/scene_names.h"
 #include "content/character_templates.h"
 #include "content/file_level_source.h"
 #include "content/game_scene.h"
 #include "content/loading_scene.h"
 #include "flow/game_manager.h"
-#include "flow/tags.h"
 #include "platform/world.h"
 #include "services/persistent_services.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/scene_names.h"
 #include "services/ad_settings.h"
 
 namespace bf {
@@ -27,6 +28,6 @@ struct GameSettings {
 void installGame(World& world, const GameSettings& settings);
 // Starts the app: the services that live across scene loads, then `firstScene`
 // ("Loading", or "GameScene" straight away).
-void launchGame(World& world, std::string_view firstScene = "Loading");
+void launchGame(World& world, std::string_view firstScene = names::loadingScene);
 
 }  // namespace bf

@@ -1,14 +1,14 @@
 #include "content/game_scene.h"
 
+#include "base/tags.h"
 #include "content/character_templates.h"
 #include "content/figure_parts.h"
 #include "content/game.h"
 #include "content/game_scene_parts.h"
-#include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/math.h"
 #include "platform/joystick.h"
+#include "platform/math.h"
 #include "platform/render_settings.h"
 
 namespace bf {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "actors/enemy_movement.h"
+#include "base/layers.h"
+#include "base/scene_names.h"
+#include "base/tags.h"
 #include "content/level_layout.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
-#include "flow/layers.h"
-#include "flow/tags.h"
 #include "flow/total_en_count.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/physics.h"

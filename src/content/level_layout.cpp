@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "base/scene_names.h"
+
 namespace bf {
 namespace {
 
@@ -305,7 +307,7 @@ class Reader {
 }  // namespace
 
 std::filesystem::path levelLayoutPath(const std::filesystem::path& levelsDir, int n) {
-  return levelsDir / ("Level" + std::to_string(n) + ".json");
+  return levelsDir / (names::layout(n) + ".json");
 }
 
 LevelLoadResult parseLevelLayout(const std::string& text, const std::string& file, int n) {

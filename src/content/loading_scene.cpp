@@ -1,6 +1,6 @@
 #include "content/loading_scene.h"
 
-#include "flow/tags.h"
+#include "base/scene_names.h"
 #include "platform/world.h"
 
 namespace bf {

@@ -6,12 +6,15 @@
 
 #include "actors/enemy_movement.h"
 #include "actors/enemy_sight.h"
+#include "actors/weapon_hit_box.h"
 #include "actors/rival_info.h"
+#include "base/anim_names.h"
+#include "base/hit_kinds.h"
+#include "base/layers.h"
+#include "base/pref_keys.h"
+#include "base/tags.h"
 #include "content/figure_parts.h"
-#include "flow/layers.h"
-#include "flow/pref_keys.h"
 #include "flow/roles.h"
-#include "flow/tags.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/offscreen_indicator.h"
@@ -30,17 +33,17 @@ using figure::part;
 // What sets one weapon kind apart, by role 1 to 5.
 struct WeaponKind {
   std::string_view list;
-  std::string_view hitBoxTag;
+  Weapon weapon;  // of the hit box, which carries the matching tag
   std::string_view weaponMesh;
   Vec3 weaponSize;
 };
 
 constexpr WeaponKind kKinds[] = {
-    {"SwordEnemy", tags::enemyHitBoxSword, "cube", {0.12f, 0.12f, 1.0f}},
-    {"AssasinEnemy", tags::enemyHitBoxAssasin, "cube", {0.08f, 0.1f, 0.5f}},
-    {"HunterEnemy", tags::enemyHitBoxHunter, "cylinder", {0.2f, 0.5f, 0.2f}},
-    {"GunEnemy", tags::enemyHitBoxGun, "cylinder", {0.16f, 0.45f, 0.16f}},
-    {"CaptainEnemy", tags::enemyHitBoxCaptain, "cube", {0.25f, 0.25f, 0.9f}},
+    {"SwordEnemy", Weapon::Sword, "cube", {0.12f, 0.12f, 1.0f}},
+    {"AssasinEnemy", Weapon::Assasin, "cube", {0.08f, 0.1f, 0.5f}},
+    {"HunterEnemy", Weapon::Hunter, "cylinder", {0.2f, 0.5f, 0.2f}},
+    {"GunEnemy", Weapon::Gun, "cylinder", {0.16f, 0.45f, 0.16f}},
+    {"CaptainEnemy", Weapon::Captain, "cube", {0.25f, 0.25f, 0.9f}},
 };
 constexpr int kWeaponVariants = 4;
 // The rivals' own protection ring: the player's rings keep their names to themselves.
@@ -63,26 +66,26 @@ Color skinColor(int n) {
 std::shared_ptr<const AnimatorController> rivalController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "Rival";
-  c->parameters = {{"Speed_f", ParameterKind::Float}, {"Attack", ParameterKind::Trigger}, {"Idle", ParameterKind::Trigger}};
+  c->parameters = {{anim::speedF, ParameterKind::Float}, {anim::attack, ParameterKind::Trigger}, {anim::idle, ParameterKind::Trigger}};
   AnimationClip attack{"rivalAttack", EnemyMovement::kAttackSeconds, false, {}};
   attack.events = {{0.05, "AciveWeapon"},
                    {0.25, "ActiveHitBoxAttack"},
                    {0.50, "DisableHitBoxAttack"},
                    {0.65, "DisableWeapon"}};
-  c->states = {{"Idle", {"idle", 1.2, true}},
-               {"Run", {"run", 0.6, true}},
-               {"Attack", attack},
+  c->states = {{anim::idle, {"idle", 1.2, true}},
+               {anim::run, {"run", 0.6, true}},
+               {anim::attack, attack},
                {kDieByPlayerState, {"die", 1.0, false}},
-               {"dieSlim", {"dieSlim", 1.0, false}}};
+               {anim::dieSlim, {"dieSlim", 1.0, false}}};
   // No transition leaves a death state: a trigger left set must not raise the dead.
-  c->transitions = {{"Idle", "Attack", {{"Attack", ConditionMode::If}}},
-                    {"Run", "Attack", {{"Attack", ConditionMode::If}}},
-                    {"Attack", "Idle", {}, 1.0},
-                    {"Run", "Idle", {{"Idle", ConditionMode::If}}},
-                    {"Idle", "Idle", {{"Idle", ConditionMode::If}}},
-                    {"Idle", "Run", {{"Speed_f", ConditionMode::Greater, 0.1f}}},
-                    {"Run", "Idle", {{"Speed_f", ConditionMode::Less, 0.1f}}}};
-  c->defaultState = "Idle";
+  c->transitions = {{anim::idle, anim::attack, {{anim::attack, ConditionMode::If}}},
+                    {anim::run, anim::attack, {{anim::attack, ConditionMode::If}}},
+                    {anim::attack, anim::idle, {}, 1.0},
+                    {anim::run, anim::idle, {{anim::idle, ConditionMode::If}}},
+                    {anim::idle, anim::idle, {{anim::idle, ConditionMode::If}}},
+                    {anim::idle, anim::run, {{anim::speedF, ConditionMode::Greater, 0.1f}}},
+                    {anim::run, anim::idle, {{anim::speedF, ConditionMode::Less, 0.1f}}}};
+  c->defaultState = anim::idle;
   return c;
 }
 
@@ -151,7 +154,9 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
 
   // Directly under the root: its parent is the killer that the victim credits.
   GameObject& hitBox = empty(root, "HitboxDame", {0, 0.9f, 0.85f});
-  hitBox.setTag(std::string(kind.hitBoxTag));
+  const HitKind hitKind{kind.weapon, false};
+  hitBox.setTag(std::string(hitBoxTag(hitKind)));
+  hitBox.addComponent<WeaponHitBox>(hitKind);
   auto& hit = hitBox.addComponent<BoxCollider>(Vec3{1.2f, 1.2f, 1.1f});
   hit.setTrigger(true);
   hit.setLayer(layers::hitBox);

@@ -1,20 +1,15 @@
 // GameManager: its record by name, the single-instance rule and the per-frame loop.
 #include "flow/game_manager.h"
 
-#include "flow/current_level.h"
-#include "flow/pref_keys.h"
+#include "base/current_level.h"
+#include "base/pref_keys.h"
+#include "base/tags.h"
 #include "flow/stored_index.h"
-#include "flow/tags.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace bf {
-
-int currentLevel(World& world) {
-  const GameManager* gm = GameManager::instanceIn(world);
-  return gm ? gm->level : 0;
-}
 
 void GameManager::reflect(ClassBuilder<GameManager>& b) {
   b.field("isGameEnd", &GameManager::isGameEnd)
@@ -132,6 +127,8 @@ void GameManager::awake() {
   }
   shared.instance = this;
   isInstance_ = true;
+  provideCurrentLevel(world(), *this, *this);
+  LevelRules::provide(world(), *this, *this);
 }
 
 void GameManager::update() {

@@ -1,10 +1,13 @@
 #pragma once
-// The controller of one level: the hub every other component of the level scene
-// reaches through the class-wide `instance`. Its operations are split by topic
-// across game_manager_*.cpp.
+// The controller of one level. Actors reach it as the level's rules
+// (base/level_rules.h), services as the level number's source; the scene's
+// buttons and scripts through the class-wide `instance`. Its operations are
+// split by topic across game_manager_*.cpp.
 #include <string>
 #include <vector>
 
+#include "base/current_level.h"
+#include "base/level_rules.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/component.h"
@@ -19,7 +22,7 @@ namespace bf {
 
 class PlayerMovement;
 
-class GameManager final : public Component {
+class GameManager final : public Component, public LevelNumberSource, public LevelRules {
  public:
   static constexpr const char* kClassName = "GameManager";
   static void reflect(ClassBuilder<GameManager>& b);
@@ -156,6 +159,7 @@ class GameManager final : public Component {
 
   // ---- lifecycle ----
   void awake() override;
+  int levelInPlay() const override { return level; }
   void start() override;
   void update() override;
 
@@ -205,6 +209,20 @@ class GameManager final : public Component {
   Routine StartingIn3();
   // The player's controller among the children of PlayerInitiate, or nullptr.
   PlayerMovement* playerMovement() const;
+
+  // ---- the level's rules, as actors see them ----
+  bool gamePaused() const override { return isGamePause; }
+  bool gameWon() const override { return isGameWin; }
+  bool playerIsMonster() const override { return isPlayerMonster; }
+  bool rivalsSparePlayer() const override { return isInBoost1; }
+  int weaponSkin() const override { return weaponIndex; }
+  const Template* playerBlood() const override { return BloodForPlayer; }
+  const Material& seeThroughMaterial() const override { return tranMat; }
+  Material& keptPlayerMaterial() override { return playerMat; }
+  void applyKill(const Kill& kill) override;
+  void shakeCamera(float intensity, float seconds) override { ShakeCamera(intensity, seconds); }
+  void playerRevived() override { GhostIn3s(); }
+  void clickFeedback() override { ClickHaptic(); }
 
   // ---- kills and level end ----
   void AnEnemyKilled();

@@ -1,7 +1,7 @@
 // GameManager: haptics through the one vibration switch, camera shake, pause,
 // the vibration toggle and the rate-us panel.
+#include "base/pref_keys.h"
 #include "flow/game_manager.h"
-#include "flow/pref_keys.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 #include "platform/url_opener.h"

@@ -3,10 +3,12 @@
 #include "actors/player_movement.h"
 #include "actors/sfx_script.h"
 #include "actors/shared_effects.h"
+#include "base/kill.h"
+#include "base/placements.h"
+#include "base/pref_keys.h"
+#include "base/scene_names.h"
 #include "flow/game_manager.h"
-#include "flow/pref_keys.h"
 #include "flow/stored_index.h"
-#include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -44,6 +46,23 @@ void pauseMusic(World& w) {
 }  // namespace
 
 // ---- kills ----
+
+void GameManager::applyKill(const Kill& kill) {
+  if (kill.killer && kill.growth != 0) {
+    Transform& t = kill.killer->transform();
+    t.setLocalScale(t.localScale() + kill.growthPerWeight * (static_cast<float>(kill.weight) * kill.growth));
+  }
+  if (kill.byPlayer) {
+    auto& stats = world().shared<PlayerMovement>();
+    stats.moveSpeed += static_cast<float>(kill.weight);
+    stats.numberKill += kill.weight;
+  } else if (kill.takesWeight) {
+    kill.takesWeight->takeKillWeight(kill.weight);
+  }
+  if (kill.ofPlayer) GameOver();
+  else if (kill.byPlayer) AnEnemyKilled();
+  else enemy -= 1;  // no kill for the player
+}
 
 void GameManager::AnEnemyKilled() {
   enemy -= 1;

@@ -2,9 +2,9 @@
 // rewarded video, the start of play, the ghost time and the countdown.
 #include "actors/player_movement.h"
 #include "actors/shared_effects.h"
+#include "base/placements.h"
 #include "flow/game_manager.h"
 #include "flow/roles.h"
-#include "flow/tags.h"
 #include "platform/audio.h"
 #include "platform/ui_button.h"
 #include "services/ads_controller.h"

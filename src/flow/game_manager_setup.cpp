@@ -1,11 +1,11 @@
 // GameManager: the level set-up, in its order, and the upgrade tables.
 #include "actors/player_movement.h"
+#include "base/pref_keys.h"
+#include "base/scene_names.h"
 #include "flow/game_manager.h"
 #include "flow/level_source.h"
-#include "flow/pref_keys.h"
 #include "flow/roles.h"
 #include "flow/stored_index.h"
-#include "flow/tags.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render_settings.h"

@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "actors/player_movement.h"
+#include "base/placements.h"
+#include "base/pref_keys.h"
 #include "flow/game_manager.h"
-#include "flow/pref_keys.h"
 #include "flow/stored_index.h"
-#include "flow/tags.h"
 #include "platform/prefs.h"
 #include "services/ads_controller.h"
 

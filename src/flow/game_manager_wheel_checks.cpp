@@ -1,6 +1,6 @@
 // GameManager: the lucky wheel's one-time prize flags, switching each sector's artwork.
+#include "base/pref_keys.h"
 #include "flow/game_manager.h"
-#include "flow/pref_keys.h"
 #include "platform/prefs.h"
 
 namespace bf {

@@ -1,14 +1,12 @@
 #pragma once
-// Role numbers 1 to 9: fighter roles with weapons (1-5) and monster roles (6-9),
-// with the labels shown on the role screen and their display colours.
+// The roles (numbers in base/roles.h) with the labels shown on the role screen
+// and their display colours.
 #include <array>
 #include <string_view>
 
-namespace bf::roles {
+#include "base/roles.h"
 
-inline constexpr int kFirst = 1;
-inline constexpr int kLastFighter = 5;
-inline constexpr int kLast = 9;
+namespace bf::roles {
 
 struct RoleInfo {
   int number;
@@ -31,6 +29,5 @@ inline constexpr std::array<RoleInfo, 9> kRoles{{
 
 // The role's entry; role numbers outside 1..9 are a bug of ours.
 const RoleInfo& info(int role);
-inline bool isMonster(int role) { return role > kLastFighter; }
 
 }  // namespace bf::roles

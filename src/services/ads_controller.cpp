@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "flow/current_level.h"
-#include "flow/pref_keys.h"
+#include "base/current_level.h"
+#include "base/pref_keys.h"
 #include "platform/attribution.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -1,7 +1,7 @@
 #include "services/firebase_analytics_controller.h"
 
-#include "flow/current_level.h"
-#include "flow/pref_keys.h"
+#include "base/current_level.h"
+#include "base/pref_keys.h"
 #include "platform/prefs.h"
 
 namespace bf {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/pref_keys.h"
+#include "base/pref_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/world.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/tags.h"
+#include "base/tags.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 

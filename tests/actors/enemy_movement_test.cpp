@@ -4,10 +4,11 @@
 
 #include <cmath>
 
+#include "base/layers.h"
+#include "base/tags.h"
 #include "content/figure_parts.h"
-#include "flow/layers.h"
-#include "flow/tags.h"
 #include "platform/offscreen_indicator.h"
+#include "armed_hit_box.h"
 #include "rival_fixture.h"
 
 namespace bf {
@@ -48,12 +49,12 @@ void expectModel(EnemyMovement& v, const char* model, const std::string& what) {
   EXPECT_EQ(active(v.MainChar), model == nullptr) << what;
 }
 
-// A monster as far as a rival's death reaches it: a root whose controller keeps a
-// kill weight, and its slime hit box just under it.
-class MonsterMovement final : public Component {
+// A monster as far as a rival's death reaches it: a root whose controller takes
+// the kill weight, and its slime hit box just under it.
+class MonsterMovement final : public Component, public KillWeightHolder {
  public:
   static constexpr const char* kClassName = "MonsterMovement";
-  static void reflect(ClassBuilder<MonsterMovement>& b) { b.field("numberOfKill", &MonsterMovement::numberOfKill); }
+  void takeKillWeight(int weight) override { numberOfKill += weight; }
   int numberOfKill = 1;
 };
 
@@ -69,7 +70,7 @@ Monster monsterAt(World& w, Vec3 at) {
   root.transform().setPosition(at);
   auto& m = root.addComponent<MonsterMovement>();
   GameObject& slime = w.createObject("Slime", &root);
-  slime.setTag(std::string(tags::monsterSlim));
+  test::arm(slime, tags::monsterSlim);
   slime.transform().setLocalPosition(Vec3{0, 3.6f, 3.4f} * kUnit);
   auto& box = slime.addComponent<BoxCollider>(Vec3{4.8f, 4.8f, 4.4f} * kUnit);
   box.setTrigger(true);
@@ -121,7 +122,7 @@ TEST_P(EnemyKills, TheKillerGrowsAndTakesTheWeightAndOnlyTheCountFalls) {
   } else {
     EnemyMovement& k = f.rival(0);
     k.numberOfKill = 3;
-    k.HitboxDame->setTag(c.tag);
+    test::arm(*k.HitboxDame, c.tag);
     k.ActiveHitBoxAttack();
     killer = &k.gameObject();
     killerScale = 4;
@@ -158,12 +159,30 @@ TEST(EnemyMovementTest, ASwordKillerAmongTakesTheWeightButDoesNotGrowOtherBlades
     RivalFixture f({rivalAt({20, 0, 0}, 0, 1, true), rivalAt({20, 0, 4 * kUnit}, 180)});
     EnemyMovement& k = f.rival(0);
     ASSERT_TRUE(k.isAmong) << "the layout's flag reaches the rival";
-    k.HitboxDame->setTag(tag);
+    test::arm(*k.HitboxDame, tag);
     k.ActiveHitBoxAttack();
     f.world->runFrames(1);
     EXPECT_TRUE(f.rival(1).isThisObjectDie) << tag;
     EXPECT_EQ(k.numberOfKill, 2) << tag;
     expectScale(k.gameObject(), std::string(tag) == tags::enemyHitBoxSword ? 4 : 4 + 3.74f, tag);
+  }
+}
+
+// A blade or slime that is not directly under a rival's or a monster's root has
+// nobody to credit: the template is wrong, and says so.
+TEST(EnemyMovementTest, AHitBoxAwayFromItsKillersRootIsAContentError) {
+  for (const char* tag : {"EnemyHitBoxSword", "EnemyHitBoxGun", "MonsterSlim"}) {
+    RivalFixture f({rivalAt({20, 0, 0}, 0)});
+    GameObject& stray = f.world->createObject("Stray");
+    stray.transform().setPosition(f.rival(0).transform().position());
+    GameObject& blade = f.world->createObject("Blade", &stray);
+    test::arm(blade, tag);
+    blade.transform().setLocalPosition(Vec3{0, 3.6f, 0} * kUnit);
+    auto& box = blade.addComponent<BoxCollider>(Vec3{4, 4, 4} * kUnit);
+    box.setTrigger(true);
+    box.setLayer(layers::hitBox);
+    box.setDetectMask(layerBit(layers::fighterBody));
+    EXPECT_THROW(f.world->runFrames(1), ContentError) << tag;
   }
 }
 
@@ -177,7 +196,7 @@ TEST(EnemyMovementTest, AWeightOneRivalGrowsARivalKiller374AndThePlayer22) {
   }
   {
     RivalFixture f({rivalAt({0, 0, 4.5f * kUnit}, 180)});
-    f.pm().HitBox->setTag(std::string(tags::playerHitBoxSword));
+    test::arm(*f.pm().HitBox, tags::playerHitBoxSword);
     f.pm().HitBox->setActive(true);
     f.world->runFrames(1);
     ASSERT_TRUE(f.rival(0).isThisObjectDie);
@@ -210,13 +229,13 @@ TEST_P(PlayerKills, CountTheKillSpeedUpThePlayerAndGrowIt) {
   const float speedBefore = f.stats().moveSpeed;
   if (c.thrown) {
     GameObject& trap = f.world->createObject("Trap");
-    trap.setTag(c.tag);
+    test::arm(trap, c.tag);
     trap.transform().setPosition(Vec3{0, 3.6f, 4.5f} * kUnit);
     auto& box = trap.addComponent<BoxCollider>(Vec3{2, 2, 2} * kUnit);
     box.setTrigger(true);
     box.setLayer(layers::hitBox);
   } else {
-    f.pm().HitBox->setTag(c.tag);
+    test::arm(*f.pm().HitBox, c.tag);
     f.pm().HitBox->setActive(true);
   }
   f.world->runFrames(1);
@@ -259,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EnemyMovementTest, AnExhaustedPoolSkipsOnlyTheBloodAndTheBlast) {
   RivalFixture f({rivalAt({0, 0, 4.5f * kUnit}, 180)});
   f.poolEmpty = true;
-  f.pm().HitBox->setTag(std::string(tags::playerHitBoxHunter));
+  test::arm(*f.pm().HitBox, tags::playerHitBoxHunter);
   f.pm().HitBox->setActive(true);
   f.world->runFrames(1);
   expectCorpse(f.rival(0), "no free effects");
@@ -270,7 +289,7 @@ TEST(EnemyMovementTest, AnExhaustedPoolSkipsOnlyTheBloodAndTheBlast) {
 TEST(EnemyMovementTest, OtherTagsLeaveTheRivalAlive) {
   RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
   for (const char* tag : {"Enemy", "Player", "Monster", "EnemyHitBox", "PlayerHitBox", "x2"}) {
-    f.rival(0).HitboxDame->setTag(tag);
+    test::arm(*f.rival(0).HitboxDame, tag);
     f.rival(0).ActiveHitBoxAttack();
     f.world->runFrames(1);
     f.rival(0).DisableHitBoxAttack();
@@ -304,7 +323,7 @@ TEST(EnemyMovementTest, TwoBladesInOneStepKillOnceAndFeedOneKiller) {
   EnemyMovement& loser = sword.numberOfKill == 2 ? assassin : sword;
   victim.onTriggerEnter(*loser.HitboxDame->getComponent<BoxCollider>());
   GameObject& playerBlade = *f.pm().HitBox;
-  playerBlade.setTag(std::string(tags::playerHitBoxSword));
+  test::arm(playerBlade, tags::playerHitBoxSword);
   victim.onTriggerEnter(*playerBlade.getComponent<BoxCollider>());
   EXPECT_EQ(f.gm().enemy, before - 1);
   EXPECT_EQ(f.gm().killAtATime, 0);

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "support/game_fixture.h"
+#include "armed_hit_box.h"
 #include "pool_recorder.h"
 
 namespace bf::test {
@@ -36,7 +37,7 @@ struct PlayerFixture : GameFixture, PoolRecorder {
     GameObject& body = world->createObject("Killer");
     body.transform().setPosition(at);
     GameObject& box = world->createObject("KillerHitBox", &body);
-    box.setTag(tag);
+    arm(box, tag);
     auto& c = box.addComponent<BoxCollider>(Vec3{1, 1, 1});
     c.setTrigger(true);
     return {&body, &c};

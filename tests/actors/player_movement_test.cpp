@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/tags.h"
+#include "actors/enemy_movement.h"
+#include "base/tags.h"
 #include "platform/particle_system.h"
 #include "platform/renderer.h"
 #include "player_fixture.h"
@@ -217,23 +218,17 @@ INSTANTIATE_TEST_SUITE_P(Tags, Deaths,
                                            DeathCase{"MonsterSlim", nullptr}),
                          [](const auto& i) { return std::string(i.param.tag); });
 
-// A rival's controller as far as the player reads it.
-class EnemyMovement final : public Component {
- public:
-  static constexpr const char* kClassName = "EnemyMovement";
-  static void reflect(ClassBuilder<EnemyMovement>& b) { b.field("isAmong", &EnemyMovement::isAmong); }
-  bool isAmong = false;
-};
-
 TEST(PlayerMovementTest, ASwordKillerAmongOthersDoesNotGrowButOtherKillersAlways) {
   for (const char* tag : {"EnemyHitBoxSword", "EnemyHitBoxGun"}) {
     PlayerFixture f;
     auto k = f.killer(tag);
-    k.body->addComponent<EnemyMovement>().isAmong = true;
+    auto& rival = k.body->addComponent<EnemyMovement>();
+    rival.isAmong = true;
     f.pm().onTriggerEnter(*k.hitBox);
     EXPECT_TRUE(f.pm().isThisObjectDie) << tag;
     const float grown = std::string(tag) == "EnemyHitBoxSword" ? 1 : 3;
     EXPECT_EQ(k.body->transform().localScale(), Vec3(grown)) << tag;
+    EXPECT_EQ(rival.numberOfKill, 1) << tag << ": the player's killer takes no weight";
   }
 }
 

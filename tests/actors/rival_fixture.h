@@ -10,14 +10,14 @@
 #include "actors/enemy_movement.h"
 #include "actors/player_movement.h"
 #include "actors/shared_effects.h"
+#include "base/layers.h"
 #include "content/level_builder.h"
 #include "content/level_layout.h"
-#include "flow/layers.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
-#include "support/game_fixture.h"
 #include "pool_recorder.h"
+#include "support/game_fixture.h"
 
 namespace bf::test {
 

@@ -14,10 +14,10 @@
 
 #include "app/bot/bot.h"
 #include "app/game_world.h"
+#include "base/pref_keys.h"
 #include "content/figure_parts.h"
 #include "content/game.h"
 #include "flow/game_manager.h"
-#include "flow/pref_keys.h"
 #include "host/camera/camera_rig.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"

@@ -7,8 +7,9 @@
 
 #include "actors/enemy_movement.h"
 #include "actors/player_movement.h"
+#include "actors/weapon_hit_box.h"
+#include "base/roles.h"
 #include "content/rival_template.h"
-#include "flow/roles.h"
 #include "platform/animation.h"
 #include "platform/particle_system.h"
 #include "platform/physics.h"
@@ -22,6 +23,7 @@ struct ListCase {
   int role;
   int weapons;
   const char* hitBoxTag;
+  Weapon hitBoxWeapon;
 };
 
 bool hasState(const AnimatorController& c, const std::string& name) {
@@ -31,7 +33,8 @@ bool hasState(const AnimatorController& c, const std::string& name) {
 }
 
 // What every player character must carry for the controller to work.
-void checkCharacter(World& w, const std::string& name, int role, int weapons, const std::string& hitBoxTag) {
+void checkCharacter(World& w, const std::string& name, int role, int weapons, const std::string& hitBoxTag,
+                    Weapon hitBoxWeapon) {
   SCOPED_TRACE(name);
   GameObject* c = w.instantiate(name);
   ASSERT_NE(c, nullptr);
@@ -42,6 +45,10 @@ void checkCharacter(World& w, const std::string& name, int role, int weapons, co
   EXPECT_EQ(static_cast<int>(pm->PlayerWeapon.size()), weapons);
   ASSERT_TRUE(pm->HitBox);
   EXPECT_EQ(pm->HitBox->tag(), hitBoxTag);
+  // The kind a struck rival reads: the player's, of the tag's weapon.
+  const auto* kind = pm->HitBox->getComponent<WeaponHitBox>();
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->kind, (HitKind{hitBoxWeapon, true}));
   // Two levels under the root: whoever it kills grows the character's body.
   EXPECT_EQ(pm->HitBox->parent()->parent(), c);
   EXPECT_TRUE(test::componentOf<BoxCollider>(*pm->HitBox).isTrigger());
@@ -74,20 +81,21 @@ void checkCharacter(World& w, const std::string& name, int role, int weapons, co
 
 TEST(CharacterTemplates, EveryFighterCarriesItsRoleWeaponsHitBoxAndClips) {
   test::GameFixture f;
-  const ListCase lists[] = {{"SwordCharacter", 1, 17, "PlayerHitBoxSword"},
-                            {"AssasinCharacter", 2, 17, "PlayerHitBoxAssasin"},
-                            {"HunterCharacter", 3, 14, "PlayerHitBoxHunter"},
-                            {"GunCharacter", 4, 14, "PlayerHitBoxGun"},
-                            {"CaptainCharacter", 5, 17, "PlayerHitBoxCaptain"},
-                            {"TrapperCharacter", 0, 14, "PlayerHitBoxTrapper"}};
+  const ListCase lists[] = {{"SwordCharacter", 1, 17, "PlayerHitBoxSword", Weapon::Sword},
+                            {"AssasinCharacter", 2, 17, "PlayerHitBoxAssasin", Weapon::Assasin},
+                            {"HunterCharacter", 3, 14, "PlayerHitBoxHunter", Weapon::Hunter},
+                            {"GunCharacter", 4, 14, "PlayerHitBoxGun", Weapon::Gun},
+                            {"CaptainCharacter", 5, 17, "PlayerHitBoxCaptain", Weapon::Captain},
+                            {"TrapperCharacter", 0, 14, "PlayerHitBoxTrapper", Weapon::Trapper}};
   for (const ListCase& l : lists)
-    for (int n = 0; n < 32; n += 7) checkCharacter(*f.world, characterTemplateName(l.list, n), l.role, l.weapons, l.hitBoxTag);
+    for (int n = 0; n < 32; n += 7)
+      checkCharacter(*f.world, characterTemplateName(l.list, n), l.role, l.weapons, l.hitBoxTag, l.hitBoxWeapon);
 }
 
 TEST(CharacterTemplates, EveryMonsterPlaysItsOwnDeath) {
   test::GameFixture f;
   const char* monsters[] = {"RainbowChar", "BunzoChar", "HuggyChar", "MommyChar"};
-  for (int i = 0; i < 4; ++i) checkCharacter(*f.world, monsters[i], 6 + i, 0, "MonsterSlimPlayer");
+  for (int i = 0; i < 4; ++i) checkCharacter(*f.world, monsters[i], 6 + i, 0, "MonsterSlimPlayer", Weapon::Slime);
 }
 
 // Kills grow a character without bound, and the smallest opponent stays a

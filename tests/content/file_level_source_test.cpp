@@ -7,9 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "base/pref_keys.h"
+#include "base/scene_names.h"
+#include "base/tags.h"
 #include "content/level_layout.h"
-#include "flow/pref_keys.h"
-#include "flow/tags.h"
 #include "platform/log.h"
 #include "support/game_fixture.h"
 

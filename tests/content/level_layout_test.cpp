@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/scene_names.h"
 #include "content/rival_template.h"
-#include "flow/tags.h"
 
 namespace bf {
 namespace {

@@ -7,8 +7,9 @@
 #include "actors/enemy_movement.h"
 #include "actors/enemy_sight.h"
 #include "actors/rival_info.h"
-#include "flow/layers.h"
-#include "flow/tags.h"
+#include "actors/weapon_hit_box.h"
+#include "base/layers.h"
+#include "base/tags.h"
 #include "platform/animation.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
@@ -22,6 +23,7 @@ struct Kind {
   int role;
   const char* list;
   const char* hitBoxTag;
+  Weapon weapon;
 };
 
 class RivalTemplates : public ::testing::TestWithParam<Kind> {};
@@ -60,6 +62,9 @@ TEST_P(RivalTemplates, CarryTheirWeaponsHitBoxDeathsAndAClipWhoseEventsFallInThe
     ASSERT_NE(blade, nullptr);
     EXPECT_EQ(blade->parent(), root);
     EXPECT_EQ(blade->tag(), k.hitBoxTag);
+    const auto* kind = blade->getComponent<WeaponHitBox>();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->kind, (HitKind{k.weapon, false})) << "an enemy's, of the tag's weapon";
     auto* bladeBox = blade->getComponent<BoxCollider>();
     ASSERT_NE(bladeBox, nullptr);
     EXPECT_TRUE(bladeBox->isTrigger());
@@ -121,11 +126,11 @@ TEST_P(RivalTemplates, CarryTheirWeaponsHitBoxDeathsAndAClipWhoseEventsFallInThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, RivalTemplates,
-                         ::testing::Values(Kind{1, "SwordEnemy", "EnemyHitBoxSword"},
-                                           Kind{2, "AssasinEnemy", "EnemyHitBoxAssasin"},
-                                           Kind{3, "HunterEnemy", "EnemyHitBoxHunter"},
-                                           Kind{4, "GunEnemy", "EnemyHitBoxGun"},
-                                           Kind{5, "CaptainEnemy", "EnemyHitBoxCaptain"}),
+                         ::testing::Values(Kind{1, "SwordEnemy", "EnemyHitBoxSword", Weapon::Sword},
+                                           Kind{2, "AssasinEnemy", "EnemyHitBoxAssasin", Weapon::Assasin},
+                                           Kind{3, "HunterEnemy", "EnemyHitBoxHunter", Weapon::Hunter},
+                                           Kind{4, "GunEnemy", "EnemyHitBoxGun", Weapon::Gun},
+                                           Kind{5, "CaptainEnemy", "EnemyHitBoxCaptain", Weapon::Captain}),
                          [](const auto& i) { return std::string(i.param.list); });
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "actors/player_movement.h"
 #include "ads_fixture.h"
-#include "flow/pref_keys.h"
+#include "base/pref_keys.h"
 
 namespace bf {
 namespace {

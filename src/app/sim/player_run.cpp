@@ -10,8 +10,8 @@
 #include "app/game_world.h"
 #include "app/sim/attempt_recorder.h"
 #include "app/sim/floor_watch.h"
+#include "base/pref_keys.h"
 #include "content/game.h"
-#include "flow/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
