@@ -121,6 +121,7 @@ TEST(Audio, AClipChangedWhilePausedStartsFromTheTop) {
   f.w->runFor(0.5);
   f.bg.pause();
   f.bg.play();  // the same clip: it resumes
+  f.audio.setDevice(nullptr);
   EXPECT_EQ(device.calls, (std::vector<std::string>{"main menuTheme loop", "pause", "main somemp1 loop", "pause",
                                                     "resume"}));
   EXPECT_EQ(f.audio.record()[2].kind, SoundPlay::Kind::Play);
