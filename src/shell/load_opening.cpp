@@ -36,6 +36,11 @@ Routine LoadOpening::LoadScene() {
   };
   stage(kFirstWidth, kFirstSeconds);
   co_await waitSeconds(kFirstSeconds);
+  // The wait can end a frame before the first tweens do (they move from the
+  // frame after they were made): they are finished here, so that two tweens
+  // never pull one element and the second stage starts where the first ends.
+  for (const ObjectRef* element : {&iconLoading, &loadingBar})
+    if (GameObject* g = element->get()) tw.killTweensOf(*g, true);
 
   // The level scene may finish loading now but replaces this screen only once
   // the bar is full. The load's handle lives in the callback until then.
