@@ -65,7 +65,7 @@ void registerSoundClips(World& world) {
       {"kill_perfect", 1.0}, {"kill_double", 1.0},       {"kill_multi", 1.2},   {"footSFX", 0.3},
       {"HitSFX", 0.3},       {"CoinPlus", 0.2},          {"BreakThings", 0.6},
       // The fight music loops; these are the lengths of one pass.
-      {"somemp1", 96},       {"somemp2", 104},           {"somemp3", 88},
+      {"somemp1", 96},       {"somemp2", 104},           {"somemp3", 88},       {kMenuTheme, 64},
   };
   for (const Clip& c : kClips)
     if (!audio.hasClip(c.name)) audio.addClip(c.name, c.seconds);

@@ -21,6 +21,9 @@ inline constexpr std::string_view lightning = "LightningFx";
 
 // Registers the templates the world does not have yet; a second call changes nothing.
 void registerEffectTemplates(World& world);
+// The menu's music, the music source's clip until a level starts.
+inline constexpr const char* kMenuTheme = "menuTheme";
+
 // Registers every clip the effects player, the music source and the actors play by name.
 void registerSoundClips(World& world);
 

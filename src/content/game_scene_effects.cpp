@@ -61,8 +61,11 @@ void buildSfx(World& w) {
 void buildMusic(World& w) {
   GameObject& object = w.createObject("Audio");
   auto& source = object.addComponent<AudioSource>();
-  source.loop = true;  // the level set-up gives it its fight track
+  source.loop = true;
   source.volume = 0.7f;
+  // The menu's own track, which the sound settings start; the level's start
+  // pauses it and gives the source its fight track.
+  source.clip = Audio::of(w).clip(kMenuTheme);
   object.addComponent<BgScript>();
 }
 

@@ -1,11 +1,12 @@
 // The role screens, the in-play display, the lose and win screens, the praise
-// banners and the pause panel.
+// banners and the pause panel with the sound settings.
 //
 // The fight's top strip belongs to the counters: the players left, then the
 // progress bar under it. Banners, titles and the countdown all sit below the
 // bar, so none ever covers them.
 #include "content/game_scene_parts.h"
 #include "flow/praise_banner.h"
+#include "shell/audio_manager.h"
 
 namespace bf {
 
@@ -15,6 +16,34 @@ namespace {
 Text& title(UiBuilder& ui, const std::string& name, GameObject& screen, const char* text, const char* ribbon) {
   ui.image(name + "Ribbon", screen, picture(ribbon, {880, 170}), kTop, {0, -420}, {880, 170});
   return ui.text(name, screen, text, kTop, {0, -428}, {760, 140}, 92);
+}
+
+// The music and sound-effect switches, under resume on the pause panel: the
+// one panel a player reaches from the menu and in the fight alike. Their
+// AudioManager sits on an object of its own that is up from the scene's start,
+// so the stored settings hold before any music plays, whether or not the panel
+// is ever opened.
+void buildSoundSettings(SceneBuild& s, GameObject& panel) {
+  UiBuilder& ui = s.ui;
+  GameObject& holder = s.world.createObject(AudioManager::kClassName);
+  AudioManager& audio = holder.addComponent<AudioManager>();
+  struct Switch {
+    const char* operation;
+    const char* label;  // the label's field
+    const char* icon;
+    float y;
+    Ref<Text>& text;
+  };
+  for (const Switch& sw : {Switch{"MusicTogger", "Soundtext", "iconMusic", -250, audio.Soundtext},
+                           Switch{"SFXTogger", "SFXtext", "iconSound", -440, audio.SFXtext}}) {
+    Button& b = ui.button(sw.operation, panel, "", kCenter, {0, sw.y}, {560, 150});
+    UiBuilder::face(b, "buttonBlue");
+    b.add(ButtonAction::call(holder, AudioManager::kClassName, sw.operation));
+    ui.image(std::string(sw.operation) + "Icon", b.gameObject(), picture(sw.icon, {96, 96}), kCenter, {-200, 4},
+             {96, 96});
+    // Blank until the settings are loaded at the scene's start.
+    sw.text = ui.text(sw.label, b.gameObject(), "", kCenter, {50, 0}, {400, 110}, 52);
+  }
 }
 
 }  // namespace
@@ -167,6 +196,7 @@ void buildPausePanel(SceneBuild& s) {
   UiBuilder::face(resume, "playButton");
   if (Text* t = UiBuilder::labelOf(resume)) t->fontSize = 64;
   resume.add(ButtonAction::hide(paused));
+  buildSoundSettings(s, paused);
 }
 
 }  // namespace bf

@@ -9,6 +9,7 @@
 #include "platform/ui_button.h"
 #include "services/ads_controller.h"
 #include "services/firebase_analytics_controller.h"
+#include "shell/audio_manager.h"
 
 namespace bf {
 
@@ -70,16 +71,6 @@ int recordedRole(const GameObject* character, int drawn) {
     if (auto* pm = character->getComponentInChildren<PlayerMovement>(true); pm && pm->roleNumber > 0)
       return pm->roleNumber;
   return drawn;
-}
-
-// The music switch of the sound settings, read by name; off while the level has none.
-bool musicMuted(World& w) {
-  for (Component* c : w.componentsOfClass("AudioManager"))
-    if (const FieldInfo* f = c->classInfo().findField("mute")) {
-      const FieldValue v = f->get(*c);
-      if (const bool* b = std::get_if<bool>(&v)) return *b;
-    }
-  return false;
 }
 
 void show(const ObjectRef& o, bool on) {
@@ -199,7 +190,7 @@ void GameManager::DoneSelectRole() {
   if (AudioSource* music = shared_effects::musicSource(world())) {
     const std::string& name = track == 1 ? somemp1 : track == 2 ? somemp2 : somemp3;
     music->clip = Audio::of(world()).clip(name);
-    if (!musicMuted(world())) music->play();
+    if (!AudioManager::musicMuted(world())) music->play();
   }
   if (PlayerMovement* pm = playerMovement()) pm->EnableGh();
   startRoutine(Ghost3s());

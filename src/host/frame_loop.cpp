@@ -178,6 +178,10 @@ void World::processSceneLoad() {
     if (w.pendingAsync) w.pendingAsync->isDone = true;
     w.pendingAsync.reset();
   } else if (w.pendingAsync) {
+    if (const double loading = time_.realTime - w.pendingAsyncAskedAt; loading + 1e-9 < w.pendingAsyncDelay) {
+      w.pendingAsync->progress = static_cast<float>(0.9 * loading / w.pendingAsyncDelay);
+      return;  // still loading, allowed or not
+    }
     if (!w.pendingAsync->allowSceneActivation) {
       w.pendingAsync->progress = 0.9f;  // loaded, held before activation
       return;

@@ -72,6 +72,12 @@ struct World::Impl {
 
   std::optional<std::string> pendingScene;
   std::shared_ptr<SceneLoad> pendingAsync;
+  // The scene loader's speed: a background load is ready this many seconds of
+  // real time after it was asked for (0: at the end of that frame), so a slow
+  // device can be played out (host/scene_load_delay.h).
+  double sceneLoadDelay = 0;
+  double pendingAsyncAskedAt = 0;  // real time
+  double pendingAsyncDelay = 0;    // the delay when it was asked for
   std::string activeScene;
   int sceneLoads = 0;
 

@@ -93,6 +93,7 @@ class AudioSource final : public Component {
   bool paused_ = false;
   double startedAt_ = 0;   // real time the current run began
   double pausedAt_ = 0;    // position when paused
+  const AudioClip* startedClip_ = nullptr;  // the main clip of the current run
 };
 
 }  // namespace bf

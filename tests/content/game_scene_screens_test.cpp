@@ -1,6 +1,7 @@
 // The fight's display and the screens that come over it: the boosters carry
 // their icons and names, titles and banners stay clear of the fight's counters,
-// and the lose, win and pause screens lie over every control of the fight.
+// and the lose, win and pause screens lie over every control of the fight; the
+// pause panel carries the sound switches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "host/ui/ui_tree.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "shell/audio_manager.h"
 #include "support/game_fixture.h"
 
 namespace bf {
@@ -92,6 +94,36 @@ TEST(ScreensOverTheFight, EachLiesOverEveryControlOfTheFightAndTakesPressesMeant
       EXPECT_FALSE(hit->acceptsPress()) << control;
     }
   }
+}
+
+// The sound switches sit on the pause panel under resume, each with its icon
+// and its label, on the screen and clear of each other; the labels are the
+// ones the sound settings write.
+TEST(PausePanel, TheSoundSwitchesCarryIconAndLabelAndLieClearOfResume) {
+  GameFixture f;
+  f.startLevel();
+  const AudioManager& audio = test::found(f.world->findComponent<AudioManager>(), "AudioManager");
+  struct Switch {
+    const char* button;
+    const char* label;
+    const Text* written;
+  };
+  const Switch switches[] = {{"MusicTogger", "Soundtext", audio.Soundtext.get()},
+                             {"SFXTogger", "SFXtext", audio.SFXtext.get()}};
+  GameObject& panel = f.object("PausePanel");
+  for (const Switch& sw : switches) {
+    SCOPED_TRACE(sw.button);
+    GameObject& b = f.object(sw.button);
+    EXPECT_EQ(b.parent(), &panel);
+    EXPECT_EQ(sw.written, f.object(sw.label).getComponent<Text>());
+    EXPECT_EQ(f.object(sw.label).parent(), &b);
+    EXPECT_FALSE(f.object(std::string(sw.button) + "Icon").getComponent<Image>()->picture.empty());
+    EXPECT_TRUE(referenceScreen().intersect(rectOf(b)) == rectOf(b)) << "wholly on the screen";
+    EXPECT_FALSE(overlap(rectOf(b), rectOf(f.object("TimeResume"))));
+    EXPECT_FALSE(overlap(rectOf(f.object(std::string(sw.button) + "Icon")), rectOf(f.object(sw.label))))
+        << "the icon beside its label";
+  }
+  EXPECT_FALSE(overlap(rectOf(f.object("MusicTogger")), rectOf(f.object("SFXTogger"))));
 }
 
 }  // namespace

@@ -118,7 +118,9 @@ TEST(LevelProviders, AnswerWhileTheControllerLivesAndNotAfter) {
   f.world->runFrames(2);
   GameManager* next = GameManager::instanceIn(*f.world);
   ASSERT_NE(next, nullptr);
-  EXPECT_NE(next, &gm);
+  // A new one (it may sit at the old one's address): it read the stored level
+  // afresh, not the destroyed one's 12.
+  EXPECT_EQ(next->level, 7);
   EXPECT_EQ(LevelRules::of(*f.world), static_cast<LevelRules*>(next));
   EXPECT_EQ(currentLevel(*f.world), next->level);
 }

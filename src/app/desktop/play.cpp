@@ -39,7 +39,7 @@ constexpr double kBenchSettle = 1.0;  // seconds of play before frames count
 
 std::string benchScript(int frames) {
   return "pref int level " + std::to_string(kBenchLevel) + "\npref int levelNext " + std::to_string(kBenchLevel + 1) +
-         "\nstart\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait " + std::to_string(kBenchSettle) +
+         "\nstart GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait " + std::to_string(kBenchSettle) +
          "\nframes " + std::to_string(frames + 2) + "\n";
 }
 

@@ -68,7 +68,13 @@ PlayerResult runPlayer(const SimOptions& options, int player) {
     bot::Bot bot(*world, options.bot, botSeed(seed));
     AttemptRecorder recorder(*world);
     FloorWatch floorWatch(*world);
+    bool launched = false;
     for (;;) {
+      if (!launched && world->activeScene() == "GameScene") {
+        launched = true;
+        result.launchFrames = world->time().frameCount;
+        result.launchSeconds = world->time().realTime;
+      }
       const bot::BotAction& action = bot.step();
       recorder.note(bot.view(), action);
       floorWatch.check(bot.view(), recorder.level());
@@ -93,10 +99,14 @@ PlayerResult runPlayer(const SimOptions& options, int player) {
     if (!result.unfinished.empty()) result.stuckLevel = std::max(1, options.firstLevel) + recorder.levelsWon();
     result.levels = recorder.levels();
     result.levelsWon = recorder.levelsWon();
-    result.frames = world->time().frameCount;
+    if (!launched) {  // it never got past the loading screen: all of it was launch
+      result.launchFrames = world->time().frameCount;
+      result.launchSeconds = world->time().realTime;
+    }
+    result.frames = world->time().frameCount - result.launchFrames;
     result.offFloorFrames = floorWatch.framesOff();
     result.firstOffFloor = floorWatch.firstOff();
-    result.simulatedSeconds = world->time().realTime;
+    result.simulatedSeconds = world->time().realTime - result.launchSeconds;
   }  // the world goes before its data directory
   return result;
 }

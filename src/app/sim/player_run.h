@@ -15,8 +15,12 @@ namespace bf::sim {
 struct PlayerResult {
   std::vector<LevelTally> levels;  // per shown level number, from 1
   int levelsWon = 0;
+  // Frames and seconds of the world's own (fixed-frame) clock from the level
+  // scene's first load on: the loading screen before it is the launch, not play.
   std::uint64_t frames = 0;
-  double simulatedSeconds = 0;  // of the world's own (fixed-frame) clock
+  double simulatedSeconds = 0;
+  std::uint64_t launchFrames = 0;  // on the loading screen
+  double launchSeconds = 0;
   // Empty when every level asked for was won; else why the player stopped.
   std::string unfinished;
   int stuckLevel = 0;

@@ -30,6 +30,8 @@ void printTable(const SimResult& r, std::ostream& out) {
   out << "frames with a fighter off the floor: " << r.offFloorFrames << "\n";
   for (const OffFloorPlayer& o : r.offFloor)
     out << "player " << o.player << ": " << o.frames << " frames, first " << o.first << "\n";
+  std::snprintf(line, sizeof line, "loading screens: %.1f game s, left out of the throughput\n", r.launchSeconds);
+  out << line;
   const Throughput t = throughputOf(r);
   std::snprintf(line, sizeof line,
                 "throughput: %.0f game s per wall s, %.0f frames/s, %.2f levels/s on %d thread%s (%.2f s wall)\n",

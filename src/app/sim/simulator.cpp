@@ -45,6 +45,7 @@ SimResult runSimulation(const SimOptions& options, SimProgress* progress) {
     }
     out.frames += r.frames;
     out.simulatedSeconds += r.simulatedSeconds;
+    out.launchSeconds += r.launchSeconds;
     out.levelsWon += r.levelsWon;
     if (!r.unfinished.empty()) out.stuck.push_back({i, r.stuckLevel, r.unfinished});
     if (r.offFloorFrames > 0) out.offFloor.push_back(OffFloorPlayer{i, r.offFloorFrames, r.firstOffFloor});

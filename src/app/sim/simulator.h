@@ -31,8 +31,9 @@ struct SimResult {
   std::vector<StuckPlayer> stuck;
   std::vector<OffFloorPlayer> offFloor;
   int offFloorFrames = 0;  // over every player
-  std::uint64_t frames = 0;
+  std::uint64_t frames = 0;  // of play: the loading screens are counted apart
   double simulatedSeconds = 0;
+  double launchSeconds = 0;  // on the loading screens, over every player
   int levelsWon = 0;
   double wallSeconds = 0;
   int threads = 1;

@@ -86,7 +86,9 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::play() {
   if (!clip) return;
-  if (started_ && paused_ && (loop || pausedAt_ < clip->length)) {
+  // Paused on another clip (a level gave the menu's source its fight track):
+  // that one is over, and the new one starts from the top.
+  if (started_ && paused_ && clip == startedClip_ && (loop || pausedAt_ < clip->length)) {
     paused_ = false;
     startedAt_ = time().realTime - pausedAt_;
     send(SoundPlay::Kind::Resume, *clip, volume);
@@ -94,6 +96,7 @@ void AudioSource::play() {
   }
   started_ = true;
   paused_ = false;
+  startedClip_ = clip;
   startedAt_ = time().realTime;
   send(SoundPlay::Kind::Play, *clip, volume);
 }

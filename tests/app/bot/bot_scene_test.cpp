@@ -59,6 +59,9 @@ TEST(BotScene, PlaysFromTheMenuIntoTheFightAndGoesForARival) {
     world->runFrame();
   }
   ASSERT_GE(seen.size(), 3u);
+  // Through the loading screen first, which holds the menu back 7.5 s.
+  EXPECT_EQ(seen.front(), Screen::Loading);
+  EXPECT_GE(playFrom, 7.5);
   const auto menu = std::find(seen.begin(), seen.end(), Screen::Menu);
   ASSERT_NE(menu, seen.end());
   ASSERT_GE(std::distance(menu, seen.end()), 3);

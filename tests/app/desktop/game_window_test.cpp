@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "app/desktop/desktop_input.h"
+#include "app/game_world.h"
+#include "platform/prefs.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/ui.h"
@@ -104,6 +106,55 @@ TEST(DesktopUi, TheMouseAndAFingerBothSteerTheStickAndPressTheButtons) {
     c.press(f, 2, 100, 100);
     f.frame();
     EXPECT_EQ(f.counter.hits, 1);
+  }
+}
+
+// The sound switches of the real level scene, in the window: the mouse and a
+// finger each open the pause panel and press both.
+TEST(DesktopUi, TheMouseAndAFingerWorkTheSoundSwitches) {
+  for (const bool byFinger : {false, true}) {
+    SCOPED_TRACE(byFinger ? "finger" : "mouse");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameWindow window;
+    std::string error;
+    ASSERT_TRUE(window.open({}, error)) << error;
+    auto world = app::makeGameWorld({test::testConfig("window"), {}, ServiceThreading::Lockstep});
+    DesktopInput desk(*world);
+    world->loadScene("GameScene");
+    world->runFrames(2);
+    window.pumpEvents(nullptr);
+    // Reference pixels to window pixels: half scale, rows from the top.
+    const auto press = [&](const char* name) {
+      const Rect r = test::componentOf<RectTransform>(test::found(world->find(name), name)).screenRect();
+      const float x = r.center().x / 2, y = (kReferenceHeight - r.center().y) / 2;
+      for (const Uint32 kind : {0u, 2u}) {
+        SDL_Event e{};
+        if (byFinger) {
+          e.type = kind == 0 ? SDL_FINGERDOWN : SDL_FINGERUP;
+          e.tfinger.fingerId = 3;
+          e.tfinger.x = x / 540, e.tfinger.y = y / 960;
+        } else {
+          e.type = kind == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+          e.button.x = static_cast<int>(x), e.button.y = static_cast<int>(y), e.button.which = 0;
+          e.button.button = SDL_BUTTON_LEFT;
+        }
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window.pumpEvents(&desk));
+        world->runFrame();
+      }
+    };
+    const auto label = [&](const char* name) { return test::componentOf<Text>(test::found(world->find(name))).text; };
+    ASSERT_EQ(label("Soundtext"), "MUSIC ON");
+    press("TimePause");
+    ASSERT_TRUE(test::found(world->find("PausePanel")).activeInHierarchy());
+    press("MusicTogger");
+    press("SFXTogger");
+    EXPECT_EQ(label("Soundtext"), "MUSIC OFF");
+    EXPECT_EQ(label("SFXtext"), "SOUND OFF");
+    press("SFXTogger");
+    EXPECT_EQ(label("SFXtext"), "SOUND ON");
+    EXPECT_EQ(world->prefs().getInt("mute", -1), 1);
+    EXPECT_EQ(world->prefs().getInt("SFXmute", -1), 0);
   }
 }
 

@@ -84,10 +84,11 @@ TEST(PlayWindow, ScreenshotsOfTheMenuAndOfALevelInPlayShowTheArena) {
   TempDir dir;
   const fs::path log = dir.path / "log.txt";
 
-  // The menu, played by hand (real time) with nobody touching it.
+  // The menu, played by hand (real time) with nobody touching it, once the
+  // loading screen (7.5 s) has handed over.
   const fs::path menu = dir.path / "menu.png";
   ASSERT_EQ(run({"play", "--data-dir", (dir.path / "data").string(), "--seed", "3", "--screenshot", menu.string(),
-                 "--at", "1.5"},
+                 "--at", "9"},
                 log),
             0)
       << text(log);
@@ -95,7 +96,7 @@ TEST(PlayWindow, ScreenshotsOfTheMenuAndOfALevelInPlayShowTheArena) {
 
   // A level in play, from a script: play tapped, the role confirmed, 2 s of fight.
   const fs::path script = dir.path / "play.script";
-  std::ofstream(script) << "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 2\n";
+  std::ofstream(script) << "start GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 2\n";
   const fs::path play = dir.path / "play.png";
   ASSERT_EQ(run({"play", "--script", script.string(), "--window", "600x900", "--screenshot", play.string(), "--at",
                  "2.5"},
@@ -128,7 +129,7 @@ TEST(PlayWindow, TheOpenGlEsContextDrawsTheSamePicture) {
   TempDir dir;
   const fs::path log = dir.path / "log.txt";
   const fs::path script = dir.path / "menu.script";
-  std::ofstream(script) << "start\nwait 1.5\n";
+  std::ofstream(script) << "start GameScene\nwait 1.5\n";
   const fs::path core = dir.path / "core.png", es = dir.path / "es.png";
   ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", core.string(), "--at", "1.4"}, log), 0)
       << text(log);
@@ -156,7 +157,7 @@ TEST(PlayWindow, TheWinScreenAndAnInterstitialInTheWindow) {
   // win screen at 1 s, its interstitial over it for 3 s of real time.
   const fs::path script = dir.path / "win.script";
   std::ofstream(script) << "remote active TimeCheck 10\nads duration 3\npref int level 3\npref int levelNext 4\n"
-                           "start\nwait 2\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
+                           "start GameScene\nwait 2\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
                            "set GameManager.isGamePause true\nwait 0.5\nset GameManager.enemy 0\nwait 6\n";
   const fs::path before = dir.path / "before.png", ad = dir.path / "ad.png", win = dir.path / "win.png";
   ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", before.string(), "--at", "2.9"}, log), 0)
@@ -195,7 +196,7 @@ TEST(PlayWindow, AFightInTheWindowIsHeardAndAMutedOneIsSilent) {
   const fs::path log = dir.path / "log.txt";
   // Music from the confirm on, and two swings.
   const fs::path script = dir.path / "fight.script";
-  std::ofstream(script) << "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 1\n"
+  std::ofstream(script) << "start GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nwait 1\n"
                            "stick 0 1\nwait 0.3\nrelease\nwait 0.8\nstick 1 0\nwait 0.3\nrelease\nwait 0.8\n";
   const fs::path loud = dir.path / "loud.pcm", muted = dir.path / "muted.pcm";
   ASSERT_EQ(run({"play", "--script", script.string()}, log,
@@ -234,9 +235,9 @@ struct Layout {
   Vec2 stickRest{0, 0};
   float stickRadius = 0;
 
-  Layout() {
+  explicit Layout(const char* scene = "GameScene") {
     auto world = app::makeGameWorld({test::testConfig("layout"), {}, ServiceThreading::Lockstep});
-    world->loadScene("GameScene");
+    world->loadScene(scene);
     world->runFrames(2);
     for (GameObject* g : world->objects())
       if (const auto* rt = g->getComponent<RectTransform>(); rt && !rects.count(g->name()))
@@ -292,6 +293,12 @@ const Pixel kWhitish = [](const unsigned char* p) { return p[0] > 200 && p[1] > 
 // A bar's fill with its shine, against its dark track.
 const Pixel kBarFill = [](const unsigned char* p) { return p[0] > 180 && p[2] < 150; };
 
+// The share of a reference rectangle's pixels that differ between two pictures of one size.
+double changedShare(const RgbaImage& a, const RgbaImage& b, const Rect& r) {
+  const auto index = [&](const unsigned char* p) { return static_cast<std::size_t>(p - a.pixels.data()); };
+  return share(a, r, [&](const unsigned char* p) { return difference(p, &b.pixels[index(p)]) > 30; });
+}
+
 // The screenshots a test run keeps, beside the executable under test.
 fs::path screenshotFolder() {
   const fs::path folder = brawlfield().parent_path() / "screenshots";
@@ -315,13 +322,13 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
         << name << ": " << text(log);
     return load(png);
   };
-  const std::string play = "start\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n";
+  const std::string play = "start GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n";
   // The win and the loss share everything up to their last lines: the picture
   // before either is one picture.
   const std::string held = "ads interstitial unready\npref int level 4\npref int levelNext 5\n" + play +
                            "set GameManager.isGamePause true\nwait 4.5\n";
 
-  const RgbaImage menu = shoot("menu", "pref int level 3\npref int levelNext 4\nstart\nwait 2\n", 1.9);
+  const RgbaImage menu = shoot("menu", "pref int level 3\npref int levelNext 4\nstart GameScene\nwait 2\n", 1.9);
   const RgbaImage start = shoot(
       "fight_start", "pref int level 5\npref int levelNext 6\n" + play + "wait 0.5\nstick 0.7 0.7\nwait 1\n", 2.3);
   // Three rivals fall to the player, one each 0.4 s, while the rest hold still.
@@ -419,6 +426,56 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
     for (const char* counter : {"countEnemyLeftByImage", "PlayerLeftT", "PlayerLeftN"})
       EXPECT_LT(share(end.image, at[counter], end.ribbonColour), 0.02) << counter;
     EXPECT_GT(share(end.image, inner(at[end.button], 40), kGreen), 0.3);
+  }
+}
+
+TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {
+  const Layout loading("Loading"), at;
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  // A first launch 2.5 s in: 2 s into the bar's 7 s stage from 460 to 920.
+  const RgbaImage first = shoot("loading", "start\nwait 3\n", 2.5);
+  const std::string paused = "start GameScene\nwait 1\ntap TimePause\nframes 1\n";
+  const RgbaImage on = shoot("sound_settings", paused + "wait 0.5\n", 1.4);
+  const RgbaImage off = shoot("music_off", paused + "tap MusicTogger\nwait 0.5\n", 1.4);
+  for (const RgbaImage* i : {&first, &on, &off}) ASSERT_EQ(i->width, 540) << "every screenshot was taken";
+
+  {
+    SCOPED_TRACE("the loading screen");
+    EXPECT_GT(share(first, loading["GameName"], kWhite), 0.1) << "the game's name";
+    EXPECT_GT(share(first, loading["LoadingText"], kWhite), 0.05);
+    // The bar, green from the track's left end to about 590 of its 920, the
+    // dark track after that; the icon stands over the bar's end, not where it began.
+    const Rect track = loading["LoadingTrack"];
+    const float x0 = track.min.x, y0 = track.min.y + 10, y1 = track.max.y - 10;
+    const float barEnd = 460 + 460 * (2.5f - 0.53f) / 7;
+    EXPECT_GT(share(first, {{x0 + 30, y0}, {x0 + barEnd - 60, y1}}, kGreen), 0.7);
+    EXPECT_LT(share(first, {{x0 + barEnd + 60, y0}, {track.max.x - 30, y1}}, kGreen), 0.02);
+    const float iconY = track.center().y + 96;
+    EXPECT_GT(share(first, around({x0 + barEnd, iconY}, 30), kRed), 0.3) << "the icon at the bar's end";
+    EXPECT_LT(share(first, around({x0 + 48, iconY}, 30), kRed), 0.02) << "the icon left its start";
+  }
+  {
+    SCOPED_TRACE("the sound switches on the pause panel");
+    for (const char* b : {"MusicTogger", "SFXTogger"}) {
+      EXPECT_GT(share(on, at[b], kBlueFace), 0.3) << b;
+      EXPECT_GT(share(on, at[std::string(b) + "Icon"], kWhite), 0.1) << b << "'s icon";
+    }
+    for (const char* label : {"Soundtext", "SFXtext"}) EXPECT_GT(share(on, at[label], kWhite), 0.03) << label;
+    // Switching the music off rewrites its label and no other.
+    EXPECT_GT(changedShare(on, off, at["Soundtext"]), 0.02);
+    EXPECT_LT(changedShare(on, off, at["SFXtext"]), 0.001);
+    EXPECT_LT(changedShare(on, off, at["TimeResume"]), 0.001);
   }
 }
 

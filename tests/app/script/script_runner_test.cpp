@@ -113,9 +113,11 @@ TEST(ScriptRunner, CountsListsAndSceneLoadsFromStart) {
 pref int x 1
 start
 frames 3
-expect sceneLoads == 2
-expect scene == "GameScene"
 expect log.count == 0
+expect sceneLoads == 1
+expect scene == "Loading"
+until scene == "GameScene" 10
+expect sceneLoads == 2
 expect prefs.x == 1
 )");
   EXPECT_EQ(r.status, kRunPassed) << r.err;

@@ -101,6 +101,33 @@ TEST(Audio, DeviceHearsWhatIsRecorded) {
   EXPECT_EQ(f.audio.record().size(), 5u);
 }
 
+// The menu's track paused, then the source given the fight track: play starts
+// the new clip from the top, and playing the old one again starts it afresh too.
+TEST(Audio, AClipChangedWhilePausedStartsFromTheTop) {
+  Fixture f;
+  FakeDevice device;
+  f.audio.setDevice(&device);
+  device.calls.clear();
+  const AudioClip& menu = f.audio.addClip("menuTheme", 3.0);
+  device.calls.clear();
+  f.bg.loop = true;
+  f.bg.clip = &menu;
+  f.bg.play();
+  f.w->runFor(1.0);
+  f.bg.pause();
+  f.bg.clip = &f.music;
+  f.bg.play();
+  EXPECT_TRUE(f.bg.isPlaying());
+  f.w->runFor(0.5);
+  f.bg.pause();
+  f.bg.play();  // the same clip: it resumes
+  f.audio.setDevice(nullptr);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"main menuTheme loop", "pause", "main somemp1 loop", "pause",
+                                                    "resume"}));
+  EXPECT_EQ(f.audio.record()[2].kind, SoundPlay::Kind::Play);
+  EXPECT_EQ(f.audio.record()[2].clip, "somemp1");
+}
+
 // A paused clip that is stopped (its object hidden or unloaded) sounded no
 // stop, so the record has none, but the device lets go of its channel.
 TEST(Audio, StoppingAPausedClipReleasesItOnTheDevice) {

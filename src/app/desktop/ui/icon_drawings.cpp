@@ -191,4 +191,25 @@ void pause(UiBatch& b, const Rect& r) {
   });
 }
 
+void music(UiBatch& b, const Rect& r) {
+  drawn(r, 0.8f, [&](const Frame& f, Ink ink) {
+    // Two quavers joined by their beam.
+    f.box(b, -0.38f, -0.55f, -0.26f, 0.75f, ink(kWhite));
+    f.box(b, 0.5f, -0.7f, 0.62f, 0.6f, ink(kWhite));
+    f.poly(b, {{-0.38f, 0.75f}, {0.62f, 0.6f}, {0.62f, 0.9f}, {-0.38f, 1.0f}}, ink(kWhite));
+    b.ellipse(f(-0.58f, -0.62f), {f.len(0.3f), f.len(0.22f)}, ink(kWhite));
+    b.ellipse(f(0.3f, -0.77f), {f.len(0.3f), f.len(0.22f)}, ink(kWhite));
+  });
+}
+
+void sound(UiBatch& b, const Rect& r) {
+  drawn(r, 0.8f, [&](const Frame& f, Ink ink) {
+    // A speaker and two waves in front of it.
+    f.box(b, -0.85f, -0.3f, -0.45f, 0.3f, ink(kWhite));
+    f.poly(b, {{-0.5f, -0.3f}, {0.05f, -0.8f}, {0.05f, 0.8f}, {-0.5f, 0.3f}}, ink(kWhite));
+    f.arc(b, 0.05f, 0, 0.32f, 0.46f, -kPi / 4, kPi / 4, ink(kWhite));
+    f.arc(b, 0.05f, 0, 0.62f, 0.76f, -kPi / 4, kPi / 4, ink(kWhite));
+  });
+}
+
 }  // namespace bf::icons

@@ -1,7 +1,8 @@
 #pragma once
 // The interface's small icons, each drawn from primitives into the square
 // centred in its rectangle: the menu's wheel, shop and skins, the boosters,
-// the three upgradable stats, coins, the video badge, rating stars and pause.
+// the three upgradable stats, coins, the video badge, rating stars, pause, and
+// the music note and the speaker of the sound settings.
 #include "app/desktop/ui/ui_batch.h"
 
 namespace bf::icons {
@@ -19,5 +20,7 @@ void coin(UiBatch& b, const Rect& r);
 void video(UiBatch& b, const Rect& r);
 void star(UiBatch& b, const Rect& r, bool lit);
 void pause(UiBatch& b, const Rect& r);
+void music(UiBatch& b, const Rect& r);
+void sound(UiBatch& b, const Rect& r);
 
 }  // namespace bf::icons

@@ -269,6 +269,59 @@ void prize(UiBatch& b, const Rect& r, int sector, bool given) {
   f.poly(b, {{0, 0.55f}, {0.5f, 0.55f}, {0.45f, 0.9f}}, {0.9f, 0.2f, 0.25f, 1});
 }
 
+// The loading screen: a deep evening arena behind the game's name, light
+// falling from above onto a ring of sand.
+void loadingBackground(UiBatch& b, const Rect& r) {
+  const Color top{0.09f, 0.11f, 0.3f, 1}, bottom{0.36f, 0.16f, 0.42f, 1};
+  const int bands = 24;
+  for (int i = 0; i < bands; ++i) {
+    const float t0 = static_cast<float>(i) / bands, t1 = static_cast<float>(i + 1) / bands;
+    b.rect({{r.min.x, r.max.y - r.size().y * t1}, {r.max.x, r.max.y - r.size().y * t0 + 1}},
+           mix(top, bottom, (t0 + t1) * 0.5f));
+  }
+  const Vec2 spot{r.center().x, r.max.y + r.size().y * 0.05f};
+  const float reach = r.size().y * 1.1f;
+  for (int i = 0; i < 7; ++i) {
+    const float a = -kPi / 2 + (static_cast<float>(i) - 3) * 0.2f;
+    b.triangle(spot, spot + Vec2{std::cos(a - 0.05f), std::sin(a - 0.05f)} * reach,
+               spot + Vec2{std::cos(a + 0.05f), std::sin(a + 0.05f)} * reach, withAlpha(kWhite, 0.05f));
+  }
+  const Vec2 floor{r.center().x, r.min.y + r.size().y * 0.16f};
+  b.ellipse(floor, {r.size().x * 0.75f, r.size().y * 0.13f}, {0.5f, 0.3f, 0.35f, 1});
+  b.ellipse(floor, {r.size().x * 0.68f, r.size().y * 0.1f}, {0.86f, 0.68f, 0.45f, 1});
+}
+
+// The game's mark: two swords crossed on a round shield.
+void loadingLogo(UiBatch& b, const Rect& r) {
+  const Frame f(r, 0.95f);
+  f.disc(b, 0, -0.04f, 0.92f, withAlpha(kBlack, 0.35f));
+  f.disc(b, 0, 0.03f, 0.86f, {0.85f, 0.25f, 0.2f, 1});
+  f.disc(b, 0, 0.03f, 0.72f, {0.98f, 0.7f, 0.25f, 1});
+  const Color steel{0.86f, 0.9f, 0.96f, 1}, shine{1, 1, 1, 1};
+  for (float turn : {-kPi / 4, kPi / 4}) {
+    const Frame s(r, 0.95f, turn);
+    s.poly(b, {{-0.09f, -0.45f}, {0.09f, -0.45f}, {0.09f, 0.72f}, {0, 0.9f}, {-0.09f, 0.72f}}, steel);
+    s.poly(b, {{0, -0.45f}, {0.04f, -0.45f}, {0.04f, 0.72f}, {0, 0.86f}}, shine);
+    s.box(b, -0.3f, -0.55f, 0.3f, -0.45f, kGold);
+    s.box(b, -0.06f, -0.85f, 0.06f, -0.55f, kWood);
+    s.disc(b, 0, -0.9f, 0.08f, kGold);
+  }
+}
+
+// The bar runs along a dark groove as long as the full bar.
+void loadingTrack(UiBatch& b, const Rect& r) {
+  const float radius = r.size().y * 0.5f;
+  b.roundedRect(inset(r, -6, -6), radius + 6, withAlpha(kBlack, 0.55f));
+  b.roundedRect(r, radius, {0.06f, 0.07f, 0.16f, 1});
+}
+
+void loadingBar(UiBatch& b, const Rect& r) {
+  const float radius = r.size().y * 0.5f;
+  b.roundedRect(r, radius, {0.35f, 0.85f, 0.4f, 1});
+  b.roundedRect({{r.min.x + radius * 0.5f, r.center().y}, {r.max.x - radius * 0.5f, r.max.y - r.size().y * 0.15f}},
+                radius * 0.3f, withAlpha(kWhite, 0.35f));
+}
+
 void plainPanel(UiBatch& b, const Rect& r) {
   const float radius = std::min(r.size().x, r.size().y) * 0.08f;
   b.roundedRect(r, radius, {0.92f, 0.92f, 0.95f, 1});
@@ -345,6 +398,13 @@ constexpr Named kNamed[] = {
     {"iconSize", [](const Canvas& c, int) { icons::size(c.b, c.r); }},
     {"iconAtkSpeed", [](const Canvas& c, int) { icons::attackSpeed(c.b, c.r); }},
     {"iconPause", [](const Canvas& c, int) { icons::pause(c.b, c.r); }},
+    {"iconMusic", [](const Canvas& c, int) { icons::music(c.b, c.r); }},
+    {"iconSound", [](const Canvas& c, int) { icons::sound(c.b, c.r); }},
+    {"loadingBackground", [](const Canvas& c, int) { loadingBackground(c.b, c.r); }},
+    {"loadingLogo", [](const Canvas& c, int) { loadingLogo(c.b, c.r); }},
+    {"loadingTrack", [](const Canvas& c, int) { loadingTrack(c.b, c.r); }},
+    {"loadingBar", [](const Canvas& c, int) { loadingBar(c.b, c.r); }},
+    {"loadingIcon", [](const Canvas& c, int) { character(c.b, c.r, characterLook(0)); }},
     {"coin", [](const Canvas& c, int) { icons::coin(c.b, c.r); }},
     {"videoBadge", [](const Canvas& c, int) { icons::video(c.b, c.r); }},
     {"star", [](const Canvas& c, int) { icons::star(c.b, c.r, false); }},

@@ -75,7 +75,9 @@ FightHeard playAFight(SdlAudioDevice& device) {
   std::unique_ptr<World> world = app::makeGameWorld(options);
   Audio::of(*world).setDevice(&device);
   launchGame(*world);
-  world->runFor(3);  // the loading screen, as fast as it goes
+  // The loading screen, as fast as it goes, then a moment of the menu.
+  while (world->activeScene() != "GameScene" && world->time().realTime < 20) world->runFrame();
+  world->runFor(1);
   tap(*world, "TapPLay");
   runPaced(*world, 0.5);
   tap(*world, "DoneSelectRole");
