@@ -178,6 +178,11 @@ void World::processSceneLoad() {
     if (w.pendingAsync) w.pendingAsync->isDone = true;
     w.pendingAsync.reset();
   } else if (w.pendingAsync) {
+    if (time_.realTime + 1e-9 < w.asyncReadyAt) {  // still loading on a slow device
+      const double part = (time_.realTime - w.asyncAskedAt) / (w.asyncReadyAt - w.asyncAskedAt);
+      w.pendingAsync->progress = static_cast<float>(0.9 * part);
+      return;
+    }
     if (!w.pendingAsync->allowSceneActivation) {
       w.pendingAsync->progress = 0.9f;  // loaded, held before activation
       return;

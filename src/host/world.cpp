@@ -190,6 +190,8 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
     return op;
   }
   impl_->pendingAsync = op;
+  impl_->asyncAskedAt = time_.realTime;
+  impl_->asyncReadyAt = time_.realTime + impl_->sceneLoadDelay;
   return op;
 }
 

@@ -71,6 +71,10 @@ struct World::Impl {
 
   std::optional<std::string> pendingScene;
   std::shared_ptr<SceneLoad> pendingAsync;
+  // A slow device (scripts): a background load is ready no sooner than this
+  // many seconds of real time after it was asked for.
+  double sceneLoadDelay = 0;
+  double asyncAskedAt = 0, asyncReadyAt = 0;
   std::string activeScene;
   int sceneLoads = 0;
 
