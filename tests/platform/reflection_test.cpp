@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/reflection.h"
 #include "support/test_world.h"
 
@@ -169,6 +172,27 @@ TEST(Reflection, TheOneArgumentPathsKeepWorking) {
         << e.what();
   }
   EXPECT_EQ(f.rig.gain, 0.0f);
+}
+
+// A float past an int's range has no int: the cast gave -2147483648 for 1e20.
+TEST(Reflection, FloatsBecomeIntsOnlyInsideTheIntRange) {
+  struct Row {
+    float in;
+    bool ok;
+    int out;
+  };
+  for (const Row& r : {Row{1e20f, false, 0}, Row{2147483648.0f, false, 0}, Row{-2147483904.0f, false, 0},
+                       Row{-2147483648.0f, true, INT32_MIN}, Row{2147483520.0f, true, 2147483520}, Row{-3.0f, true, -3},
+                       Row{std::numeric_limits<float>::infinity(), false, 0}}) {
+    FieldValue v;
+    EXPECT_EQ(convertFieldValue(FieldKind::Int, FieldValue(r.in), v), r.ok) << r.in;
+    if (r.ok) {
+      EXPECT_EQ(std::get<int>(v), r.out) << r.in;
+    }
+  }
+  FieldValue v;
+  EXPECT_FALSE(convertFieldValue(FieldKind::Float, FieldValue(std::numeric_limits<float>::infinity()), v));
+  EXPECT_FALSE(convertFieldValue(FieldKind::Float, FieldValue(std::numeric_limits<float>::quiet_NaN()), v));
 }
 
 }  // namespace

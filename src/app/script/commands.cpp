@@ -224,6 +224,17 @@ Collider& colliderOf(const Command& c, World& w, const std::string& name) {
   return *collider;
 }
 
+// Both colliders of a `touch`: a real overlap never pairs a collider with
+// itself, nor two colliders of one body.
+std::pair<Collider*, Collider*> resolveTouch(const Command& c, const cmd::Touch& t, World& w) {
+  Collider& a = colliderOf(c, w, t.target);
+  Collider& b = colliderOf(c, w, t.other);
+  if (&a == &b) fail(c, "cannot touch: " + named(t.target) + " and " + named(t.other) + " are one collider");
+  if (a.attachedRigidBody() && a.attachedRigidBody() == b.attachedRigidBody())
+    fail(c, "cannot touch: " + named(t.target) + " and " + named(t.other) + " are colliders of one body");
+  return {&a, &b};
+}
+
 // ---- what each command does ----
 
 // When a command acts once the game runs: at once (frames and observing),
@@ -315,7 +326,8 @@ struct Apply {
     r.op->callWith(*r.target, r.args);
   }
   void operator()(const cmd::Touch& t) const {
-    addScriptedContact(w, colliderOf(c, w, t.target), colliderOf(c, w, t.other));
+    auto [a, b] = resolveTouch(c, t, w);
+    addScriptedContact(w, *a, *b);
   }
   void operator()(const cmd::Show& sh) const { objectNamed(c, w, sh.object).setActive(sh.active); }
   void operator()(const cmd::Set& set) const {
@@ -350,10 +362,7 @@ struct Validate {
   void operator()(const cmd::Call& call) const { resolveCall(c, call, w); }
   void operator()(const cmd::Set& set) const { resolveSet(c, set, w); }
   void operator()(const cmd::Key& k) const { resolveKey(c, k); }
-  void operator()(const cmd::Touch& t) const {
-    colliderOf(c, w, t.target);
-    colliderOf(c, w, t.other);
-  }
+  void operator()(const cmd::Touch& t) const { resolveTouch(c, t, w); }
   void operator()(const cmd::Show& sh) const { objectNamed(c, w, sh.object); }
   void operator()(const auto&) const {}
 };

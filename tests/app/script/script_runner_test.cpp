@@ -193,6 +193,7 @@ class Contacts final : public Component {
   std::string last = "none";
 };
 
+// Left and Right far apart; Body, a rigid body whose child Arm has a collider too.
 void installContactScene(World& world) {
   world.registerScene("GameScene", [](World& w) {
     for (float x : {-50.0f, 50.0f}) {
@@ -201,7 +202,27 @@ void installContactScene(World& world) {
       g.addComponent<BoxCollider>().setTrigger(true);
       g.addComponent<Contacts>();
     }
+    GameObject& body = w.createObject("Body");
+    body.transform().setPosition({0, 0, 50});
+    body.addComponent<RigidBody>();
+    body.addComponent<SphereCollider>();
+    w.createObject("Arm", &body).addComponent<BoxCollider>().setTrigger(true);
   });
+}
+
+TEST(ScriptRunner, TouchRefusesPairsNoOverlapMakes) {
+  RunOptions o;
+  o.prepareWorld = installContactScene;
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  for (const Case& c : {Case{"touch Left Left", "cannot touch: 'Left' and 'Left' are one collider"},
+                        Case{"touch Body Arm", "cannot touch: 'Body' and 'Arm' are colliders of one body"}}) {
+    auto r = test::runProbeScript(kScene + c.line + "\n", o);
+    EXPECT_EQ(r.status, kRunError) << c.line;
+    EXPECT_EQ(r.err, std::string("t.script:3: ") + c.message + "\n");
+  }
 }
 
 TEST(ScriptRunner, TouchDeliversOneContactThroughTheNextStep) {
