@@ -125,8 +125,8 @@ Component* componentOn(GameObject& g, bool (*is)(const Component&)) {
   return nullptr;
 }
 
-std::function<void(Component&, const OpArg&)> oneArgForm(std::string name, std::vector<ParamInfo> params,
-                                                          std::function<void(Component&, std::span<const ArgValue>)> run) {
+std::function<void(Component&, const OpArg&)> oneArgForm(
+    std::string name, std::vector<ParamInfo> params, std::function<void(Component&, std::span<const ArgValue>)> run) {
   OperationInfo shape;
   shape.name = std::move(name);
   shape.params = std::move(params);

@@ -113,8 +113,8 @@ GameObject* objectOf(const ArgValue& v);  // null when gone or not an object
 Component* componentOn(GameObject& g, bool (*is)(const Component&));
 // The one-OpArg form of an operation whose parameters one OpArg cannot carry:
 // a mismatch is a content error of the component's world.
-std::function<void(Component&, const OpArg&)> oneArgForm(std::string name, std::vector<ParamInfo> params,
-                                                          std::function<void(Component&, std::span<const ArgValue>)> run);
+std::function<void(Component&, const OpArg&)> oneArgForm(
+    std::string name, std::vector<ParamInfo> params, std::function<void(Component&, std::span<const ArgValue>)> run);
 }  // namespace reflection_detail
 
 template <class T>
@@ -177,7 +177,8 @@ class ClassBuilder {
       else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>)
         return {ParamKind::Object, std::remove_pointer_t<D>::kClassName,
                 [](GameObject& g) { return reflection_detail::componentOn(g, &isA) != nullptr; }};
-      else static_assert(sizeof(D) == 0, "operation parameters are int, float, bool, text, GameObject* or a component pointer");
+      else static_assert(sizeof(D) == 0,
+                         "operation parameters are int, float, bool, text, GameObject* or a component pointer");
     }
     static bool isA(const Component& c) {
       if constexpr (std::is_pointer_v<D>) return dynamic_cast<const std::remove_pointer_t<D>*>(&c) != nullptr;
@@ -228,7 +229,8 @@ class ClassBuilder {
     } else {
       call = reflection_detail::oneArgForm(name, params, callWith);
     }
-    info_.operations.push_back({std::move(name), arg, routine, std::move(call), std::move(params), std::move(callWith)});
+    info_.operations.push_back(
+        {std::move(name), arg, routine, std::move(call), std::move(params), std::move(callWith)});
     return *this;
   }
 

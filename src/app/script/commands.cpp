@@ -175,7 +175,8 @@ ResolvedCall resolveCall(const Command& c, const cmd::Call& call, World& w) {
         args.emplace_back(std::get<std::string>(a));
         break;
       case ParamKind::Object:
-        if (!std::holds_alternative<ObjectName>(a)) wrong(p.type == "object" ? "@NAME" : "@NAME of an object with a " + p.type);
+        if (!std::holds_alternative<ObjectName>(a))
+          wrong(p.type == "object" ? "@NAME" : "@NAME of an object with a " + p.type);
         args.emplace_back(ObjectRef(&objectNamed(c, w, std::get<ObjectName>(a).name)));
         break;
     }
@@ -348,7 +349,8 @@ struct Apply {
   void operator()(const cmd::Expect& e) const {
     const Json actual = stateValueAtPath(s.state, e.comparison.path);
     if (!holds(actual, e.comparison.op, e.comparison.value))
-      throw ExpectFailed(c.line, "expect failed: " + comparisonText(e.comparison) + " (was " + describeActual(actual) + ")");
+      throw ExpectFailed(c.line,
+                         "expect failed: " + comparisonText(e.comparison) + " (was " + describeActual(actual) + ")");
   }
   void operator()(const cmd::Dump&) const { s.out << jsonText(s.state.build()) << "\n"; }
 };

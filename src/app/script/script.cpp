@@ -94,8 +94,9 @@ class LineReader {
     auto [p, ec] = std::from_chars(b, e, v);
     const bool inRange = aboveLo ? v > lo : v >= lo;
     if (tok.quoted || ec != std::errc() || p != e || !std::isfinite(v) || !inRange || v > hi)
-      fail("'" + name() + "' needs a number " + (aboveLo ? "above " + numberText(lo) + " and up to " : "from " + numberText(lo) + " to ") +
-           numberText(hi) + " for " + what + ", got " + shown(i));
+      fail("'" + name() + "' needs a number " +
+           (aboveLo ? "above " + numberText(lo) + " and up to " : "from " + numberText(lo) + " to ") + numberText(hi) +
+           " for " + what + ", got " + shown(i));
     return v;
   }
 
@@ -184,7 +185,8 @@ Comparison comparisonFrom(const LineReader& r) {
 Member memberFrom(const LineReader& r, std::size_t i, const char* member) {
   const std::string& target = r.arg(i).text;
   const auto dot = target.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size() || target.find('.', dot + 1) != std::string::npos)
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size() ||
+      target.find('.', dot + 1) != std::string::npos)
     r.fail("'" + r.name() + "' needs CLASS." + member + ", got " + r.shown(i));
   Member m;
   m.className = target.substr(0, dot);
@@ -306,7 +308,8 @@ CommandBody parseAds(const LineReader& r) {
     std::stringstream ss(list);
     std::string part;
     while (std::getline(ss, part, ',')) {
-      if (part != "1" && part != "2" && part != "3") r.fail("'ads appopen fail' tiers are 1, 2 and 3, got " + r.shown(2));
+      if (part != "1" && part != "2" && part != "3")
+        r.fail("'ads appopen fail' tiers are 1, 2 and 3, got " + r.shown(2));
       c.tiers.push_back(part[0] - '0');
     }
     if (c.tiers.empty()) r.fail("'ads appopen fail' needs tiers such as 1,2 or none");
@@ -369,7 +372,9 @@ CommandBody parseTouch(const LineReader& r) { return cmd::Touch{r.arg(0).text, r
 CommandBody parseShow(const LineReader& r) { return cmd::Show{r.arg(0).text, true}; }
 CommandBody parseHide(const LineReader& r) { return cmd::Show{r.arg(0).text, false}; }
 
-CommandBody parseSet(const LineReader& r) { return cmd::Set{memberFrom(r, 0, "FIELD"), r.arg(1).text, r.arg(1).quoted}; }
+CommandBody parseSet(const LineReader& r) {
+  return cmd::Set{memberFrom(r, 0, "FIELD"), r.arg(1).text, r.arg(1).quoted};
+}
 
 CommandBody parseStick(const LineReader& r) {
   double axes[2] = {0, 0};
@@ -396,7 +401,7 @@ CommandBody parseDump(const LineReader&) { return cmd::Dump{}; }
 
 enum class Place { Anywhere, BeforeStart, AfterStart };
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   std::size_t minArgs, maxArgs;
   std::string_view usage;  // "'NAME' takes USAGE" when the count is wrong
@@ -408,7 +413,7 @@ constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 
 // Every command of the language: its name, how many words follow it, where it
 // may stand, and its parser.
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"seed", 1, 1, "one number", Place::BeforeStart, parseSeed},
     {"clock", 2, 3, "a date and a time: YYYY-MM-DD HH:MM:SS [+HH:MM]", Place::Anywhere, parseClock},
     {"zone", 1, 1, "a UTC offset such as +02:00 or -05:00", Place::Anywhere, parseZone},
@@ -437,15 +442,15 @@ constexpr CommandSpec kCommands[] = {
 
 Command parseLine(const LineReader& r) {
   const std::string& name = r.name();
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.name != name) continue;
-    r.expectArgs(spec.minArgs, spec.maxArgs, std::string(spec.usage));
-    if (spec.place == Place::BeforeStart && r.state().started) r.fail("'" + name + "' must come before 'start'");
-    if (spec.place == Place::AfterStart && !r.state().started)
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name != name) continue;
+    r.expectArgs(entry.minArgs, entry.maxArgs, std::string(entry.usage));
+    if (entry.place == Place::BeforeStart && r.state().started) r.fail("'" + name + "' must come before 'start'");
+    if (entry.place == Place::AfterStart && !r.state().started)
       r.fail("'" + name + "' needs the game running: put it after 'start'");
     Command c;
     c.line = r.line();
-    c.body = spec.parse(r);
+    c.body = entry.parse(r);
     return c;
   }
   r.fail("unknown command '" + clipped(name) + "'");

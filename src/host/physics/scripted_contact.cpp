@@ -68,6 +68,8 @@ class ScriptedContacts {
 
 }  // namespace
 
-void addScriptedContact(World& world, Collider& target, Collider& other) { ScriptedContacts::of(world).add(target, other); }
+void addScriptedContact(World& world, Collider& target, Collider& other) {
+  ScriptedContacts::of(world).add(target, other);
+}
 
 }  // namespace bf
