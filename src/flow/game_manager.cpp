@@ -113,6 +113,8 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("RetryLevel", &GameManager::RetryLevel)
       .op("ResetGameScene", &GameManager::ResetGameScene)
       .op("RetryLevelx", &GameManager::RetryLevelx)
+      .op("RetryLevelDelay", &GameManager::RetryLevelDelay)
+      .op("ShakeCamera", &GameManager::ShakeCamera)
       .op("doFill", &GameManager::doFill);
 }
 

@@ -9,26 +9,49 @@
 //      .op("TapPLay", &GameManager::TapPLay)
 //      .op("ChangeStartCamera", &GameManager::ChangeStartCamera);  // a routine
 //   }
+#include <cassert>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/routine.h"
 #include "platform/type_id.h"
 
 namespace bf {
 
 class Component;
+class GameObject;
 class World;
 
 enum class FieldKind { Int, Float, Bool, String, IntList };
 using FieldValue = std::variant<int, float, bool, std::string, std::vector<int>>;
 
-enum class ArgKind { None, Int, Text };
+// What one OpArg can carry to an operation (buttons, delayed calls and
+// animation events pass one): nothing, an int or a text. Other: parameters one
+// OpArg cannot carry (floats, several, objects); scripts reach them by `callWith`.
+enum class ArgKind { None, Int, Text, Other };
 using OpArg = std::variant<std::monostate, int, std::string>;
+
+// The kinds of an operation's parameters, and one argument of such a call. An
+// object travels as a handle: a delayed call may outlive it.
+enum class ParamKind { Int, Float, Bool, Text, Object };
+using ArgValue = std::variant<int, float, bool, std::string, ObjectRef>;
+
+struct ParamInfo {
+  ParamKind kind = ParamKind::Int;
+  // As messages name it: "int", "float", "bool", "text", "object", or the
+  // component class an object must carry ("EnemyMovement").
+  std::string type;
+  // Object parameters that take a component: whether the object has one.
+  bool (*accepts)(GameObject& object) = nullptr;
+};
 
 struct FieldInfo {
   std::string name;
@@ -42,8 +65,12 @@ struct OperationInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   bool routine = false;
-  // Runs the operation on a component of the class; a routine is started.
+  // Runs the operation with one OpArg; a routine is started.
   std::function<void(Component&, const OpArg&)> call;
+  std::vector<ParamInfo> params;
+  // Runs it with one value per parameter, each already of its parameter's kind
+  // (checkArguments says whether they are).
+  std::function<void(Component&, std::span<const ArgValue>)> callWith;
 };
 
 struct ClassInfo {
@@ -65,9 +92,30 @@ struct ClassInfo {
 };
 
 // Converts a value to the field's kind, as scripts need ("3" into a float field).
-// False when it cannot be converted.
+// False when it cannot be converted (a float out of an int's range included).
 bool convertFieldValue(FieldKind kind, const FieldValue& in, FieldValue& out);
 std::string_view fieldKindName(FieldKind kind);
+
+// What an operation takes, as messages write it: "(float, float)", "()".
+std::string describeParams(const OperationInfo& op);
+// Whether `args` fit the operation's parameters, count and kinds; an int fits a
+// float parameter (it is converted). What is wrong, naming what it takes, as
+// "GameManager.ShakeCamera takes (float, float), got 1 argument".
+std::optional<std::string> checkArguments(std::string_view className, const OperationInfo& op,
+                                          std::vector<ArgValue>& args);
+// Calls an operation of the component's class by name with these arguments.
+// Returns what went wrong (an unknown name, a wrong count or kind); the
+// operation does not run then.
+std::optional<std::string> callOperation(Component& c, std::string_view operation, std::vector<ArgValue> args);
+
+namespace reflection_detail {
+GameObject* objectOf(const ArgValue& v);  // null when gone or not an object
+Component* componentOn(GameObject& g, bool (*is)(const Component&));
+// The one-OpArg form of an operation whose parameters one OpArg cannot carry:
+// a mismatch is a content error of the component's world.
+std::function<void(Component&, const OpArg&)> oneArgForm(
+    std::string name, std::vector<ParamInfo> params, std::function<void(Component&, std::span<const ArgValue>)> run);
+}  // namespace reflection_detail
 
 template <class T>
 class ClassBuilder {
@@ -92,23 +140,18 @@ class ClassBuilder {
     return *this;
   }
 
-  ClassBuilder& op(std::string name, void (T::*f)()) {
-    return add(std::move(name), ArgKind::None, false, [f](Component& c, const OpArg&) { (self(c).*f)(); });
+  // Any member function returning nothing or a Routine (started when called)
+  // whose parameters are int, float, bool, std::string (or const&), GameObject*
+  // or a pointer to a component class.
+  template <class C, class R, class... A>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& op(std::string name, R (C::*f)(A...)) {
+    return addOp<R, A...>(std::move(name), [f](T& t, A... a) -> R { return (t.*f)(std::forward<A>(a)...); });
   }
-  ClassBuilder& op(std::string name, void (T::*f)(int)) {
-    return add(std::move(name), ArgKind::Int, false, [f](Component& c, const OpArg& a) { (self(c).*f)(intArg(a)); });
-  }
-  ClassBuilder& op(std::string name, void (T::*f)(const std::string&)) {
-    return add(std::move(name), ArgKind::Text, false,
-               [f](Component& c, const OpArg& a) { (self(c).*f)(textArg(a)); });
-  }
-  ClassBuilder& op(std::string name, Routine (T::*f)()) {
-    return add(std::move(name), ArgKind::None, true,
-               [f](Component& c, const OpArg&) { startOn(c, (self(c).*f)()); });
-  }
-  ClassBuilder& op(std::string name, Routine (T::*f)(int)) {
-    return add(std::move(name), ArgKind::Int, true,
-               [f](Component& c, const OpArg& a) { startOn(c, (self(c).*f)(intArg(a))); });
+  template <class C, class R, class... A>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& op(std::string name, R (C::*f)(A...) const) {
+    return addOp<R, A...>(std::move(name), [f](T& t, A... a) -> R { return (t.*f)(std::forward<A>(a)...); });
   }
 
  private:
@@ -119,6 +162,78 @@ class ClassBuilder {
   }
   static void startOn(Component& c, Routine r);
 
+  // How a parameter type is described and filled from an ArgValue.
+  template <class P>
+  struct Param {
+    using D = std::remove_cvref_t<P>;
+    static_assert(!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>,
+                  "operation parameters are taken by value or by const reference");
+    static ParamInfo info() {
+      if constexpr (std::is_same_v<D, int>) return {ParamKind::Int, "int", nullptr};
+      else if constexpr (std::is_same_v<D, float>) return {ParamKind::Float, "float", nullptr};
+      else if constexpr (std::is_same_v<D, bool>) return {ParamKind::Bool, "bool", nullptr};
+      else if constexpr (std::is_same_v<D, std::string>) return {ParamKind::Text, "text", nullptr};
+      else if constexpr (std::is_same_v<D, GameObject*>) return {ParamKind::Object, "object", nullptr};
+      else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>)
+        return {ParamKind::Object, std::remove_pointer_t<D>::kClassName,
+                [](GameObject& g) { return reflection_detail::componentOn(g, &isA) != nullptr; }};
+      else static_assert(sizeof(D) == 0,
+                         "operation parameters are int, float, bool, text, GameObject* or a component pointer");
+    }
+    static bool isA(const Component& c) {
+      if constexpr (std::is_pointer_v<D>) return dynamic_cast<const std::remove_pointer_t<D>*>(&c) != nullptr;
+      else return false;
+    }
+    static D from(const ArgValue& v) {
+      if constexpr (std::is_same_v<D, GameObject*>) {
+        return reflection_detail::objectOf(v);
+      } else if constexpr (std::is_pointer_v<D>) {
+        GameObject* g = reflection_detail::objectOf(v);
+        Component* c = g ? reflection_detail::componentOn(*g, &isA) : nullptr;
+        return c ? dynamic_cast<D>(c) : nullptr;
+      } else {
+        return std::get<D>(v);
+      }
+    }
+  };
+
+  template <class R, class... A, class F>
+  ClassBuilder& addOp(std::string name, F run) {
+    static_assert(std::is_void_v<R> || std::is_same_v<R, Routine>, "operations return nothing or a Routine");
+    constexpr bool routine = std::is_same_v<R, Routine>;
+    auto invoke = [run](Component& c, auto&&... a) {
+      if constexpr (routine) startOn(c, run(self(c), std::forward<decltype(a)>(a)...));
+      else run(self(c), std::forward<decltype(a)>(a)...);
+    };
+    auto callWith = [invoke](Component& c, std::span<const ArgValue> v) {
+      assert(v.size() == sizeof...(A) && "callWith takes one value per parameter, checked first");
+      (void)v;
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        invoke(c, Param<A>::from(v[I])...);
+      }(std::index_sequence_for<A...>{});
+    };
+    std::vector<ParamInfo> params{Param<A>::info()...};
+    // Buttons, delayed calls and animation events pass one OpArg: the forms it
+    // carries keep a direct path.
+    ArgKind arg = ArgKind::Other;
+    std::function<void(Component&, const OpArg&)> call;
+    if constexpr (sizeof...(A) == 0) {
+      arg = ArgKind::None;
+      call = [invoke](Component& c, const OpArg&) { invoke(c); };
+    } else if constexpr (sizeof...(A) == 1 && (std::is_same_v<std::remove_cvref_t<A>, int> && ...)) {
+      arg = ArgKind::Int;
+      call = [invoke](Component& c, const OpArg& a) { invoke(c, intArg(a)); };
+    } else if constexpr (sizeof...(A) == 1 && (std::is_same_v<std::remove_cvref_t<A>, std::string> && ...)) {
+      arg = ArgKind::Text;
+      call = [invoke](Component& c, const OpArg& a) { invoke(c, textArg(a)); };
+    } else {
+      call = reflection_detail::oneArgForm(name, params, callWith);
+    }
+    info_.operations.push_back(
+        {std::move(name), arg, routine, std::move(call), std::move(params), std::move(callWith)});
+    return *this;
+  }
+
   template <class V>
   static constexpr FieldKind kindOf() {
     if constexpr (std::is_same_v<V, int>) return FieldKind::Int;
@@ -127,11 +242,6 @@ class ClassBuilder {
     else if constexpr (std::is_same_v<V, std::string>) return FieldKind::String;
     else if constexpr (std::is_same_v<V, std::vector<int>>) return FieldKind::IntList;
     else static_assert(sizeof(V) == 0, "reflected fields are int, float, bool, string or int list");
-  }
-
-  ClassBuilder& add(std::string name, ArgKind arg, bool routine, std::function<void(Component&, const OpArg&)> fn) {
-    info_.operations.push_back({std::move(name), arg, routine, std::move(fn)});
-    return *this;
   }
 
   ClassInfo& info_;

@@ -5,6 +5,7 @@
 // an expectation that fails throws ExpectFailed.
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/script/script.h"
@@ -33,6 +34,9 @@ struct Session {
   bool started = false;
   std::vector<const Command*> pending;  // effects waiting for the next input step
   std::size_t reportedContentErrors = 0;
+  // Lines the world logged while it was made, before the state's log begins
+  // (a damaged preference store moved aside): `start` logs them again.
+  std::vector<std::string> launchLog;
 };
 
 // Before `start` a command acts at once. After it, the commands between two

@@ -1,6 +1,6 @@
-#include <cstdio>
 #include "app/script/script_runner.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "app/script/commands.h"
 #include "app/script/json_text.h"
 #include "app/script/state_dump.h"
+#include "platform/log.h"
 #include "platform/world.h"
 
 namespace bf::script {
@@ -66,8 +67,10 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   if (!options.levelsDir.empty()) worldOptions.game.levelsDir = options.levelsDir;
 
   std::unique_ptr<World> world;
+  std::vector<std::string> launchLog;
   try {
     world = app::makeGameWorld(worldOptions);
+    launchLog = world->log().lines();
     if (options.prepareWorld) options.prepareWorld(*world);
   } catch (const std::exception& e) {
     err << at(script, 0) << "cannot start the game: " << e.what() << "\n";
@@ -75,7 +78,10 @@ int runScript(const Script& script, const RunOptions& options, std::ostream& out
   }
 
   StateDump state(*world);
-  Session session{*world, state, out, false, {}, 0};
+  // The console log is off in a run: what the world said while it was made
+  // (a damaged preference store moved aside) would otherwise reach no one.
+  for (const std::string& line : launchLog) err << at(script, 0) << line << "\n";
+  Session session{*world, state, out, false, {}, 0, std::move(launchLog)};
   world->addFrameHook(FrameStep::Input, [&session] { applyPending(session); });
   int status = kRunPassed;
   // Content errors are the game's faults, reported at the line that ran into them.

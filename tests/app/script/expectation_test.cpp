@@ -22,7 +22,7 @@ class Comparisons : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Comparisons, HoldAsWritten) {
   const Script s = parseScript(std::string("expect ") + GetParam().expect, "t");
-  const Comparison& c = s.commands.at(0).comparison;
+  const Comparison& c = s.commands.at(0).as<cmd::Expect>()->comparison;
   EXPECT_EQ(holds(valueAtPath(sampleState(), c.path), c.op, c.value), GetParam().holds) << GetParam().expect;
 }
 

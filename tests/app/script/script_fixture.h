@@ -37,7 +37,11 @@ class Probe final : public Component {
         .op("Rename", &Probe::Rename)
         .op("Tick", &Probe::Tick)
         .op("Wander", &Probe::Wander)
-        .op("Break", &Probe::Break);
+        .op("Break", &Probe::Break)
+        .op("Aim", &Probe::Aim)
+        .op("Mixed", &Probe::Mixed)
+        .op("Befriend", &Probe::Befriend)
+        .op("SpeedUpAfter", &Probe::SpeedUpAfter);
   }
 
   int count = 0;
@@ -54,6 +58,18 @@ class Probe final : public Component {
   void Add(int n) { count += n; }
   void Rename(const std::string& s) { label = s; }
   void Break() { world().instantiate("NoSuchTemplate"); }
+  // Operations of the other parameter kinds scripts can pass.
+  void Aim(float x, float y) { speed = x * 10 + y; }
+  void Mixed(bool on, const std::string& text, GameObject* object, int n) {
+    isDie = on;
+    label = text + "@" + (object ? object->name() : "none");
+    count += n;
+  }
+  void Befriend(Probe* other) { label = "friend of " + other->gameObject().name(); }
+  Routine SpeedUpAfter(float seconds, float to) {
+    co_await waitSeconds(seconds);
+    speed = to;
+  }
   // One more every half second of game time.
   Routine Tick() {
     for (;;) {
