@@ -148,13 +148,14 @@ Json StateDump::components() const {
     if (list.empty()) classes.push_back(c->classInfo().name);
     list.push_back(c);
   }
-  Json out = Json::object();
+  ObjectBuilder out;
+  out.reserve(all.size());
   for (const std::string& cls : classes) {
-    const auto& list = byClass[cls];
+    const auto& list = byClass.find(cls)->second;
     for (std::size_t i = 0; i < list.size(); ++i)
-      out[i == 0 ? cls : cls + "#" + std::to_string(i + 1)] = instanceJson(*list[i]);
+      out.set(i == 0 ? cls : cls + "#" + std::to_string(i + 1), instanceJson(*list[i]));
   }
-  return out;
+  return out.take();
 }
 
 Json StateDump::gm() const {
@@ -190,21 +191,23 @@ Json StateDump::player() const {
 }
 
 Json StateDump::prefs() const {
-  Json out = Json::object();
+  ObjectBuilder out;
   auto* store = dynamic_cast<SqlitePrefStore*>(&world_.prefs());
-  if (!store) return out;
-  for (const std::string& key : store->listKeys()) {
+  if (!store) return out.take();
+  const std::vector<std::string> keys = store->listKeys();
+  out.reserve(keys.size());
+  for (const std::string& key : keys) {
     auto v = store->value(key);
     if (!v) continue;
-    if (auto* i = std::get_if<int>(&*v)) out[key] = *i;
-    else if (auto* f = std::get_if<float>(&*v)) out[key] = floatValue(*f);
-    else out[key] = std::get<std::string>(*v);
+    if (auto* i = std::get_if<int>(&*v)) out.set(key, *i);
+    else if (auto* f = std::get_if<float>(&*v)) out.set(key, floatValue(*f));
+    else out.set(key, std::get<std::string>(*v));
   }
-  return out;
+  return out.take();
 }
 
 Json StateDump::objects() const {
-  Json out = Json::object();
+  ObjectBuilder out;
   std::map<std::string, int, std::less<>> seen;
   for (GameObject* g : world_.objects()) {
     if (g->name().empty()) continue;
@@ -218,9 +221,9 @@ Json StateDump::objects() const {
     if (s.fill) o["fill"] = floatValue(*s.fill);
     if (s.interactable) o["interactable"] = *s.interactable;
     if (s.color) o["color"] = toHex(*s.color);
-    out[n == 1 ? g->name() : g->name() + "#" + std::to_string(n)] = std::move(o);
+    out.set(n == 1 ? g->name() : g->name() + "#" + std::to_string(n), std::move(o));
   }
-  return out;
+  return out.take();
 }
 
 Json StateDump::actors() const {
