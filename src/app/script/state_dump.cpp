@@ -1,7 +1,10 @@
 #include "app/script/state_dump.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "app/script/state_lookups.h"
 #include "host/animation/animation_json.h"
@@ -13,11 +16,14 @@
 #include "host/services/simulated_services.h"
 #include "host/sqlite_pref_store.h"
 #include "host/ui/ui_state.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/render_settings.h"
+#include "platform/ui_rect.h"
 #include "platform/world.h"
 
 namespace bf::script {
@@ -38,6 +44,32 @@ Json fieldJson(const FieldValue& v) {
 }
 
 Json vec3Json(Vec3 v) { return Json::array({floatValue(v.x), floatValue(v.y), floatValue(v.z)}); }
+// Euler angles come back from the quaternion with float noise (45.000004, 4e-07,
+// 359.99998); to a ten-thousandth of a degree they read as the angles set.
+Json eulerJson(const Quat& q) {
+  const Vec3 e = math::eulerAngles(q);
+  Json out = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    double d = std::round(static_cast<double>(e[i]) * 1e4) / 1e4;
+    if (d >= 360) d -= 360;
+    out.push_back(d);
+  }
+  return out;
+}
+Json vec2Json(Vec2 v) { return Json::array({floatValue(v.x), floatValue(v.y)}); }
+
+// Its bools and floats by name, then the state playing ("state" is none before
+// the first one is entered). A trigger is an event rather than a value: left out.
+Json animatorJson(const Animator& a) {
+  Json o = Json::object();
+  for (const AnimatorParameter& p : a.controller().parameters) {
+    if (p.kind == ParameterKind::Float) o[p.name] = floatValue(a.getFloat(p.name));
+    else if (p.kind == ParameterKind::Bool) o[p.name] = a.getBool(p.name);
+  }
+  const std::string_view state = a.currentState();
+  o["state"] = state.empty() ? Json(nullptr) : Json(std::string(state));
+  return o;
+}
 
 Json instanceJson(Component& c) {
   Json o = Json::object();
@@ -68,7 +100,7 @@ bool hasTag(const GameObject& g, std::string_view tag) { return g.tag() == tag; 
 const std::vector<std::string_view>& StateDump::sectionNames() {
   static const std::vector<std::string_view> kNames = {
       "frame", "gameTime", "realTime", "timeScale", "scene", "sceneLoads", "components", "gm", "player",
-      "prefs", "objects", "actors", "analytics", "attribution", "ads", "music", "sky", "haptics", "sounds",
+      "prefs", "objects", "actors", "analytics", "attribution", "ads", "music", "effects", "sky", "haptics", "sounds",
       "urls", "log", "camera", "animation"};
   return kNames;
 }
@@ -118,6 +150,7 @@ Json StateDump::section(std::string_view name) const {
     return sliceFrom(toStateJson(s->adCalls.toJson()), marks_.ads);
   }
   if (name == "music") return music();
+  if (name == "effects") return effects();
   if (name == "sky") return sky();
   if (name == "haptics") return haptics();
   if (name == "sounds") return sounds();
@@ -207,21 +240,44 @@ Json StateDump::prefs() const {
 }
 
 Json StateDump::objects() const {
-  ObjectBuilder out;
-  std::map<std::string, int, std::less<>> seen;
-  for (GameObject* g : world_.objects()) {
+  // Keys first, so that a parent made after its child is still named as listed.
+  const std::vector<GameObject*> all = world_.objects();
+  std::unordered_map<const GameObject*, std::string> keys;
+  keys.reserve(all.size());
+  std::unordered_map<std::string, int> seen;
+  for (GameObject* g : all) {
     if (g->name().empty()) continue;
     const int n = ++seen[g->name()];
+    keys.emplace(g, n == 1 ? g->name() : g->name() + "#" + std::to_string(n));
+  }
+
+  ObjectBuilder out;
+  out.reserve(keys.size());
+  for (GameObject* g : all) {
+    auto key = keys.find(g);
+    if (key == keys.end()) continue;
     const UiObjectState s = uiStateOf(*g);
+    const Transform& t = g->transform();
     Json o = Json::object();
     o["active"] = s.active;
     o["activeSelf"] = s.activeSelf;
     o["shown"] = s.shown;
+    if (!g->tag().empty() && g->tag() != kL.untaggedTag) o["tag"] = g->tag();
+    if (GameObject* p = g->parent())
+      if (auto pk = keys.find(p); pk != keys.end()) o["parent"] = pk->second;
+    o["position"] = vec3Json(t.position());
+    o["rotation"] = eulerJson(t.rotation());
+    o["scale"] = vec3Json(t.localScale());
     if (s.text) o["text"] = *s.text;
     if (s.fill) o["fill"] = floatValue(*s.fill);
     if (s.interactable) o["interactable"] = *s.interactable;
     if (s.color) o["color"] = toHex(*s.color);
-    out.set(n == 1 ? g->name() : g->name() + "#" + std::to_string(n), std::move(o));
+    if (auto* r = g->getComponent<RectTransform>()) {
+      o["anchored"] = vec2Json(r->anchoredPosition());
+      o["size"] = vec2Json(r->screenRect().size());
+    }
+    if (auto* a = g->getComponent<Animator>()) o["animator"] = animatorJson(*a);
+    out.set(key->second, std::move(o));
   }
   return out.take();
 }
@@ -267,15 +323,27 @@ Json StateDump::actors() const {
 }
 
 Json StateDump::music() const {
+  auto shown = [](const AudioSource& src) {
+    return Json{{"clip", src.clip ? Json(src.clip->name) : Json(nullptr)},
+                {"playing", src.isPlaying()},
+                {"muted", src.mute()}};
+  };
   if (GameObject* g = world_.find(kL.musicObject))
-    if (auto* src = g->getComponent<AudioSource>())
-      return Json{{"clip", src->clip ? Json(src->clip->name) : Json(nullptr)}, {"playing", src->isPlaying()}};
+    if (auto* src = g->getComponent<AudioSource>()) return shown(*src);
   // Otherwise the background music is the looping source.
   for (Component* c : world_.componentsOfClass(AudioSource::kClassName)) {
     auto* src = static_cast<AudioSource*>(c);
-    if (src->loop && src->clip) return Json{{"clip", src->clip->name}, {"playing", src->isPlaying()}};
+    if (src->loop && src->clip) return shown(*src);
   }
   return nullptr;
+}
+
+Json StateDump::effects() const {
+  auto players = world_.componentsOfClass(kL.effectsClass);
+  if (players.empty()) return nullptr;
+  auto* src = players.front()->gameObject().getComponent<AudioSource>();
+  if (!src) return nullptr;
+  return Json{{"muted", src->mute()}};
 }
 
 Json StateDump::sky() const {

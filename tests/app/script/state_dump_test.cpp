@@ -4,8 +4,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <variant>
 
+#include "actors/sfx_script.h"
+#include "app/script/expectation.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/math.h"
 #include "platform/prefs.h"
+#include "platform/ui_rect.h"
 #include "script_fixture.h"
 #include "support/test_world.h"
 
@@ -67,6 +74,205 @@ TEST(StateDump, AHugeStateDumpsWholeAndInOrder) {
   EXPECT_EQ(components["Probe#1000"]["count"], kRivals - 1);
   EXPECT_EQ(state["actors"].size(), static_cast<std::size_t>(kRivals));
   EXPECT_NE(text.find("\"Rival#1000\":{"), std::string::npos);
+}
+
+// A value the dump must hold at a path: a number (within float noise), a
+// text, true or false, or none for a key that must be absent.
+struct At {
+  const char* path;
+  std::variant<std::nullptr_t, double, const char*, bool> want;
+};
+
+void expectAll(const Json& state, std::initializer_list<At> cases) {
+  for (const At& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Json v = valueAtPath(state, c.path);
+    if (std::holds_alternative<std::nullptr_t>(c.want)) {
+      EXPECT_TRUE(v.is_null()) << jsonText(v);
+    } else if (auto* d = std::get_if<double>(&c.want)) {
+      ASSERT_TRUE(v.is_number()) << jsonText(v);
+      EXPECT_NEAR(v.get<double>(), *d, 1e-5);
+    } else if (auto* t = std::get_if<const char*>(&c.want)) {
+      EXPECT_EQ(v, std::string(*t));
+    } else {
+      EXPECT_EQ(v, std::get<bool>(c.want));
+    }
+  }
+}
+
+Json dumpOf(World& w) { return StateDump(w).build(); }
+
+TEST(StateDump, ObjectsShowTagParentAndWhereTheyAreInTheWorld) {
+  auto world = test::makeWorld();
+  GameObject& arena = world->createObject("Arena");
+  arena.setTag("Ground");
+  arena.transform().setPosition({1, 2, 3});
+  arena.transform().setRotation(math::euler(0, 90, 0));
+  arena.transform().setLocalScale({2, 2, 2});
+  GameObject& arm = world->createObject("Arm", &arena);
+  arm.transform().setLocalPosition({1, 0, 0});
+  arm.transform().setLocalRotation(math::euler(30, 0, 0));
+  arm.transform().setLocalScale({0.5f, 0.25f, 1});
+  // A repeated name: the second arm's parent is the second arena, as listed.
+  GameObject& arena2 = world->createObject("Arena");
+  world->createObject("Arm", &arena2).transform().setLocalPosition({0, 5, 0});
+  // A parent made after its child, and a child of an object without a name.
+  GameObject& early = world->createObject("Early");
+  GameObject& late = world->createObject("Late");
+  early.transform().setParent(&late.transform());
+  GameObject& nameless = world->createObject("");
+  world->createObject("Orphan", &nameless);
+
+  expectAll(dumpOf(*world), {
+                                {"objects.Arena.tag", "Ground"},
+                                {"objects.Arena.parent", nullptr},
+                                {"objects.Arena.position.0", 1.0},
+                                {"objects.Arena.position.2", 3.0},
+                                {"objects.Arena.rotation.1", 90.0},
+                                {"objects.Arena.scale.count", 3.0},
+                                {"objects.Arena.scale.2", 2.0},
+                                // Untagged objects show no tag.
+                                {"objects.Arm.tag", nullptr},
+                                {"objects.Arm.parent", "Arena"},
+                                // World: 2 x (1,0,0) turned a quarter about y lands at -z.
+                                {"objects.Arm.position.0", 1.0},
+                                {"objects.Arm.position.1", 2.0},
+                                {"objects.Arm.position.2", 1.0},
+                                {"objects.Arm.rotation.0", 30.0},
+                                {"objects.Arm.rotation.1", 90.0},
+                                {"objects.Arm.rotation.2", 0.0},
+                                // Scale is local: the parent's 2 is not in it.
+                                {"objects.Arm.scale.0", 0.5},
+                                {"objects.Arm.scale.1", 0.25},
+                                {"objects.Arm#2.parent", "Arena#2"},
+                                {"objects.Arm#2.position.1", 5.0},
+                                {"objects.Early.parent", "Late"},
+                                {"objects.Orphan.parent", nullptr},
+                                {"objects.Orphan.active", true},
+                            });
+}
+
+TEST(StateDump, RotationsReadAsTheAnglesSetNotAsFloatNoise) {
+  const float angles[] = {0, 17, 45, 90, 185, 338, 359.5f};
+  for (float a : angles) {
+    SCOPED_TRACE(a);
+    auto world = test::makeWorld();
+    world->createObject("Spun").transform().setRotation(math::euler(a, 0, 0) * math::euler(0, a, 0));
+    world->createObject("Turned").transform().setRotation(math::euler(0, a, 0));
+    const Json objects = StateDump(*world).section("objects");
+    // Printed as the exact angle: no 45.000004, no 359.99998 for 0.
+    EXPECT_EQ(jsonText(objects["Turned"]["rotation"]),
+              jsonText(Json::array({0.0, static_cast<double>(a), 0.0})));
+    for (const Json& d : objects["Spun"]["rotation"]) {
+      EXPECT_GE(d.get<double>(), 0);
+      EXPECT_LT(d.get<double>(), 360);
+    }
+  }
+}
+
+TEST(StateDump, RectanglesShowTheirAnchoredPositionAndSize) {
+  auto world = test::makeWorld();
+  GameObject& canvas = world->createObject("Canvas");
+  canvas.addComponent<RectTransform>().stretch();
+  GameObject& panel = world->createObject("Panel", &canvas);
+  panel.addComponent<RectTransform>().place({0.5f, 0.5f}, {10, -20}, {300, 200});
+  // Stretched over the panel, less 100 across and 50 up.
+  GameObject& inset = world->createObject("Inset", &panel);
+  auto& r = inset.addComponent<RectTransform>();
+  r.stretch();
+  r.sizeDelta = {-100, -50};
+  r.setAnchoredPosition({4, 6});
+  world->createObject("Crate");
+
+  expectAll(dumpOf(*world), {
+                                {"objects.Canvas.anchored.0", 0.0},
+                                {"objects.Canvas.size.0", 1080.0},
+                                {"objects.Canvas.size.1", 1920.0},
+                                {"objects.Panel.anchored.0", 10.0},
+                                {"objects.Panel.anchored.1", -20.0},
+                                {"objects.Panel.anchored.count", 2.0},
+                                {"objects.Panel.size.0", 300.0},
+                                {"objects.Panel.size.1", 200.0},
+                                {"objects.Inset.anchored.0", 4.0},
+                                {"objects.Inset.anchored.1", 6.0},
+                                {"objects.Inset.size.0", 200.0},
+                                {"objects.Inset.size.1", 150.0},
+                                {"objects.Crate.anchored", nullptr},
+                                {"objects.Crate.size", nullptr},
+                            });
+}
+
+TEST(StateDump, AnimatorsShowTheirParametersAndState) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->parameters = {{"Speed_f", ParameterKind::Float, 0.5f},
+                            {"Attack", ParameterKind::Trigger},
+                            {"Die", ParameterKind::Bool}};
+  controller->states = {{"Idle", {"idle", 1.0, true, {}}}, {"Run", {"run", 0.5, true, {}}}};
+  controller->defaultState = "Idle";
+
+  auto world = test::makeWorld();
+  GameObject& runner = world->createObject("Runner");
+  Animator& a = runner.addComponent<Animator>(controller);
+  world->createObject("Standing").addComponent<Animator>(controller);
+  world->createObject("Crate");
+  world->runFrames(1);
+  a.setFloat("Speed_f", 2.5f);
+  a.setBool("Die", true);
+  a.setTrigger("Attack");
+  a.play("Run");
+
+  expectAll(dumpOf(*world), {
+                                {"objects.Runner.animator.Speed_f", 2.5},
+                                {"objects.Runner.animator.Die", true},
+                                {"objects.Runner.animator.state", "Run"},
+                                // A trigger is an event, not a value.
+                                {"objects.Runner.animator.Attack", nullptr},
+                                {"objects.Standing.animator.Speed_f", 0.5},
+                                {"objects.Standing.animator.Die", false},
+                                {"objects.Standing.animator.state", "Idle"},
+                                {"objects.Crate.animator", nullptr},
+                            });
+}
+
+TEST(StateDump, MusicAndEffectsShowWhetherTheirSourcesAreMuted) {
+  for (bool music : {false, true})
+    for (bool effects : {false, true}) {
+      SCOPED_TRACE(std::to_string(music) + " " + std::to_string(effects));
+      auto world = test::makeWorld();
+      GameObject& bg = world->createObject("Audio");
+      bg.addComponent<AudioSource>().setMute(music);
+      GameObject& sfx = world->createObject("SFX");
+      sfx.addComponent<AudioSource>().setMute(effects);
+      sfx.addComponent<SfxScript>();
+      world->runFrames(1);
+      expectAll(dumpOf(*world), {{"music.muted", music}, {"effects.muted", effects}, {"music.playing", false}});
+    }
+  // No effects player in the scene: no effects section.
+  auto world = test::makeWorld();
+  EXPECT_TRUE(StateDump(*world).section("effects").is_null());
+  EXPECT_FALSE(dumpOf(*world).contains("effects"));
+}
+
+TEST(ObjectBuilder, KeepsTheOrderGivenAndARepeatedKeyKeepsItsPlace) {
+  ObjectBuilder b;
+  b.set("zeta", 1);
+  b.set("alpha", 2);
+  b.set("mid", 3);
+  b.set("alpha", 20);
+  EXPECT_EQ(b.size(), 3u);
+  Json built = b.take();
+  // The same as an ordered object built key by key.
+  Json same = Json::object();
+  same["zeta"] = 1;
+  same["alpha"] = 2;
+  same["mid"] = 3;
+  same["alpha"] = 20;
+  EXPECT_EQ(jsonText(built), jsonText(same));
+  EXPECT_EQ(jsonText(built), R"({"zeta":1,"alpha":20,"mid":3})");
+  // Taken, it starts again empty.
+  EXPECT_EQ(b.size(), 0u);
+  EXPECT_EQ(jsonText(b.take()), "{}");
+  EXPECT_EQ(built.find("mid").value(), 3);
 }
 
 }  // namespace
