@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -32,15 +33,54 @@ namespace {
 
 const StateLookups& kL = kStateLookups;
 
-Json fieldJson(const FieldValue& v) {
+// Each named object's key in "objects": NAME, or NAME#N for the N-th of a
+// repeated name in creation order.
+using ListedNames = std::unordered_map<const GameObject*, std::string>;
+
+ListedNames listedNames(const std::vector<GameObject*>& all) {
+  ListedNames keys;
+  keys.reserve(all.size());
+  std::unordered_map<std::string, int> seen;
+  for (const GameObject* g : all) {
+    if (g->name().empty()) continue;
+    const int n = ++seen[g->name()];
+    keys.emplace(g, n == 1 ? g->name() : g->name() + "#" + std::to_string(n));
+  }
+  return keys;
+}
+
+// The listed names, worked out on the first object field shown.
+class NamesOnDemand {
+ public:
+  explicit NamesOnDemand(const World& w) : world_(w) {}
+  const std::string& of(const GameObject& g) const {
+    if (!names_) names_ = listedNames(world_.objects());
+    auto it = names_->find(&g);
+    return it == names_->end() ? g.name() : it->second;
+  }
+
+ private:
+  const World& world_;
+  mutable std::optional<ListedNames> names_;
+};
+
+Json vec3Json(Vec3 v);
+
+Json fieldJson(const FieldValue& v, const NamesOnDemand& names) {
   struct Visit {
+    const NamesOnDemand& names;
     Json operator()(int i) const { return i; }
     Json operator()(float f) const { return floatValue(f); }
     Json operator()(bool b) const { return b; }
     Json operator()(const std::string& s) const { return s; }
     Json operator()(const std::vector<int>& l) const { return Json(l); }
+    Json operator()(const Vec3& v) const { return vec3Json(v); }
+    Json operator()(const ObjectRef& o) const {
+      const GameObject* g = o.get();
+      return g ? Json(names.of(*g)) : Json(nullptr);
+    }
   };
-  return std::visit(Visit{}, v);
+  return std::visit(Visit{names}, v);
 }
 
 Json vec3Json(Vec3 v) { return Json::array({floatValue(v.x), floatValue(v.y), floatValue(v.z)}); }
@@ -71,9 +111,9 @@ Json animatorJson(const Animator& a) {
   return o;
 }
 
-Json instanceJson(Component& c) {
+Json instanceJson(Component& c, const NamesOnDemand& names) {
   Json o = Json::object();
-  for (const FieldInfo& f : c.classInfo().fields) o[f.name] = fieldJson(f.get(c));
+  for (const FieldInfo& f : c.classInfo().fields) o[f.name] = fieldJson(f.get(c), names);
   return o;
 }
 
@@ -181,19 +221,21 @@ Json StateDump::components() const {
     if (list.empty()) classes.push_back(c->classInfo().name);
     list.push_back(c);
   }
+  const NamesOnDemand names(world_);
   ObjectBuilder out;
   out.reserve(all.size());
   for (const std::string& cls : classes) {
     const auto& list = byClass.find(cls)->second;
     for (std::size_t i = 0; i < list.size(); ++i)
-      out.set(i == 0 ? cls : cls + "#" + std::to_string(i + 1), instanceJson(*list[i]));
+      out.set(i == 0 ? cls : cls + "#" + std::to_string(i + 1), instanceJson(*list[i], names));
   }
   return out.take();
 }
 
 Json StateDump::gm() const {
   auto managers = world_.componentsOfClass(kL.gameManagerClass);
-  Json out = managers.empty() ? Json::object() : instanceJson(*managers.front());
+  const NamesOnDemand names(world_);
+  Json out = managers.empty() ? Json::object() : instanceJson(*managers.front(), names);
   if (GameObject* cam = world_.find(kL.playCameraObject)) {
     if (auto* vc = cam->getComponent<VirtualCamera>()) out["cameraDistance"] = floatValue(vc->cameraDistance);
     if (auto* noise = cam->getComponentInChildren<CameraNoise>(true)) out["cameraNoise"] = floatValue(noise->amplitudeGain);
@@ -209,15 +251,17 @@ Json StateDump::player() const {
     if (found->activeInHierarchy()) break;
   }
   if (!found) return nullptr;
+  const NamesOnDemand names(world_);
   Json out = Json::object();
   if (Component* pm = componentOf(*found, kL.playerClass)) {
     for (auto field : kL.playerFields)
-      if (const FieldInfo* f = pm->classInfo().findField(field)) out[std::string(field)] = fieldJson(f->get(*pm));
+      if (const FieldInfo* f = pm->classInfo().findField(field))
+        out[std::string(field)] = fieldJson(f->get(*pm), names);
   }
   auto managers = world_.componentsOfClass(kL.gameManagerClass);
   if (!managers.empty())
     if (const FieldInfo* f = managers.front()->classInfo().findField(kL.playerRoleField))
-      out["role"] = fieldJson(f->get(*managers.front()));
+      out["role"] = fieldJson(f->get(*managers.front()), names);
   out["position"] = vec3Json(found->transform().position());
   out["scale"] = vec3Json(found->transform().localScale());
   return out;
@@ -242,14 +286,7 @@ Json StateDump::prefs() const {
 Json StateDump::objects() const {
   // Keys first, so that a parent made after its child is still named as listed.
   const std::vector<GameObject*> all = world_.objects();
-  std::unordered_map<const GameObject*, std::string> keys;
-  keys.reserve(all.size());
-  std::unordered_map<std::string, int> seen;
-  for (GameObject* g : all) {
-    if (g->name().empty()) continue;
-    const int n = ++seen[g->name()];
-    keys.emplace(g, n == 1 ? g->name() : g->name() + "#" + std::to_string(n));
-  }
+  const ListedNames keys = listedNames(all);
 
   ObjectBuilder out;
   out.reserve(keys.size());
@@ -316,7 +353,8 @@ Json StateDump::actors() const {
     a["position"] = vec3Json(g->transform().position());
     a["scale"] = vec3Json(g->transform().localScale());
     if (main)
-      if (const FieldInfo* f = main->classInfo().findField(kL.actorClassField)) a["numberOfKill"] = fieldJson(f->get(*main));
+      if (const FieldInfo* f = main->classInfo().findField(kL.actorClassField))
+        a["numberOfKill"] = fieldJson(f->get(*main), NamesOnDemand(world_));
     out.push_back(std::move(a));
   }
   return out;

@@ -253,6 +253,68 @@ TEST(StateDump, MusicAndEffectsShowWhetherTheirSourcesAreMuted) {
   EXPECT_FALSE(dumpOf(*world).contains("effects"));
 }
 
+// A class with a vector field, an object field and a field holding a component.
+class Carrier final : public Component {
+ public:
+  static constexpr const char* kClassName = "Carrier";
+  static void reflect(ClassBuilder<Carrier>& b) {
+    b.field("heading", &Carrier::heading).field("target", &Carrier::target).field("voice", &Carrier::voice);
+  }
+  Vec3 heading{0, 0, 1};
+  ObjectRef target;
+  Ref<AudioSource> voice;
+};
+
+TEST(StateDump, VectorAndObjectFieldsShowAsXyzAndTheObjectsListedName) {
+  auto world = test::makeWorld();
+  GameObject& crate = world->createObject("Crate");
+  GameObject& crate2 = world->createObject("Crate");
+  GameObject& doomed = world->createObject("Doomed");
+  Carrier& first = world->createObject("First").addComponent<Carrier>();
+  first.heading = {1.5f, -2, 0.25f};
+  first.target = crate2;
+  first.voice = &crate.addComponent<AudioSource>();
+  Carrier& second = world->createObject("Second").addComponent<Carrier>();
+  second.target = doomed;
+  world->destroy(doomed);
+
+  expectAll(dumpOf(*world), {
+                                {"components.Carrier.heading.count", 3.0},
+                                {"components.Carrier.heading.0", 1.5},
+                                {"components.Carrier.heading.1", -2.0},
+                                {"components.Carrier.heading.2", 0.25},
+                                // The second of two crates, as objects lists it.
+                                {"components.Carrier.target", "Crate#2"},
+                                // A component shows as its object.
+                                {"components.Carrier.voice", "Crate"},
+                                {"components.Carrier#2.heading.2", 1.0},
+                                // Destroyed, or never set: none.
+                                {"components.Carrier#2.target", nullptr},
+                                {"components.Carrier#2.voice", nullptr},
+                            });
+
+  // Through the table both ways: a component field is written as that object's component.
+  const ClassInfo& info = first.classInfo();
+  const FieldInfo* voice = info.findField("voice");
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(voice->kind, FieldKind::Object);
+  EXPECT_EQ(info.findField("heading")->kind, FieldKind::Vector);
+  AudioSource& other = crate2.addComponent<AudioSource>();
+  voice->set(first, FieldValue(ObjectRef(crate2)));
+  EXPECT_EQ(first.voice.get(), &other);
+  voice->set(first, FieldValue(ObjectRef(doomed)));
+  EXPECT_EQ(first.voice.get(), nullptr);
+  EXPECT_EQ(std::get<ObjectRef>(voice->get(second)).get(), nullptr);
+  info.findField("heading")->set(second, FieldValue(Vec3(3, 4, 5)));
+  EXPECT_EQ(second.heading, Vec3(3, 4, 5));
+  // Nothing a script writes as text or a number turns into a vector or an object.
+  FieldValue out;
+  EXPECT_FALSE(convertFieldValue(FieldKind::Vector, FieldValue(std::vector<int>{1, 2, 3}), out));
+  EXPECT_FALSE(convertFieldValue(FieldKind::Object, FieldValue(std::string("Crate")), out));
+  EXPECT_TRUE(convertFieldValue(FieldKind::Vector, FieldValue(Vec3(1, 2, 3)), out));
+  EXPECT_EQ(fieldKindName(FieldKind::Object), "object");
+}
+
 TEST(ObjectBuilder, KeepsTheOrderGivenAndARepeatedKeyKeepsItsPlace) {
   ObjectBuilder b;
   b.set("zeta", 1);
