@@ -296,16 +296,17 @@ TEST(StateDump, VectorAndObjectFieldsShowAsXyzAndTheObjectsListedName) {
   // Through the table both ways: a component field is written as that object's component.
   const ClassInfo& info = first.classInfo();
   const FieldInfo* voice = info.findField("voice");
-  ASSERT_NE(voice, nullptr);
+  const FieldInfo* heading = info.findField("heading");
+  ASSERT_TRUE(voice && heading);
   EXPECT_EQ(voice->kind, FieldKind::Object);
-  EXPECT_EQ(info.findField("heading")->kind, FieldKind::Vector);
+  EXPECT_EQ(heading->kind, FieldKind::Vector);
   AudioSource& other = crate2.addComponent<AudioSource>();
   voice->set(first, FieldValue(ObjectRef(crate2)));
   EXPECT_EQ(first.voice.get(), &other);
   voice->set(first, FieldValue(ObjectRef(doomed)));
   EXPECT_EQ(first.voice.get(), nullptr);
   EXPECT_EQ(std::get<ObjectRef>(voice->get(second)).get(), nullptr);
-  info.findField("heading")->set(second, FieldValue(Vec3(3, 4, 5)));
+  heading->set(second, FieldValue(Vec3(3, 4, 5)));
   EXPECT_EQ(second.heading, Vec3(3, 4, 5));
   // Nothing a script writes as text or a number turns into a vector or an object.
   FieldValue out;
