@@ -64,7 +64,7 @@ class NamesOnDemand {
   mutable std::optional<ListedNames> names_;
 };
 
-Json vec3Json(Vec3 v);
+Json vec3Json(Vec3 v) { return Json::array({floatValue(v.x), floatValue(v.y), floatValue(v.z)}); }
 
 Json fieldJson(const FieldValue& v, const NamesOnDemand& names) {
   struct Visit {
@@ -83,7 +83,6 @@ Json fieldJson(const FieldValue& v, const NamesOnDemand& names) {
   return std::visit(Visit{names}, v);
 }
 
-Json vec3Json(Vec3 v) { return Json::array({floatValue(v.x), floatValue(v.y), floatValue(v.z)}); }
 // Euler angles come back from the quaternion with float noise (45.000004, 4e-07,
 // 359.99998); to a ten-thousandth of a degree they read as the angles set.
 Json eulerJson(const Quat& q) {
