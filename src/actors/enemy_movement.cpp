@@ -38,6 +38,8 @@ void EnemyMovement::reflect(ClassBuilder<EnemyMovement>& b) {
       .field("GhostState", &EnemyMovement::GhostState)
       .field("FirstStart", &EnemyMovement::FirstStart)
       .field("isAmong", &EnemyMovement::isAmong)
+      .field("movementDirection", &EnemyMovement::movementDirection)
+      .field("scaleChange", &EnemyMovement::scaleChange)
       .op("calcuateNewMovementVector", &EnemyMovement::calcuateNewMovementVector)
       .op("DoAttack", &EnemyMovement::DoAttack)
       .op("DoTurn180", &EnemyMovement::DoTurn180)

@@ -66,6 +66,8 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .field("isPlayerMonster", &GameManager::isPlayerMonster)
       .field("layoutError", &GameManager::layoutError)
       .field("playerRole", &GameManager::playerRole)
+      .field("PlayerObject", &GameManager::PlayerObject)
+      .field("cinemachineVirtualCamera", &GameManager::cinemachineVirtualCamera)
       .op("countCheck", &GameManager::countCheck)
       .op("ChangeStartCamera", &GameManager::ChangeStartCamera)
       .op("DestroyPlayer", &GameManager::DestroyPlayer)

@@ -15,6 +15,8 @@ std::string_view fieldKindName(FieldKind kind) {
     case FieldKind::Bool: return "bool";
     case FieldKind::String: return "string";
     case FieldKind::IntList: return "int list";
+    case FieldKind::Vector: return "vector";
+    case FieldKind::Object: return "object";
   }
   return "?";
 }
@@ -46,6 +48,12 @@ bool convertFieldValue(FieldKind kind, const FieldValue& in, FieldValue& out) {
       return false;
     case FieldKind::IntList:
       if (auto* l = std::get_if<std::vector<int>>(&in)) return out = *l, true;
+      return false;
+    case FieldKind::Vector:
+      if (auto* v = std::get_if<glm::vec3>(&in)) return out = *v, true;
+      return false;
+    case FieldKind::Object:
+      if (auto* o = std::get_if<Ref<GameObject>>(&in)) return out = *o, true;
       return false;
   }
   return false;

@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/handle.h"
 #include "platform/routine.h"
 #include "platform/type_id.h"
@@ -30,8 +32,10 @@ class Component;
 class GameObject;
 class World;
 
-enum class FieldKind { Int, Float, Bool, String, IntList };
-using FieldValue = std::variant<int, float, bool, std::string, std::vector<int>>;
+// A vector field is a glm::vec3; an object field a handle to the object (a
+// field holding a component shows the component's object), none once destroyed.
+enum class FieldKind { Int, Float, Bool, String, IntList, Vector, Object };
+using FieldValue = std::variant<int, float, bool, std::string, std::vector<int>, glm::vec3, Ref<GameObject>>;
 
 // What one OpArg can carry to an operation (buttons, delayed calls and
 // animation events pass one): nothing, an int or a text. Other: parameters one
@@ -130,6 +134,21 @@ class ClassBuilder {
     return *this;
   }
 
+  // A component of the object: read as its object, written as that object's first C.
+  template <class C>
+    requires(!std::is_same_v<C, GameObject>)
+  ClassBuilder& field(std::string name, Ref<C> T::*member) {
+    info_.fields.push_back({std::move(name), FieldKind::Object, false,
+                            [member](Component& c) {
+                              C* held = (self(c).*member).get();
+                              return FieldValue(held ? Ref<GameObject>(&objectOf(*held)) : Ref<GameObject>());
+                            },
+                            [member](Component& c, const FieldValue& v) {
+                              self(c).*member = componentOn<C>(std::get<Ref<GameObject>>(v).get());
+                            }});
+    return *this;
+  }
+
   // A class-wide value: `access` returns a reference to it, given any instance.
   template <class F>
   ClassBuilder& shared(std::string name, F access) {
@@ -161,6 +180,15 @@ class ClassBuilder {
     return std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string();
   }
   static void startOn(Component& c, Routine r);
+  // Templates so that GameObject and C need only be complete where a class registers.
+  template <class C>
+  static auto& objectOf(C& held) {
+    return held.gameObject();
+  }
+  template <class C, class G>
+  static C* componentOn(G* object) {
+    return object ? object->template getComponent<C>() : nullptr;
+  }
 
   // How a parameter type is described and filled from an ArgValue.
   template <class P>
@@ -241,7 +269,9 @@ class ClassBuilder {
     else if constexpr (std::is_same_v<V, bool>) return FieldKind::Bool;
     else if constexpr (std::is_same_v<V, std::string>) return FieldKind::String;
     else if constexpr (std::is_same_v<V, std::vector<int>>) return FieldKind::IntList;
-    else static_assert(sizeof(V) == 0, "reflected fields are int, float, bool, string or int list");
+    else if constexpr (std::is_same_v<V, glm::vec3>) return FieldKind::Vector;
+    else if constexpr (std::is_same_v<V, Ref<GameObject>>) return FieldKind::Object;
+    else static_assert(sizeof(V) == 0, "reflected fields are int, float, bool, string, int list, vector or object");
   }
 
   ClassInfo& info_;

@@ -97,9 +97,10 @@ Json toStateJson(const nlohmann::json& v) {
       return a;
     }
     case nlohmann::json::value_t::object: {
-      Json o = Json::object();
-      for (auto it = v.begin(); it != v.end(); ++it) o[it.key()] = toStateJson(it.value());
-      return o;
+      ObjectBuilder o;
+      o.reserve(v.size());
+      for (auto it = v.begin(); it != v.end(); ++it) o.set(it.key(), toStateJson(it.value()));
+      return o.take();
     }
     case nlohmann::json::value_t::boolean: return v.get<bool>();
     case nlohmann::json::value_t::number_integer: return v.get<std::int64_t>();
@@ -108,6 +109,26 @@ Json toStateJson(const nlohmann::json& v) {
     case nlohmann::json::value_t::string: return v.get<std::string>();
     default: return nullptr;
   }
+}
+
+void ObjectBuilder::reserve(std::size_t keys) {
+  index_.reserve(keys);
+  object_.get_ref<Json::object_t&>().reserve(keys);
+}
+
+void ObjectBuilder::set(std::string key, Json value) {
+  // The ordered object is a vector of pairs underneath: appending there skips its search.
+  auto& items = static_cast<Json::object_t::Container&>(object_.get_ref<Json::object_t&>());
+  auto [at, fresh] = index_.try_emplace(key, items.size());
+  if (fresh) items.emplace_back(std::move(key), std::move(value));
+  else items[at->second].second = std::move(value);
+}
+
+Json ObjectBuilder::take() {
+  Json out = std::move(object_);
+  object_ = Json::object();
+  index_.clear();
+  return out;
 }
 
 double floatValue(float f) {

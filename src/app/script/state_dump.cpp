@@ -1,7 +1,11 @@
 #include "app/script/state_dump.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "app/script/state_lookups.h"
 #include "host/animation/animation_json.h"
@@ -13,11 +17,14 @@
 #include "host/services/simulated_services.h"
 #include "host/sqlite_pref_store.h"
 #include "host/ui/ui_state.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/render_settings.h"
+#include "platform/ui_rect.h"
 #include "platform/world.h"
 
 namespace bf::script {
@@ -26,22 +33,86 @@ namespace {
 
 const StateLookups& kL = kStateLookups;
 
-Json fieldJson(const FieldValue& v) {
+// Each named object's key in "objects": NAME, or NAME#N for the N-th of a
+// repeated name in creation order.
+using ListedNames = std::unordered_map<const GameObject*, std::string>;
+
+ListedNames listedNames(const std::vector<GameObject*>& all) {
+  ListedNames keys;
+  keys.reserve(all.size());
+  std::unordered_map<std::string, int> seen;
+  for (const GameObject* g : all) {
+    if (g->name().empty()) continue;
+    const int n = ++seen[g->name()];
+    keys.emplace(g, n == 1 ? g->name() : g->name() + "#" + std::to_string(n));
+  }
+  return keys;
+}
+
+// The listed names, worked out on the first object field shown.
+class NamesOnDemand {
+ public:
+  explicit NamesOnDemand(const World& w) : world_(w) {}
+  const std::string& of(const GameObject& g) const {
+    if (!names_) names_ = listedNames(world_.objects());
+    auto it = names_->find(&g);
+    return it == names_->end() ? g.name() : it->second;
+  }
+
+ private:
+  const World& world_;
+  mutable std::optional<ListedNames> names_;
+};
+
+Json vec3Json(Vec3 v) { return Json::array({floatValue(v.x), floatValue(v.y), floatValue(v.z)}); }
+
+Json fieldJson(const FieldValue& v, const NamesOnDemand& names) {
   struct Visit {
+    const NamesOnDemand& names;
     Json operator()(int i) const { return i; }
     Json operator()(float f) const { return floatValue(f); }
     Json operator()(bool b) const { return b; }
     Json operator()(const std::string& s) const { return s; }
     Json operator()(const std::vector<int>& l) const { return Json(l); }
+    Json operator()(const Vec3& v) const { return vec3Json(v); }
+    Json operator()(const ObjectRef& o) const {
+      const GameObject* g = o.get();
+      return g ? Json(names.of(*g)) : Json(nullptr);
+    }
   };
-  return std::visit(Visit{}, v);
+  return std::visit(Visit{names}, v);
 }
 
-Json vec3Json(Vec3 v) { return Json::array({floatValue(v.x), floatValue(v.y), floatValue(v.z)}); }
+// Euler angles come back from the quaternion with float noise (45.000004, 4e-07,
+// 359.99998); to a ten-thousandth of a degree they read as the angles set.
+Json eulerJson(const Quat& q) {
+  const Vec3 e = math::eulerAngles(q);
+  Json out = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    double d = std::round(static_cast<double>(e[i]) * 1e4) / 1e4;
+    if (d >= 360) d -= 360;
+    out.push_back(d);
+  }
+  return out;
+}
+Json vec2Json(Vec2 v) { return Json::array({floatValue(v.x), floatValue(v.y)}); }
 
-Json instanceJson(Component& c) {
+// Its bools and floats by name, then the state playing ("state" is none before
+// the first one is entered). A trigger is an event rather than a value: left out.
+Json animatorJson(const Animator& a) {
   Json o = Json::object();
-  for (const FieldInfo& f : c.classInfo().fields) o[f.name] = fieldJson(f.get(c));
+  for (const AnimatorParameter& p : a.controller().parameters) {
+    if (p.kind == ParameterKind::Float) o[p.name] = floatValue(a.getFloat(p.name));
+    else if (p.kind == ParameterKind::Bool) o[p.name] = a.getBool(p.name);
+  }
+  const std::string_view state = a.currentState();
+  o["state"] = state.empty() ? Json(nullptr) : Json(std::string(state));
+  return o;
+}
+
+Json instanceJson(Component& c, const NamesOnDemand& names) {
+  Json o = Json::object();
+  for (const FieldInfo& f : c.classInfo().fields) o[f.name] = fieldJson(f.get(c), names);
   return o;
 }
 
@@ -68,7 +139,7 @@ bool hasTag(const GameObject& g, std::string_view tag) { return g.tag() == tag; 
 const std::vector<std::string_view>& StateDump::sectionNames() {
   static const std::vector<std::string_view> kNames = {
       "frame", "gameTime", "realTime", "timeScale", "scene", "sceneLoads", "components", "gm", "player",
-      "prefs", "objects", "actors", "analytics", "attribution", "ads", "music", "sky", "haptics", "sounds",
+      "prefs", "objects", "actors", "analytics", "attribution", "ads", "music", "effects", "sky", "haptics", "sounds",
       "urls", "log", "camera", "animation"};
   return kNames;
 }
@@ -118,6 +189,7 @@ Json StateDump::section(std::string_view name) const {
     return sliceFrom(toStateJson(s->adCalls.toJson()), marks_.ads);
   }
   if (name == "music") return music();
+  if (name == "effects") return effects();
   if (name == "sky") return sky();
   if (name == "haptics") return haptics();
   if (name == "sounds") return sounds();
@@ -148,18 +220,21 @@ Json StateDump::components() const {
     if (list.empty()) classes.push_back(c->classInfo().name);
     list.push_back(c);
   }
-  Json out = Json::object();
+  const NamesOnDemand names(world_);
+  ObjectBuilder out;
+  out.reserve(all.size());
   for (const std::string& cls : classes) {
-    const auto& list = byClass[cls];
+    const auto& list = byClass.find(cls)->second;
     for (std::size_t i = 0; i < list.size(); ++i)
-      out[i == 0 ? cls : cls + "#" + std::to_string(i + 1)] = instanceJson(*list[i]);
+      out.set(i == 0 ? cls : cls + "#" + std::to_string(i + 1), instanceJson(*list[i], names));
   }
-  return out;
+  return out.take();
 }
 
 Json StateDump::gm() const {
   auto managers = world_.componentsOfClass(kL.gameManagerClass);
-  Json out = managers.empty() ? Json::object() : instanceJson(*managers.front());
+  const NamesOnDemand names(world_);
+  Json out = managers.empty() ? Json::object() : instanceJson(*managers.front(), names);
   if (GameObject* cam = world_.find(kL.playCameraObject)) {
     if (auto* vc = cam->getComponent<VirtualCamera>()) out["cameraDistance"] = floatValue(vc->cameraDistance);
     if (auto* noise = cam->getComponentInChildren<CameraNoise>(true)) out["cameraNoise"] = floatValue(noise->amplitudeGain);
@@ -175,52 +250,72 @@ Json StateDump::player() const {
     if (found->activeInHierarchy()) break;
   }
   if (!found) return nullptr;
+  const NamesOnDemand names(world_);
   Json out = Json::object();
   if (Component* pm = componentOf(*found, kL.playerClass)) {
     for (auto field : kL.playerFields)
-      if (const FieldInfo* f = pm->classInfo().findField(field)) out[std::string(field)] = fieldJson(f->get(*pm));
+      if (const FieldInfo* f = pm->classInfo().findField(field))
+        out[std::string(field)] = fieldJson(f->get(*pm), names);
   }
   auto managers = world_.componentsOfClass(kL.gameManagerClass);
   if (!managers.empty())
     if (const FieldInfo* f = managers.front()->classInfo().findField(kL.playerRoleField))
-      out["role"] = fieldJson(f->get(*managers.front()));
+      out["role"] = fieldJson(f->get(*managers.front()), names);
   out["position"] = vec3Json(found->transform().position());
   out["scale"] = vec3Json(found->transform().localScale());
   return out;
 }
 
 Json StateDump::prefs() const {
-  Json out = Json::object();
+  ObjectBuilder out;
   auto* store = dynamic_cast<SqlitePrefStore*>(&world_.prefs());
-  if (!store) return out;
-  for (const std::string& key : store->listKeys()) {
+  if (!store) return out.take();
+  const std::vector<std::string> keys = store->listKeys();
+  out.reserve(keys.size());
+  for (const std::string& key : keys) {
     auto v = store->value(key);
     if (!v) continue;
-    if (auto* i = std::get_if<int>(&*v)) out[key] = *i;
-    else if (auto* f = std::get_if<float>(&*v)) out[key] = floatValue(*f);
-    else out[key] = std::get<std::string>(*v);
+    if (auto* i = std::get_if<int>(&*v)) out.set(key, *i);
+    else if (auto* f = std::get_if<float>(&*v)) out.set(key, floatValue(*f));
+    else out.set(key, std::get<std::string>(*v));
   }
-  return out;
+  return out.take();
 }
 
 Json StateDump::objects() const {
-  Json out = Json::object();
-  std::map<std::string, int, std::less<>> seen;
-  for (GameObject* g : world_.objects()) {
-    if (g->name().empty()) continue;
-    const int n = ++seen[g->name()];
+  // Keys first, so that a parent made after its child is still named as listed.
+  const std::vector<GameObject*> all = world_.objects();
+  const ListedNames keys = listedNames(all);
+
+  ObjectBuilder out;
+  out.reserve(keys.size());
+  for (GameObject* g : all) {
+    auto key = keys.find(g);
+    if (key == keys.end()) continue;
     const UiObjectState s = uiStateOf(*g);
+    const Transform& t = g->transform();
     Json o = Json::object();
     o["active"] = s.active;
     o["activeSelf"] = s.activeSelf;
     o["shown"] = s.shown;
+    if (!g->tag().empty() && g->tag() != kL.untaggedTag) o["tag"] = g->tag();
+    if (GameObject* p = g->parent())
+      if (auto pk = keys.find(p); pk != keys.end()) o["parent"] = pk->second;
+    o["position"] = vec3Json(t.position());
+    o["rotation"] = eulerJson(t.rotation());
+    o["scale"] = vec3Json(t.localScale());
     if (s.text) o["text"] = *s.text;
     if (s.fill) o["fill"] = floatValue(*s.fill);
     if (s.interactable) o["interactable"] = *s.interactable;
     if (s.color) o["color"] = toHex(*s.color);
-    out[n == 1 ? g->name() : g->name() + "#" + std::to_string(n)] = std::move(o);
+    if (auto* r = g->getComponent<RectTransform>()) {
+      o["anchored"] = vec2Json(r->anchoredPosition());
+      o["size"] = vec2Json(r->screenRect().size());
+    }
+    if (auto* a = g->getComponent<Animator>()) o["animator"] = animatorJson(*a);
+    out.set(key->second, std::move(o));
   }
-  return out;
+  return out.take();
 }
 
 Json StateDump::actors() const {
@@ -257,22 +352,35 @@ Json StateDump::actors() const {
     a["position"] = vec3Json(g->transform().position());
     a["scale"] = vec3Json(g->transform().localScale());
     if (main)
-      if (const FieldInfo* f = main->classInfo().findField(kL.actorClassField)) a["numberOfKill"] = fieldJson(f->get(*main));
+      if (const FieldInfo* f = main->classInfo().findField(kL.actorClassField))
+        a["numberOfKill"] = fieldJson(f->get(*main), NamesOnDemand(world_));
     out.push_back(std::move(a));
   }
   return out;
 }
 
 Json StateDump::music() const {
+  auto shown = [](const AudioSource& src) {
+    return Json{{"clip", src.clip ? Json(src.clip->name) : Json(nullptr)},
+                {"playing", src.isPlaying()},
+                {"muted", src.mute()}};
+  };
   if (GameObject* g = world_.find(kL.musicObject))
-    if (auto* src = g->getComponent<AudioSource>())
-      return Json{{"clip", src->clip ? Json(src->clip->name) : Json(nullptr)}, {"playing", src->isPlaying()}};
+    if (auto* src = g->getComponent<AudioSource>()) return shown(*src);
   // Otherwise the background music is the looping source.
   for (Component* c : world_.componentsOfClass(AudioSource::kClassName)) {
     auto* src = static_cast<AudioSource*>(c);
-    if (src->loop && src->clip) return Json{{"clip", src->clip->name}, {"playing", src->isPlaying()}};
+    if (src->loop && src->clip) return shown(*src);
   }
   return nullptr;
+}
+
+Json StateDump::effects() const {
+  auto players = world_.componentsOfClass(kL.effectsClass);
+  if (players.empty()) return nullptr;
+  auto* src = players.front()->gameObject().getComponent<AudioSource>();
+  if (!src) return nullptr;
+  return Json{{"muted", src->mute()}};
 }
 
 Json StateDump::sky() const {

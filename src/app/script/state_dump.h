@@ -39,6 +39,7 @@ class StateDump {
   Json objects() const;
   Json actors() const;
   Json music() const;
+  Json effects() const;
   Json sky() const;
   Json haptics() const;
   Json sounds() const;

@@ -1,5 +1,5 @@
 #pragma once
-// Where the state's summaries ("gm", "player", "actors", "music") find their
+// Where the state's summaries ("gm", "player", "actors", "music", "effects") find their
 // values: class, object, tag and field names of the game, in one place so the
 // game's later classes only need an entry here.
 #include <array>
@@ -19,8 +19,13 @@ struct StateLookups {
   // A field of the game controller.
   std::string_view playerRoleField = "playerRole";
 
+  // An object's tag until it is given one: not shown.
+  std::string_view untaggedTag = "Untagged";
+
   // The background music: the source on BgScript's object, named after its field.
   std::string_view musicObject = "Audio";
+  // The shared effects source: the one on this class's object.
+  std::string_view effectsClass = "SfxScript";
 
   // Rival fighters, monsters and the boss, in creation order.
   std::array<std::string_view, 3> actorTags = {"Enemy", "Monster", "Boss"};
