@@ -245,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdsController, ShowInterstitialLevelAsksOnlyWithAnAdWaiting) {
   AdsFixture f;
   f.gm().level = 3;
+  f.sim().remote.setActiveValue("TimeCheck", "0");  // over the launch's fetched cooldown: no pacing in the way
   f.sim().ads.setFill(MediatedFormat::Interstitial, false);
   f.ads().ShowInterstitialLevel("Win");  // the first one waits
   f.world->runFor(0.5);

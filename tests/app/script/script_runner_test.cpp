@@ -115,7 +115,8 @@ start
 frames 3
 expect sceneLoads == 2
 expect scene == "GameScene"
-expect log.count == 0
+expect log.count == 2
+expect log.0 == "Remote config ready!"
 expect prefs.x == 1
 )");
   EXPECT_EQ(r.status, kRunPassed) << r.err;
