@@ -28,6 +28,11 @@ AppOpenAdManager::AppOpenAdManager(World& world, std::array<std::string, 3> tier
 
 AppOpenAdManager::~AppOpenAdManager() = default;
 
+void AppOpenAdManager::assertMainThread() const {
+  [[maybe_unused]] MainThread* main = world_.service<MainThread>();
+  assert((!main || main->isMainThread()) && "the app-open manager's fields belong to the main thread");
+}
+
 template <class F>
 auto AppOpenAdManager::onMainThread(F handler) {
   MainThread* main = world_.service<MainThread>();
@@ -36,7 +41,10 @@ auto AppOpenAdManager::onMainThread(F handler) {
   return [main, alive, handler](auto&&... args) {
     // Copies of the arguments travel with the job: the worker's may be gone by then.
     main->post([alive, handler, args...] {
-      if (auto a = alive.lock()) handler(*a->self, args...);
+      if (auto a = alive.lock()) {
+        a->self->assertMainThread();
+        handler(*a->self, args...);
+      }
     });
   };
 }
@@ -54,6 +62,7 @@ bool AppOpenAdManager::IsAdAvailable() const {
 void AppOpenAdManager::LoadAd() { LoadAOA(); }
 
 void AppOpenAdManager::LoadAOA() {
+  assertMainThread();
   world_.log().info("Start request Open App Ads Tier " + std::to_string(tierIndex));
   AppOpenAds* sdk = world_.service<AppOpenAds>();
   if (!sdk) {
@@ -88,6 +97,7 @@ void AppOpenAdManager::loadDone(std::shared_ptr<AppOpenAd> loaded, std::optional
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
+  assertMainThread();
   if (!IsAdAvailable() || isShowingAd) return;
   AppOpenAds* sdk = world_.service<AppOpenAds>();
   if (!sdk) return;

@@ -71,6 +71,7 @@ class AppOpenAdManager {
   // with the manager, or not at all once the manager is gone.
   template <class F>
   auto onMainThread(F handler);
+  void assertMainThread() const;
 
   void loadDone(std::shared_ptr<AppOpenAd> loaded, std::optional<AdError> error);
   void dismissed();
