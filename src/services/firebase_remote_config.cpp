@@ -30,7 +30,8 @@ void FireBaseRemoteConfig::start() {
   state_->log = &world().log();
   state_->owner = this;
   if (!state_->service || !state_->mainThread) {
-    world().log().warn("remote config: no remote configuration service in this world; nothing is fetched");
+    world().log().warn(state_->service ? "remote config: no main-thread hand-off in this world; nothing is fetched"
+                                       : "remote config: no remote configuration service in this world; nothing is fetched");
     return;
   }
   std::shared_ptr<State> state = state_;

@@ -4,6 +4,7 @@
 // worker thread to the main thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/services/main_thread_queue.h"
+#include "host/services/services_fixture.h"
 #include "platform/app_open_ads.h"
 #include "platform/log.h"
 #include "services/ad_settings.h"
@@ -284,6 +286,41 @@ TEST(AppOpenAdManager, WorkerCompletionsTouchNothingUntilTheMainThreadRunsThem) 
   f.main->drain();
   EXPECT_EQ(f.sdk->loads.size(), loads);
   EXPECT_FALSE(f.logged("Closed app open ad"));
+}
+
+// The simulated service on a free-running worker, as on the desktop: while the
+// main thread runs frames and reads the manager, the worker's completions and
+// ad events arrive whenever they come. Under ThreadSanitizer this is where a
+// handler touching the manager off the main thread would show.
+TEST(AppOpenAdManager, AFreeRunningWorkerNeverTouchesTheManager) {
+  SimulatedServiceSettings settings;
+  settings.threading = ServiceThreading::Free;
+  settings.appOpenTierUnits = AdSettings{}.appOpenTiers;
+  test::ServicesWorld sw(settings);
+  World& w = sw.w();
+  w.setService<AdSettings>(std::make_unique<AdSettings>());
+  sw.services->appOpen.setFailingTiers({1});
+  AppOpenAdManager& m = AppOpenAdManager::Instance(w);
+  m.LoadAd();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto closed = [&] {
+    for (const std::string& l : w.log().lines())
+      if (l == "Closed app open ad") return true;
+    return false;
+  };
+  while (!(closed() && m.ad) && std::chrono::steady_clock::now() < deadline) {
+    w.runFrame();
+    (void)m.isShowingAd;
+    (void)m.IsAdAvailable();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(closed()) << "the first-open ad came and went";
+  bool presented = false;
+  for (const std::string& l : w.log().lines()) presented = presented || l == "Displayed app open ad";
+  EXPECT_TRUE(presented);
+  EXPECT_NE(m.ad, nullptr) << "the next ad, loaded through tier 2 again";
+  EXPECT_EQ(m.tierIndex, 1);
+  EXPECT_FALSE(m.isShowingAd);
 }
 
 // The launcher on an object of its own, as the launch makes it.
