@@ -65,8 +65,8 @@ void AppOpenAdManager::LoadAOA() {
   assertMainThread();
   world_.log().info("Start request Open App Ads Tier " + std::to_string(tierIndex));
   AppOpenAds* sdk = world_.service<AppOpenAds>();
-  if (!sdk) {
-    world_.log().warn("app-open ads: no ad service in this world; nothing is loaded");
+  if (!sdk || !world_.service<MainThread>()) {
+    world_.log().warn("app-open ads: no ad service or main-thread hand-off in this world; nothing is loaded");
     return;
   }
   sdk->load(unitIdOf(tierIndex), ScreenOrientation::Portrait, sdk->buildRequest(),
@@ -100,7 +100,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
   assertMainThread();
   if (!IsAdAvailable() || isShowingAd) return;
   AppOpenAds* sdk = world_.service<AppOpenAds>();
-  if (!sdk) return;
+  if (!sdk || !world_.service<MainThread>()) return;  // nothing could have loaded it
   AppOpenAdEvents& e = ad->events();
   e.dismissed.subscribe(onMainThread([](AppOpenAdManager& m) { m.dismissed(); }));
   e.failedToPresent.subscribe(onMainThread([](AppOpenAdManager& m, const AdError& err) { m.failedToPresent(err); }));
@@ -138,12 +138,11 @@ void AppOpenAdManager::paid(const AdValue& value) {
 
 void initialiseAppOpenAds(World& world) {
   AppOpenAds* sdk = world.service<AppOpenAds>();
-  if (!sdk) {
-    world.log().warn("app-open ads: no ad service in this world; they stay off");
+  MainThread* main = world.service<MainThread>();
+  if (!sdk || !main) {
+    world.log().warn("app-open ads: no ad service or main-thread hand-off in this world; they stay off");
     return;
   }
-  MainThread* main = world.service<MainThread>();
-  assert(main && "the app-open ads need the main-thread hand-off");
   World* w = &world;
   sdk->initialize([main, w](const AppOpenInitStatus&) { main->post([w] { AppOpenAdManager::Instance(*w).LoadAd(); }); });
 }
