@@ -11,6 +11,7 @@ std::unique_ptr<World> makeGameWorld(const GameWorldOptions& options) {
   services.dataDir = options.world.dataDir;
   services.remoteConfigDocument = std::filesystem::path(BF_DATA_DIR) / "remote_config.json";
   services.threading = options.serviceThreading;
+  services.appOpenTierUnits = options.game.ads.appOpenTiers;
   SimulatedServices::install(*world, services);
   installGame(*world, options.game);
   return world;

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
+#include "services/app_open_ad_launcher.h"
 #include "services/app_open_ad_manager.h"
 #include "services/firebase_analytics_controller.h"
 
@@ -38,7 +39,9 @@ void AdsController::reflect(ClassBuilder<AdsController>& b) {
       .op("HideBanner", &AdsController::HideBanner)
       .op("LoadInterstitial", &AdsController::LoadInterstitial)
       .op("sendEvenInterstitialShow", &AdsController::sendEvenInterstitialShow)
-      .op("sendEvenRewardVideoShow", &AdsController::sendEvenRewardVideoShow);
+      .op("sendEvenRewardVideoShow", &AdsController::sendEvenRewardVideoShow)
+      .op("loadAppOpen", &AdsController::loadAppOpen)
+      .op("IEWaitAOA", &AdsController::IEWaitAOA);
 }
 
 void AdsController::start() {
@@ -124,6 +127,13 @@ void AdsController::sendEvenInterstitialShow(const std::string& level) {
 
 void AdsController::sendEvenRewardVideoShow(const std::string& level) {
   if (Attribution* a = world().service<Attribution>()) a->sendEvent(kRewardedShow, {{"af_level", level}});
+}
+
+void AdsController::loadAppOpen() { startRoutine(IEWaitAOA()); }
+
+Routine AdsController::IEWaitAOA() {
+  co_await waitSeconds(AppOpenAdLauncher::kStartDelaySeconds);
+  initialiseAppOpenAds(world());
 }
 
 void AdsController::ShowBanner() {

@@ -34,7 +34,7 @@ class AdsController final : public Component {
   float adsFullTimestamp = 0;
   float adsCooldown = 0;
   float levelNumberShowInt = kDefaultLevelNumberShowInt;
-  Ref<AppOpenAdManager> appOpenAdsManager;
+  AppOpenAdManager* appOpenAdsManager = nullptr;  // read by nobody
 
   void start() override;
 
@@ -54,6 +54,11 @@ class AdsController final : public Component {
   void LoadInterstitial();
   void sendEvenInterstitialShow(const std::string& level);
   void sendEvenRewardVideoShow(const std::string& level);
+  // The app-open ads' start routine, as the launcher runs it: 1 s of game
+  // clock, then the ad service, then the shared manager's first load. Nothing
+  // in the game calls it; the launcher starts the app-open ads.
+  void loadAppOpen();
+  Routine IEWaitAOA();
 
  private:
   // `level` of the level controller, 0 when no level scene is up.

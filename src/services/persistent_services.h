@@ -1,6 +1,7 @@
 #pragma once
-// The services of one launch that outlive every scene: the ad facade with its
-// mediation controller on one object, and the analytics controller.
+// The services of one launch that outlive every scene: the remote
+// configuration, the analytics controller, the ad facade with its mediation
+// controller on one object, and the app-open ad launcher.
 #include "services/ad_settings.h"
 
 namespace bf {

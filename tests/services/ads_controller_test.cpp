@@ -245,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdsController, ShowInterstitialLevelAsksOnlyWithAnAdWaiting) {
   AdsFixture f;
   f.gm().level = 3;
+  f.sim().remote.setActiveValue("TimeCheck", "0");  // over the launch's fetched cooldown: no pacing in the way
   f.sim().ads.setFill(MediatedFormat::Interstitial, false);
   f.ads().ShowInterstitialLevel("Win");  // the first one waits
   f.world->runFor(0.5);
@@ -271,6 +272,27 @@ TEST(AdsController, OneFacadeSurvivesReloadsAndALaterCopyRemovesItself) {
   f.world->runFrames(2);
   EXPECT_EQ(f.world->componentsOfClass(AdsController::kClassName).size(), 1u);
   EXPECT_EQ(AdsController::Instance(*f.world), first);
+}
+
+// The facade's own start routine for the app-open ads: nothing in the game calls
+// it, and it does what the launcher does, 1 s of game clock later.
+TEST(AdsController, LoadAppOpenStartsTheAppOpenAdsAfterOneSecondOfGameClock) {
+  AdsFixture f;
+  auto count = [&](const std::string& op) {
+    int n = 0;
+    for (const AdCall& c : f.sim().adCalls.calls()) n += c.format == "appopen" && c.op == op;
+    return n;
+  };
+  ASSERT_EQ(count("init"), 1) << "the launcher's, at launch";
+  const int loads = count("load");
+  f.ads().loadAppOpen();
+  f.world->runFor(0.95);
+  EXPECT_EQ(count("init"), 1);
+  f.world->runFor(0.1);
+  EXPECT_EQ(count("init"), 2);
+  f.world->runFor(0.15);
+  EXPECT_EQ(count("load"), loads + 1) << "the shared manager's LoadAd, once the service is up";
+  EXPECT_EQ(count("show"), 1) << "the first-open show was the launch's; this load only keeps an ad";
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ struct GameFixture {
     c.seed = seed;
     world = std::make_unique<World>(c);
     installEngineSystems(*world);
-    SimulatedServices::install(*world, {});
+    SimulatedServiceSettings services;
+    services.appOpenTierUnits = AdSettings{}.appOpenTiers;
+    SimulatedServices::install(*world, services);
     auto owned = std::make_unique<FakeLevels>(*world);
     levels = owned.get();
     world->setService<LevelSource>(std::move(owned));

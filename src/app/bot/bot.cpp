@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "host/services/simulated_services.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -27,6 +28,9 @@ const BotAction& Bot::step() {
     // The stick's up is the arena's +z: the play camera looks along it.
     case BotAction::Kind::Stick: input.holdStick(last_.stick.x, last_.stick.y); break;
     case BotAction::Kind::Release: input.releaseStick(); break;
+    case BotAction::Kind::CloseAd:
+      if (auto* services = world_.service<SimulatedServices>()) services->appOpen.closeByViewer();
+      break;
   }
   return last_;
 }

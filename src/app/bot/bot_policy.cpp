@@ -146,6 +146,11 @@ BotAction decideScreens(const BotView& v, const BotConfig& c, BotMemory& m, Rand
   switch (v.screen) {
     case Screen::Loading:
     case Screen::Play: return BotAction::none();
+    case Screen::AppOpenAd:
+      // Closed once its close button is up, a reaction after the screen came.
+      if (m.tappedOnScreen || !v.adClosable) return BotAction::none();
+      m.tappedOnScreen = true;
+      return BotAction::closeAd();
     case Screen::Menu:
       if (!m.tappedOnScreen && v.canTap(ButtonId::TapPLay)) {
         m.tappedOnScreen = true;

@@ -51,7 +51,8 @@ struct BotConfig {
 };
 
 struct BotAction {
-  enum class Kind { None, Tap, Stick, Release };
+  // CloseAd: the close button of the app-open ad on screen.
+  enum class Kind { None, Tap, Stick, Release, CloseAd };
   Kind kind = Kind::None;
   ButtonId button = ButtonId::TapPLay;
   Vec2 stick{0, 0};
@@ -60,6 +61,7 @@ struct BotAction {
   static BotAction tap(ButtonId b) { return {Kind::Tap, b, {0, 0}}; }
   static BotAction hold(Vec2 s) { return {Kind::Stick, ButtonId::TapPLay, s}; }
   static BotAction release() { return {Kind::Release, ButtonId::TapPLay, {0, 0}}; }
+  static BotAction closeAd() { return {Kind::CloseAd, ButtonId::TapPLay, {0, 0}}; }
 };
 
 // What the bot remembers between looks.

@@ -11,7 +11,8 @@
 
 namespace bf::bot {
 
-enum class Screen { Loading, Menu, RoleChoice, Play, Won, Lost };
+// AppOpenAd: the app-open ad covers the game (at first open); nothing else can be pressed.
+enum class Screen { Loading, Menu, RoleChoice, Play, Won, Lost, AppOpenAd };
 
 // The buttons the bot knows, by the operation they are bound to.
 enum class ButtonId { TapPLay, S1, S2, S3, DoneSelectRole, RevivePlayer, Nothanks, RetryLevel };
@@ -30,6 +31,7 @@ struct BotView {
   Screen screen = Screen::Loading;
   double time = 0;  // the player's clock: real seconds since launch
   std::array<bool, kButtonCount> tappable{};
+  bool adClosable = false;  // the app-open ad on screen shows its close button
   bool hasPlayer = false;
   SeenFighter player;
   Vec2 playerForward{0, 1};  // facing on the ground plane, unit length

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/services/simulated_services.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
 #include "platform/ui_button.h"
@@ -125,6 +126,14 @@ void SceneEyes::look(BotView& v) {
   else v.screen = Screen::Loading;
   // Fighters can come into play with the fight (a boss, a respawn): look again then.
   if (v.screen == Screen::Play && lastScreen_ != Screen::Play) scanOpponents();
+  // An app-open ad lies over whatever screen is below it.
+  v.adClosable = false;
+  if (const auto* services = world_.service<SimulatedServices>()) {
+    if (auto left = services->appOpen.secondsLeft()) {
+      v.screen = Screen::AppOpenAd;
+      v.adClosable = *left <= 1e-9;
+    }
+  }
   lastScreen_ = v.screen;
 
   lookAtPlayer(v);

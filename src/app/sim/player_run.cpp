@@ -38,6 +38,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The first-open app-open ad stays up as long as the desktop game shows it,
+// and then until the bot closes it.
+constexpr double kAppOpenAdSeconds = 3;
+
 // The bot's stream is its own, apart from the game's.
 std::uint64_t botSeed(std::uint64_t seed) { return seed ^ 0x9e3779b97f4a7c15ULL; }
 
@@ -59,6 +63,9 @@ PlayerResult runPlayer(const SimOptions& options, int player) {
   wo.serviceThreading = ServiceThreading::Lockstep;
   {
     auto world = app::makeGameWorld(wo);
+    SimAppOpenAds& appOpen = world->service<SimulatedServices>()->appOpen;
+    appOpen.setViewerControlled(true);
+    appOpen.setAdDuration(kAppOpenAdSeconds);
     if (options.firstLevel > 1) {
       // What the win before it would have stored: the layout of the level shown, and the shown number.
       world->prefs().setInt(keys::level, options.firstLevel - 1);

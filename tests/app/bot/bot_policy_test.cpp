@@ -33,6 +33,13 @@ BotView screen(Screen s, std::initializer_list<ButtonId> up, double time) {
   return v;
 }
 
+// The app-open ad over the menu, whose play button is still up beneath it.
+BotView appOpenAd(double time, bool closable) {
+  BotView v = screen(Screen::AppOpenAd, {ButtonId::TapPLay}, time);
+  v.adClosable = closable;
+  return v;
+}
+
 // The cases below are laid out for a reach of 1.5 per unit of scale.
 BotConfig reachOfOneAndAHalf() {
   BotConfig c;
@@ -206,6 +213,15 @@ TEST(BotPolicy, ButtonsOfTheMenusAndEndScreens) {
       {"lose screen after a revive: no buttons, it waits for the reload",
        true, false,
        {{screen(Screen::Lost, {}, 0.4), K::None}, {screen(Screen::Lost, {}, 5), K::None}}},
+      {"app-open ad: nothing under it is pressed; closed once its close button is up",
+       false, false,
+       {{appOpenAd(0, false), K::None},
+        {appOpenAd(1.5, false), K::None},
+        {appOpenAd(3.0, true), K::CloseAd},
+        {appOpenAd(3.1, true), K::None}}},
+      {"app-open ad: a close button at once still waits a reaction",
+       false, false,
+       {{appOpenAd(0.1, true), K::None}, {appOpenAd(0.4, true), K::CloseAd}}},
       {"win screen: next level once",
        true, false,
        {{screen(Screen::Won, {ButtonId::RetryLevel}, 0.4), K::Tap, ButtonId::RetryLevel},

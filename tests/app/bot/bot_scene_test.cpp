@@ -39,6 +39,10 @@ int swingsHeard(World& w) {
 
 TEST(BotScene, PlaysFromTheMenuIntoTheFightAndGoesForARival) {
   auto world = gameWorld(4);
+  // The first-open ad stays up until someone closes it, as in front of a person.
+  SimAppOpenAds& appOpen = world->service<SimulatedServices>()->appOpen;
+  appOpen.setViewerControlled(true);
+  appOpen.setAdDuration(2);
   launchGame(*world, "Loading");
   Bot bot(*world, BotConfig{}, 11);
   std::vector<Screen> seen;
@@ -59,10 +63,14 @@ TEST(BotScene, PlaysFromTheMenuIntoTheFightAndGoesForARival) {
     world->runFrame();
   }
   ASSERT_GE(seen.size(), 3u);
-  // Through the loading screen first, which holds the menu back 7.5 s.
+  // Through the loading screen first, which holds the menu back 7.5 s; the
+  // app-open ad came over it at first open, and the bot closed it.
   EXPECT_EQ(seen.front(), Screen::Loading);
   EXPECT_GE(playFrom, 7.5);
-  const auto menu = std::find(seen.begin(), seen.end(), Screen::Menu);
+  const auto ad = std::find(seen.begin(), seen.end(), Screen::AppOpenAd);
+  ASSERT_NE(ad, seen.end()) << "no first-open app-open ad";
+  EXPECT_FALSE(appOpen.adOnScreen());
+  const auto menu = std::find(ad, seen.end(), Screen::Menu);
   ASSERT_NE(menu, seen.end());
   ASSERT_GE(std::distance(menu, seen.end()), 3);
   EXPECT_EQ(*(menu + 1), Screen::RoleChoice);

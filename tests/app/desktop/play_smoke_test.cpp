@@ -154,9 +154,11 @@ TEST(PlayWindow, TheWinScreenAndAnInterstitialInTheWindow) {
   TempDir dir;
   const fs::path log = dir.path / "log.txt";
   // A won level at shown level 4 (past the interstitials' lowest level): the
-  // win screen at 1 s, its interstitial over it for 3 s of real time.
+  // win screen at 1 s, its interstitial over it for 3 s of real time. No
+  // app-open ad: its 3 s at first open would cover the taps on the menu.
   const fs::path script = dir.path / "win.script";
-  std::ofstream(script) << "remote active TimeCheck 10\nads duration 3\npref int level 3\npref int levelNext 4\n"
+  std::ofstream(script) << "remote active TimeCheck 10\nads duration 3\nads appopen fail 1,2,3\n"
+                           "pref int level 3\npref int levelNext 4\n"
                            "start GameScene\nwait 2\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
                            "set GameManager.isGamePause true\nwait 0.5\nset GameManager.enemy 0\nwait 6\n";
   const fs::path before = dir.path / "before.png", ad = dir.path / "ad.png", win = dir.path / "win.png";
@@ -174,6 +176,29 @@ TEST(PlayWindow, TheWinScreenAndAnInterstitialInTheWindow) {
   EXPECT_LT(pixelsNear(w, 41, 26, 46), all / 100) << "the ad is gone after its 3 s";
   // The win screen lies over the fight: much of the picture changed.
   EXPECT_GT(changedPixels(b, w), all / 10);
+}
+
+TEST(PlayWindow, TheFirstOpenAppOpenAdInTheWindow) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt";
+  // The app-open ad loads 1.2 s after launch and stays for 3 s of real time.
+  const fs::path script = dir.path / "open.script";
+  std::ofstream(script) << "ads duration 3\nstart\nwait 6\n";
+  const fs::path before = dir.path / "before.png", ad = dir.path / "ad.png", after = dir.path / "after.png";
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", before.string(), "--at", "1.0"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", ad.string(), "--at", "2.5"}, log), 0)
+      << text(log);
+  ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", after.string(), "--at", "5.0"}, log), 0)
+      << text(log);
+  const RgbaImage b = load(before), a = load(ad), w = load(after);
+  const std::size_t all = static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height);
+  // The ad's backdrop covers most of the window while it is up, and only then.
+  EXPECT_GT(pixelsNear(a, 41, 26, 46), all / 3);
+  EXPECT_LT(pixelsNear(b, 41, 26, 46), all / 100) << "no ad before it has loaded";
+  EXPECT_LT(pixelsNear(w, 41, 26, 46), all / 100) << "the ad is gone after its 3 s";
+  // The game's own picture comes back in its place.
+  EXPECT_GT(changedPixels(a, w), all / 2);
 }
 
 // Raw 16-bit PCM as SDL's disk driver writes it: the root mean square of its samples.

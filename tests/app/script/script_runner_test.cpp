@@ -147,11 +147,11 @@ TEST(ScriptRunner, CountsListsAndSceneLoadsFromStart) {
 pref int x 1
 start
 frames 3
-expect log.count == 0
 expect sceneLoads == 1
 expect scene == "Loading"
 until scene == "GameScene" 10
 expect sceneLoads == 2
+expect log.0 == "Remote config ready!"
 expect prefs.x == 1
 )");
   EXPECT_EQ(r.status, kRunPassed) << r.err;

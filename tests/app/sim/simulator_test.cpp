@@ -92,15 +92,17 @@ TEST(Simulator, EachPlayerPlaysInATemporaryDirectoryThatIsRemovedAfter) {
   std::filesystem::remove_all(tmp);
 }
 
-// A player launches into the loading screen; its 7.5 s are the launch, and the
-// frames and seconds of play start with the level scene.
+// A player launches into the loading screen; its 7.5 s of game time, and the
+// first-open app-open ad that stops the game clock over it (3 s and the bot's
+// reaction), are the launch; the frames and seconds of play start with the
+// level scene.
 TEST(Simulator, TheLoadingScreenIsCountedApartFromPlay) {
   SimOptions o;
   o.levels = 1;
   o.attemptSeconds = 8;
   const PlayerResult r = runPlayer(o, 0);
-  EXPECT_GE(r.launchSeconds, 7.5);
-  EXPECT_LT(r.launchSeconds, 7.6);
+  EXPECT_GE(r.launchSeconds, 7.5 + 3.0);
+  EXPECT_LT(r.launchSeconds, 7.6 + 3.0 + 1.0);
   EXPECT_NEAR(static_cast<double>(r.launchFrames), r.launchSeconds * 60, 1);
   ASSERT_FALSE(r.levels.empty());
   // Play is at least the level's own time, and its frames run at 60 a second.

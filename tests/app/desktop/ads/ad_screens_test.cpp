@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/desktop/desktop_input.h"
+#include "app/game_world.h"
+#include "content/game.h"
 #include "host/services/services_fixture.h"
 
 namespace bf {
@@ -96,6 +99,48 @@ TEST_F(AdScreensTest, TheBannerIsAStripAtTheBottomWhileShown) {
   EXPECT_EQ(view().banner->max, (Vec2{kReferenceWidth, AdScreens::kBannerHeight}));
   sdk.hideBanner("banner-unit");
   EXPECT_FALSE(view().banner);
+}
+
+// The launched game in front of a viewer: the app-open ad screen comes up at
+// first open, waits for its close button, and comes again when the window
+// gets the focus back.
+TEST(AdScreensInTheGame, TheAppOpenAdAtFirstOpenAndWhenTheWindowComesBack) {
+  app::GameWorldOptions o;
+  o.world = test::testConfig("app-open");
+  auto world = app::makeGameWorld(o);
+  AdScreens screens(*world->service<SimulatedServices>(), AdScreenSettings{3, 4, 2});
+  desktop::DesktopInput desk(*world);
+  launchGame(*world, "GameScene");
+  auto view = [&] { return screens.view(world->time().realTime); };
+
+  world->runFor(1.0);
+  EXPECT_FALSE(view().fullScreen) << "1 s of game clock, then the service starts and loads";
+  world->runFor(0.4);
+  ASSERT_TRUE(view().fullScreen);
+  EXPECT_EQ(view().fullScreen->kind, AdScreenView::Kind::AppOpen);
+  EXPECT_EQ(view().fullScreen->secondsLeft, 2);
+  EXPECT_FALSE(view().fullScreen->closeShown);
+  EXPECT_TRUE(world->inBackground());
+  const Vec2 close = view().fullScreen->closeButton.center();
+  EXPECT_TRUE(screens.press(close, world->time().realTime));
+  world->runFrames(2);
+  EXPECT_TRUE(view().fullScreen) << "closed only once its countdown is over";
+  world->runFor(2.0);
+  ASSERT_TRUE(view().fullScreen->closeShown);
+  screens.press(close, world->time().realTime);
+  world->runFrames(2);
+  EXPECT_FALSE(view().fullScreen);
+  EXPECT_FALSE(world->inBackground());
+
+  // The next ad loads; switching away and back brings it up.
+  world->runFor(0.5);
+  desk.setForeground(false);
+  world->runFrame();
+  EXPECT_FALSE(view().fullScreen) << "nothing is shown on the way out";
+  desk.setForeground(true);
+  world->runFrames(2);
+  ASSERT_TRUE(view().fullScreen);
+  EXPECT_EQ(view().fullScreen->kind, AdScreenView::Kind::AppOpen);
 }
 
 }  // namespace
