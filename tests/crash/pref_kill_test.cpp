@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -71,21 +72,28 @@ Trial runAndKill(const fs::path& script, const fs::path& dataDir, std::chrono::m
   const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return t;
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
+  // Watched rather than slept through, so a run that ends first is not waited on.
+  const auto deadline = std::chrono::steady_clock::now() + delay;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0) {
+    }
   }
   t.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ostringstream text;
   text << std::ifstream(out).rdbuf();
   t.output = text.str();
   // The last command printed was about to run: the ones before it had returned.
-  std::istringstream lines(t.output);
+  // Whole lines only: the kill may cut the last one short.
+  std::istringstream lines(t.output.substr(0, t.output.rfind('\n') + 1));
   int printed = -1;
   for (std::string line; std::getline(lines, line);) {
     const auto at = line.find("pref int key");
-    if (at != std::string::npos) printed = std::stoi(line.substr(at + 12));
+    if (at != std::string::npos) printed = std::max(printed, std::stoi(line.substr(at + 12)));
   }
   t.returned = t.exited ? kWrites - 1 : printed - 1;
   return t;
