@@ -106,6 +106,7 @@ std::vector<Row> rowsOf(const std::uint8_t* data, std::size_t size) {
   return rows;
 }
 
+// In memory where the machine has it: files on a busy disk cost milliseconds each.
 const fs::path& workDir() {
   static const fs::path dir = [] {
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -119,7 +120,7 @@ const fs::path& workDir() {
 void removeStore(const fs::path& file) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fs::path(file.string() + suffix));
   for (const auto& e : fs::directory_iterator(file.parent_path()))
-    if (e.path().filename().string().find(".damaged-") != std::string::npos) fs::remove(e.path());
+    if (e.path().filename().string().rfind(file.filename().string() + ".damaged-", 0) == 0) fs::remove(e.path());
 }
 
 void check(sqlite3* db, int rc, const char* doing) {
@@ -181,9 +182,15 @@ void readEveryWay(const bf::SqlitePrefStore& store, const std::string& key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path file = workDir() / "prefs.db";
-  removeStore(file);
   QuietLog log;
-  bf::SqlitePrefStore::open(file, &log).reset();  // the store's own schema
+  // An empty file of the store's own making, once; each input starts from a copy.
+  static const fs::path empty = [&log] {
+    const fs::path f = workDir() / "empty.db";
+    bf::SqlitePrefStore::open(f, &log).reset();
+    return f;
+  }();
+  removeStore(file);
+  fs::copy_file(empty, file);
   const std::vector<Row> rows = rowsOf(data, size);
   writeRows(file, rows);
 

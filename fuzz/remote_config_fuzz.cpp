@@ -26,9 +26,11 @@ namespace {
   std::abort();
 }
 
+// In memory where the machine has it: files on a busy disk cost milliseconds each.
 const fs::path& workDir() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("bf_fuzz_remote_config_" + std::to_string(::getpid()));
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path d = base / ("bf_fuzz_remote_config_" + std::to_string(::getpid()));
     fs::create_directories(d);
     return d;
   }();
