@@ -1,8 +1,8 @@
 // The simulator over every ordered layout, under whatever sanitizers the build
 // carries (run as ./test asan -L soak): each player wins shown levels 1 to 51,
 // which are layouts Level0 to Level50, with no stuck player and no fighter off
-// its floor. Minutes long, so it carries the label `soak` and stays out of the
-// default run.
+// its floor. About two minutes under the sanitizers, so it carries the label
+// `soak` and stays out of the default run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,11 +16,13 @@ namespace {
 
 TEST(Soak, EveryLayoutIsWonByEveryPlayerWithNoneStuck) {
   SimOptions o;
-  o.players = 2;
+  o.players = 4;
   o.levels = names::kLastOrderedLayout + 1;  // layouts 0 to 50, in order
   o.seed = 11;
-  o.threads = 2;
+  o.threads = 4;
   o.attemptSeconds = 300;  // an attempt takes well under a minute of game time
+  // Declined, every death is a lost attempt: the lose screen and the retry are soaked too.
+  o.bot.takeRevives = false;
   const auto started = std::chrono::steady_clock::now();
   const SimResult r = runSimulation(o);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
