@@ -1,8 +1,8 @@
 // The simulator over every ordered layout, under whatever sanitizers the build
 // carries (run as ./test asan -L soak): each player wins shown levels 1 to 51,
 // which are layouts Level0 to Level50, with no stuck player and no fighter off
-// its floor. About two minutes under the sanitizers, so it carries the label
-// `soak` and stays out of the default run.
+// its floor. About a minute under the sanitizers on four threads (11 s in dev),
+// so it stays in the default run too.
 #include <gtest/gtest.h>
 
 #include <chrono>
