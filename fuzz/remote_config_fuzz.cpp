@@ -34,6 +34,13 @@ const fs::path& workDir() {
     fs::create_directories(d);
     return d;
   }();
+  // Gone when the run ends normally (a time limit, a run count); a crash leaves it to
+  // look at. Registered after `dir` is made, so that it runs before `dir` is destroyed.
+  static const bool removedAtExit = std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(workDir(), ec);
+  }) == 0;
+  (void)removedAtExit;
   return dir;
 }
 
