@@ -185,10 +185,15 @@ class SqlitePrefStore::Connection {
     std::size_t skipped = 0;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      // Keys are written as text only. A key stored otherwise (a blob of the same
+      // bytes, say) would shadow the text row our writes go to, and every write to
+      // that key would be lost at the next open; asked before the text is read,
+      // since reading converts it.
+      const bool textKey = sqlite3_column_type(select.get(), 0) == SQLITE_TEXT;
       const auto* key = sqlite3_column_text(select.get(), 0);
       const int keyLen = sqlite3_column_bytes(select.get(), 0);
       std::optional<Value> v = decode(select.get());
-      if (key == nullptr || !v) {
+      if (!textKey || key == nullptr || !v) {
         ++skipped;
         continue;
       }

@@ -274,6 +274,45 @@ TEST_F(SqlitePrefStoreTest, OverwriteReplacesValueAndType) {
   EXPECT_EQ(store->listKeys(), std::vector<std::string>{"k"});
 }
 
+// Rows the store would never write, put in behind its back: each is skipped with a
+// warning, and a write to its key is there at the next open. A key stored as a blob
+// of the same bytes used to shadow the text row the write went to.
+TEST_F(SqlitePrefStoreTest, RowsOfAnUnknownFormAreSkippedAndWritesToTheirKeyLast) {
+  struct Case {
+    const char* name;
+    const char* row;  // (key, type, value) as SQL
+  };
+  const Case cases[] = {
+      {"a blob key", "(X'6C6576656C', 1, 9)"},
+      {"an unknown type tag", "('level', 9, 9)"},
+      {"an int tag over real storage", "('level', 1, 9.5)"},
+      {"an int beyond int's range", "('level', 1, 1099511627776)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir.path() / c.name / "prefs.sqlite";
+    SqlitePrefStore::open(file, &log).reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string insert = std::string("INSERT INTO prefs(key, type, value) VALUES") + c.row;
+    EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    log.entries.clear();
+    {
+      auto store = SqlitePrefStore::open(file, &log);
+      EXPECT_FALSE(store->hasKey("level"));
+      EXPECT_EQ(store->getInt("level", -1), -1);
+      EXPECT_TRUE(log.hasAtLeast(LogLevel::Warn, "ignored 1 stored values")) << ::testing::PrintToString(log.lines());
+      store->setInt("level", 4);
+    }
+    auto reopened = SqlitePrefStore::open(file, &log);
+    EXPECT_EQ(reopened->getInt("level", -1), 4);
+    EXPECT_FALSE(reopened->movedAside());
+    EXPECT_EQ(integrityCheck(file), "ok");
+  }
+}
+
 TEST_F(SqlitePrefStoreTest, DeleteKeyAndSortedKeyList) {
   {
     auto store = openStore();

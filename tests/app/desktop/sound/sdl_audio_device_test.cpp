@@ -167,16 +167,22 @@ TEST(SdlAudioDevice, MainClipPlayedOnceEndsWithItsLength) {
   EXPECT_EQ(d.device.mainChannel(1), -1);
 }
 
+// Both clips are made before the first one-shot starts, as the game makes them when
+// they are registered: made on first use inside playMain, the music took 1.7 s under
+// ThreadSanitizer (more on a loaded machine), and the 2 s one-shots had run out by then.
 TEST(SdlAudioDevice, OneShotsGetMoreChannelsUpToTheLimitAndMusicKeepsOne) {
   SdlAudioOptions o;
   o.voices = 2;
   o.maxVoices = 4;
   DummyDevice d(o);
   const AudioClip hit = clip("HitSFX", 2.0);
+  const AudioClip music = clip("somemp2", 20);
+  d.device.prepare(hit);
+  d.device.prepare(music);
   for (int i = 0; i < 5; ++i) d.device.playOnce(static_cast<std::uint64_t>(10 + i), hit, 1);
   EXPECT_EQ(d.device.voicesSounding(), 4);
   EXPECT_EQ(d.device.droppedOneShots(), 1u);
-  d.device.playMain(1, clip("somemp2", 20), 1, true);
+  d.device.playMain(1, music, 1, true);
   EXPECT_TRUE(d.device.mainSounding(1)) << "the music takes a one-shot's channel";
   EXPECT_EQ(d.device.voicesSounding(), 4);
 }
