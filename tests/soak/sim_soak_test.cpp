@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "app/sim/simulator.h"
-#include "flow/tags.h"
+#include "base/scene_names.h"
 
 namespace bf::sim {
 namespace {
