@@ -33,7 +33,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
   auto& p = h.promise();
   assert(p.scheduler && "a routine waited without being started");
-  p.scheduler->suspend(p.entry, kind, seconds, h);
+  static_cast<RoutineScheduler*>(p.scheduler)->suspend(p.entry, kind, seconds, h);
 }
 
 // ---- the scheduler ----

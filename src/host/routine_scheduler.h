@@ -23,7 +23,15 @@ namespace bf {
 
 class Component;
 
-class RoutineScheduler {
+// What a routine's promise holds of its scheduler: platform/routine.h names no
+// host class.
+class detail::RoutineQueue {
+ protected:
+  RoutineQueue() = default;
+  ~RoutineQueue() = default;
+};
+
+class RoutineScheduler : public detail::RoutineQueue {
  public:
   explicit RoutineScheduler(const Time& time) : time_(time) {
     // Room for a level's routines from the start: a frame of play then never grows these.

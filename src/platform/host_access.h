@@ -9,5 +9,6 @@ namespace bf::detail {
 class WorldInternals;   // objects, transforms, components, the world: host/world_internals.h
 struct PhysicsAccess;   // colliders, rigid bodies, arenas, rectangles: host/physics/physics_access.h
 class PhysicsRegistry;  // what a physics component is registered with: host/physics/physics_access.h
+class RoutineQueue;     // what a started routine waits in: host/routine_scheduler.h
 
 }  // namespace bf::detail

@@ -18,18 +18,18 @@
 #include <utility>
 
 #include "platform/frame_pool.h"
+#include "platform/host_access.h"
 
 namespace bf {
 
 class Component;
-class RoutineScheduler;
 
 enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame };
 
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    RoutineScheduler* scheduler = nullptr;  // set when started
+    detail::RoutineQueue* scheduler = nullptr;  // set when started
     std::uint32_t entry = 0;                // the scheduler's entry of the outermost routine
     std::coroutine_handle<> continuation;   // the routine awaiting this one, if any
 
