@@ -24,7 +24,7 @@ namespace {
 
 [[noreturn]] void fail(const Command& c, const std::string& message) { throw ScriptError(c.line, message); }
 
-std::string named(const std::string& name) { return "'" + clipped(name) + "'"; }
+std::string named(const std::string& name) { return clippedQuote(name, '\''); }
 
 SimulatedServices& services(const Command& c, World& w) {
   auto* s = w.service<SimulatedServices>();

@@ -76,7 +76,7 @@ class LineReader {
   std::size_t argCount() const { return t_.size() - 1; }
   const Token& arg(std::size_t i) const { return t_.at(i + 1); }
   // The argument as a message quotes it.
-  std::string shown(std::size_t i) const { return "'" + clipped(arg(i).text) + "'"; }
+  std::string shown(std::size_t i) const { return clippedQuote(arg(i).text, '\''); }
   ParseState& state() const { return state_; }
 
   [[noreturn]] void fail(const std::string& message) const { throw ScriptError(line_, message); }
@@ -467,6 +467,15 @@ std::string clipped(std::string_view text) {
   return std::string(text.substr(0, cut)) + "\xE2\x80\xA6";  // …
 }
 
+std::string clippedQuote(std::string_view text, char mark) {
+  // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on a chain of
+  // string additions here.
+  std::string out(1, mark);
+  out += clipped(text);
+  out += mark;
+  return out;
+}
+
 std::string_view compareOpText(CompareOp op) {
   switch (op) {
     case CompareOp::Eq: return "==";
@@ -485,7 +494,7 @@ std::string expectValueText(const ExpectValue& v) {
     case ExpectValue::Kind::Number: return numberText(v.number);
     case ExpectValue::Kind::Bool: return v.flag ? "true" : "false";
     case ExpectValue::Kind::None: return "none";
-    case ExpectValue::Kind::Text: return "\"" + clipped(v.text) + "\"";
+    case ExpectValue::Kind::Text: return clippedQuote(v.text, '"');
   }
   return "?";
 }

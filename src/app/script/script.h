@@ -28,6 +28,8 @@ class ScriptError : public std::runtime_error {
 // Text of a script as messages quote it: long words are cut, so a huge token
 // never floods a terminal.
 std::string clipped(std::string_view text);
+// The clipped text between two `mark`s: 'name', "text".
+std::string clippedQuote(std::string_view text, char mark);
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains };
 std::string_view compareOpText(CompareOp op);

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "app/script/script.h"
 
 namespace bf::script {
 namespace {
+
+// A command's body of the kind a test expects; another kind fails the test
+// (std::bad_variant_access) instead of reading through a null pointer.
+template <class T>
+const T& bodyOf(const Command& c) {
+  return std::get<T>(c.body);
+}
 
 struct BadLine {
   const char* text;
@@ -82,7 +91,7 @@ TEST(ScriptParser, ReadsNamesTextsAndComments) {
   ASSERT_EQ(s.commands.size(), 7u);
   EXPECT_EQ(s.commands[0].line, 2);
   ASSERT_NE(s.commands[1].as<cmd::Start>(), nullptr);
-  EXPECT_EQ(s.commands[1].as<cmd::Start>()->scene, "GameScene");
+  EXPECT_EQ(bodyOf<cmd::Start>(s.commands[1]).scene, "GameScene");
 
   const cmd::Call* attack = s.commands[2].as<cmd::Call>();
   ASSERT_NE(attack, nullptr);
@@ -92,7 +101,7 @@ TEST(ScriptParser, ReadsNamesTextsAndComments) {
   ASSERT_EQ(attack->args.size(), 1u);
   EXPECT_EQ(std::get<double>(attack->args[0]), 3);
 
-  EXPECT_EQ(std::get<std::string>(s.commands[3].as<cmd::Call>()->args[0]), "two words \"quoted\"");
+  EXPECT_EQ(std::get<std::string>(bodyOf<cmd::Call>(s.commands[3]).args[0]), "two words \"quoted\"");
   const cmd::Set* set = s.commands[4].as<cmd::Set>();
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->target.instance, 1);  // no #N: the first instance
@@ -104,7 +113,7 @@ TEST(ScriptParser, ReadsNamesTextsAndComments) {
   EXPECT_EQ(until->comparison.value.kind, ExpectValue::Kind::Text);
   EXPECT_EQ(until->comparison.value.text, "LEVEL 1");
   EXPECT_EQ(until->timeout, 30.0);
-  EXPECT_EQ(s.commands[6].as<cmd::Expect>()->comparison.op, CompareOp::Ge);
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[6]).comparison.op, CompareOp::Ge);
 }
 
 TEST(ScriptParser, ReadsTheGrownCommands) {
@@ -124,8 +133,8 @@ TEST(ScriptParser, ReadsTheGrownCommands) {
   ASSERT_NE(clock, nullptr);
   EXPECT_EQ(clock->local, *DateTime::fromCivil(2026, 3, 29, 0, 30, 0, DateKind::Local));
   EXPECT_EQ(clock->offset.totalSeconds(), 3600);
-  EXPECT_EQ(s.commands[1].as<cmd::Zone>()->offset.totalSeconds(), -(5 * 3600 + 30 * 60));
-  EXPECT_EQ(s.commands[2].as<cmd::SceneLoadDelay>()->seconds, 2.5);
+  EXPECT_EQ(bodyOf<cmd::Zone>(s.commands[1]).offset.totalSeconds(), -(5 * 3600 + 30 * 60));
+  EXPECT_EQ(bodyOf<cmd::SceneLoadDelay>(s.commands[2]).seconds, 2.5);
 
   const cmd::Call* shake = s.commands[4].as<cmd::Call>();
   ASSERT_NE(shake, nullptr);
@@ -138,8 +147,8 @@ TEST(ScriptParser, ReadsTheGrownCommands) {
   ASSERT_NE(touch, nullptr);
   EXPECT_EQ(touch->target, "EnemyMovement");
   EXPECT_EQ(touch->other, "Player");
-  EXPECT_TRUE(s.commands[7].as<cmd::Show>()->active);
-  EXPECT_FALSE(s.commands[8].as<cmd::Show>()->active);
+  EXPECT_TRUE(bodyOf<cmd::Show>(s.commands[7]).active);
+  EXPECT_FALSE(bodyOf<cmd::Show>(s.commands[8]).active);
 }
 
 // Numbers the game cannot honour are refused at their line, naming the range:
@@ -203,12 +212,12 @@ TEST(ScriptParser, LongWordsAreCutInMessages) {
 TEST(ScriptParser, ExpectValuesTakeTheirKindFromHowTheyAreWritten) {
   const Script s = parseScript(
       "expect a == 3.5\nexpect a == true\nexpect a == none\nexpect a == \"3\"\nexpect a == word\n", "t");
-  EXPECT_EQ(s.commands[0].as<cmd::Expect>()->comparison.value.kind, ExpectValue::Kind::Number);
-  EXPECT_EQ(s.commands[0].as<cmd::Expect>()->comparison.value.number, 3.5);
-  EXPECT_EQ(s.commands[1].as<cmd::Expect>()->comparison.value.kind, ExpectValue::Kind::Bool);
-  EXPECT_EQ(s.commands[2].as<cmd::Expect>()->comparison.value.kind, ExpectValue::Kind::None);
-  EXPECT_EQ(s.commands[3].as<cmd::Expect>()->comparison.value.kind, ExpectValue::Kind::Text);  // quoted: text, not a number
-  EXPECT_EQ(s.commands[4].as<cmd::Expect>()->comparison.value.text, "word");
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[0]).comparison.value.kind, ExpectValue::Kind::Number);
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[0]).comparison.value.number, 3.5);
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[1]).comparison.value.kind, ExpectValue::Kind::Bool);
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[2]).comparison.value.kind, ExpectValue::Kind::None);
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[3]).comparison.value.kind, ExpectValue::Kind::Text);  // quoted: text, not a number
+  EXPECT_EQ(bodyOf<cmd::Expect>(s.commands[4]).comparison.value.text, "word");
 }
 
 }  // namespace
