@@ -178,13 +178,17 @@ TEST(PlayWindow, TheWinScreenAndAnInterstitialInTheWindow) {
   EXPECT_GT(changedPixels(b, w), all / 10);
 }
 
+fs::path screenshotFolder();
+
 TEST(PlayWindow, TheFirstOpenAppOpenAdInTheWindow) {
   TempDir dir;
   const fs::path log = dir.path / "log.txt";
   // The app-open ad loads 1.2 s after launch and stays for 3 s of real time.
   const fs::path script = dir.path / "open.script";
   std::ofstream(script) << "ads duration 3\nstart\nwait 6\n";
-  const fs::path before = dir.path / "before.png", ad = dir.path / "ad.png", after = dir.path / "after.png";
+  // The ad's picture is kept with the other screenshots.
+  const fs::path before = dir.path / "before.png", ad = screenshotFolder() / "app_open_ad.png",
+                 after = dir.path / "after.png";
   ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", before.string(), "--at", "1.0"}, log), 0)
       << text(log);
   ASSERT_EQ(run({"play", "--script", script.string(), "--screenshot", ad.string(), "--at", "2.5"}, log), 0)
