@@ -31,8 +31,10 @@ constexpr const char* kHurtState = "Hurt";
 // Its hammer flattens whoever it lands on.
 constexpr HitKind kHammer{Weapon::Captain, false};
 
-constexpr Color kHide{0.36f, 0.12f, 0.42f, 1};   // deep violet skin
-constexpr Color kArmour{0.16f, 0.14f, 0.18f, 1};
+// Darker than any rival can be (every rival's colour keeps each channel at
+// 0.2 or more), and dressed in gold: a giant no one takes for a fighter.
+constexpr Color kHide{0.12f, 0.06f, 0.14f, 1};
+constexpr Color kArmour{0.05f, 0.05f, 0.06f, 1};
 constexpr Color kGold{0.98f, 0.76f, 0.18f, 1};
 constexpr Color kEyes{1.0f, 0.25f, 0.1f, 1};
 constexpr Color kMarker{0.85f, 0.2f, 1.0f, 1};
@@ -78,10 +80,10 @@ void buildLook(GameObject& root, Boss& boss) {
   GameObject& model = empty(root, "Model");
   GameObject& body = part(model, "MainChar", "capsule", kHide, {0, 1.0f, 0}, {0.95f, 0.95f, 0.85f});
   part(body, "Belly", "sphere", mix(kHide, Color::white(), 0.25f), {0, -0.1f, 0.3f}, {0.8f, 0.7f, 0.5f});
-  part(body, "Belt", "cylinder", kArmour, {0, -0.25f, 0}, {1.05f, 0.08f, 1.05f});
-  part(body, "Buckle", "cube", kGold, {0, -0.25f, 0.5f}, {0.25f, 0.18f, 0.08f});
+  part(body, "Belt", "cylinder", kGold, {0, -0.25f, 0}, {1.05f, 0.08f, 1.05f});
+  part(body, "Buckle", "cube", kEyes, {0, -0.25f, 0.5f}, {0.25f, 0.18f, 0.08f});
   for (float side : {-1.0f, 1.0f}) {
-    part(body, side < 0 ? "PadLeft" : "PadRight", "sphere", kArmour, {0.55f * side, 0.55f, 0}, {0.55f, 0.4f, 0.55f});
+    part(body, side < 0 ? "PadLeft" : "PadRight", "sphere", kGold, {0.55f * side, 0.55f, 0}, {0.55f, 0.4f, 0.55f});
     part(body, side < 0 ? "ArmLeft" : "ArmRight", "capsule", kHide, {0.62f * side, 0.05f, 0.1f}, {0.28f, 0.45f, 0.28f});
   }
   GameObject& head = part(body, "Head", "sphere", mix(kHide, Color::white(), 0.15f), {0, 0.95f, 0}, {0.75f, 0.7f, 0.75f});
