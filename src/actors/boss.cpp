@@ -244,8 +244,7 @@ void Boss::hitByPlayer(GameObject& hitBox) {
 void Boss::dead() {
   if (auto* marker = getComponent<OffScreenIndicator>()) marker->setEnabled(false);
   // The walking shape goes with the body box: a corpse is in nobody's way.
-  for (Collider* c : gameObject().getComponents<Collider>())
-    if (!c->isTrigger()) c->setEnabled(false);
+  if (auto* walker = getComponent<CapsuleCollider>()) walker->setEnabled(false);
   isThisObjectDie = true;
   showHitBox(false);
 }

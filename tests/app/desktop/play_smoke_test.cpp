@@ -357,8 +357,8 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   const RgbaImage start = shoot(
       "fight_start", "pref int level 5\npref int levelNext 6\n" + play + "wait 0.5\nstick 0.7 0.7\nwait 1\n", 2.3);
   // Three rivals fall to the player, one each 0.4 s, while the rest hold still
-  // (layout 6: four rivals and no boss).
-  std::string kills = "pref int level 6\npref int levelNext 7\n" + play + "set GameManager.isGamePause true\nwait 4.5\n";
+  // (layout 4: four rivals and no boss).
+  std::string kills = "pref int level 4\npref int levelNext 5\n" + play + "set GameManager.isGamePause true\nwait 4.5\n";
   for (int n = 1; n <= 3; ++n)
     kills += "call EnemyMovement#" + std::to_string(n) + ".DieByPlayer\ncall EnemyMovement#" + std::to_string(n) +
              ".VerticleDie\nwait 0.4\n";
