@@ -116,7 +116,7 @@ void buildBoss(GameObject& root, const std::shared_ptr<const AnimatorController>
   body.setFreezeRotation(true);
   body.setFreezePositionY(true);
   body.setConfined(true);
-  // The walking shape first: the body takes its layers from its first solid.
+  // The walking shape, the body's one solid: the body takes its layers from it.
   auto& walker = root.addComponent<CapsuleCollider>(kBossHalfWidth, kBossHeight);
   walker.setCenter({0, kBossHeight / 2, 0});
   walker.setLayer(layers::bossBody);
