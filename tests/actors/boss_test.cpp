@@ -164,7 +164,7 @@ TEST(BossTest, AHeavierBossGivesThePlayerAFifthOfItsWeightInSpeedAndAllOfItInKil
 
 // ---- what it does not hear ----
 
-TEST(BossTest, WeaponSpecificTagsAndOtherTagsDoNotHurtIt) {
+TEST(BossTest, TagsNamingAWeaponKindAndOtherTagsDoNotHurtIt) {
   BossFixture f({20, 0, 0});
   Boss& b = f.boss();
   GameObject& box = f.looseBox("PlayerHitBoxSword");
