@@ -42,6 +42,10 @@ RIVAL_SPACING = 3.0       # between two rivals' starts: their bodies stay apart
 PLAYER_KEEP_OUT = 3.5     # the player starts at the centre
 AMONG_FROM = 3            # layouts from here on may hold sword rivals that never grow
 AMONG_ONE_IN = 3          # of the sword rivals there, about one in this many
+# A boss every few layouts: it waits at the far (north) end, facing the centre.
+# Its body at its starting build is 1.8 across.
+BOSS_EVERY = 5
+BOSS_RADIUS = 1.0
 
 
 class SplitMix64:
@@ -137,8 +141,12 @@ def obstacles(n, width, depth):
     return out
 
 
-def clear_of_bands(x, z, walls):
-    r = RIVAL_RADIUS + START_CLEARANCE
+def has_boss(n):
+    return n > 0 and n % BOSS_EVERY == 0
+
+
+def clear_of_bands(x, z, walls, radius=RIVAL_RADIUS):
+    r = radius + START_CLEARANCE
     for w in walls:
         (cx, _, cz), (sx, _, sz) = w["band"]["center"], w["band"]["size"]
         if abs(x - cx) < sx / 2 + r and abs(z - cz) < sz / 2 + r:
@@ -146,7 +154,16 @@ def clear_of_bands(x, z, walls):
     return True
 
 
-def place_rivals(n, width, depth, walls):
+def place_boss(n, width, depth, walls):
+    if not has_boss(n):
+        return None
+    z = round(depth / 2 - BAND_GAP - BAND_DEPTH - BOSS_RADIUS - START_CLEARANCE - 0.5, 1)
+    if not clear_of_bands(0.0, z, walls, BOSS_RADIUS):
+        sys.exit(f"Level{n}: no room for the boss")
+    return {"position": [0.0, 0.0, z], "facing": 180.0}
+
+
+def place_rivals(n, width, depth, walls, boss=None):
     rng = SplitMix64(0xB4A3F1E1D0000000 + n)
     # A stream of its own, so that marking rivals moves none of them.
     among_rng = SplitMix64(0x5A4D0C3E70000000 + n)
@@ -161,6 +178,8 @@ def place_rivals(n, width, depth, walls):
             if math.hypot(x, z) < PLAYER_KEEP_OUT or not clear_of_bands(x, z, walls):
                 continue
             if any(math.hypot(x - o["position"][0], z - o["position"][2]) < RIVAL_SPACING for o in rivals):
+                continue
+            if boss and math.hypot(x - boss["position"][0], z - boss["position"][2]) < RIVAL_SPACING + BOSS_RADIUS:
                 continue
             break
         else:
@@ -185,16 +204,17 @@ def place_rivals(n, width, depth, walls):
 def layout(n):
     width, depth = arena_size(n)
     walls = perimeter_walls(width, depth) + obstacles(n, width, depth)
+    boss = place_boss(n, width, depth, walls)
     return {
         "format": 1,
         "level": n,
         "position": [0.0, 0.0, 0.0],
         "floor": {"size": [width, depth]},
         "walls": walls,
-        "opponents": place_rivals(n, width, depth, walls),
-        # Filled by the monster, boss, hazard, coin and booster work.
+        "opponents": place_rivals(n, width, depth, walls, boss),
+        # Filled by the monster, hazard, coin and booster work.
         "monsters": [],
-        "boss": None,
+        "boss": boss,
         "teleports": [],
         "props": [],
         "coins": [],

@@ -42,15 +42,17 @@ void byEnemy(Kill& k, Weapon w, GameObject& box, GameObject& victim) {
     return;
   }
   EnemyMovement* rival = killer ? killer->getComponent<EnemyMovement>() : nullptr;
-  if (!rival) {
+  // The boss's blade kills like a rival's: the boss takes the weight and grows.
+  KillWeightHolder* holder = rival ? rival : killer ? killer->getComponent<KillWeightHolder>() : nullptr;
+  if (!holder) {
     victim.world().contentError("hit box tagged '" + box.tag() + "' that touched rival '" + victim.name() +
-                                "' does not sit directly under a rival's root");
+                                "' does not sit directly under a rival's or the boss's root");
     return;
   }
   k.killer = killer;
-  k.takesWeight = rival;
+  k.takesWeight = holder;
   // A sword rival among others takes the weight but does not grow.
-  k.growth = w == Weapon::Sword && rival->isAmong ? 0 : EnemyMovement::kEnemyKillerGrowth;
+  k.growth = w == Weapon::Sword && rival && rival->isAmong ? 0 : EnemyMovement::kEnemyKillerGrowth;
 }
 
 // A rival killed by the player: the player is the holder's parent (the box sits

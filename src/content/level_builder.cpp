@@ -4,9 +4,11 @@
 #include <string>
 
 #include "actors/enemy_movement.h"
+#include "actors/plain_hit_boxes.h"
 #include "base/layers.h"
 #include "base/scene_names.h"
 #include "base/tags.h"
+#include "content/boss_template.h"
 #include "content/level_layout.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
@@ -43,6 +45,23 @@ void addWall(World& world, GameObject& root, const LayoutWall& wall) {
   box.setDetectMask(layers::turnBandMask);
 }
 
+// The boss among the opponents, and the plain-tagged twins of the weapons it
+// hears: every rival's now, the player's once the controller has made it.
+void addBoss(World& world, GameObject& root, GameObject& enemies, const LayoutBoss& at, GameObject* mask) {
+  registerBossTemplate(world);
+  const Template* t = world.findTemplate(kBossTemplate);
+  assert(t && "registered just above");
+  GameObject& boss = world.instantiate(*t, &enemies);
+  boss.transform().setLocalPosition(at.position);
+  boss.transform().setLocalRotation(math::euler(0, at.facing, 0));
+  if (mask)
+    if (auto* marker = boss.getComponent<OffScreenIndicator>()) marker->mask = *mask;
+  for (GameObject* child : enemies.children())
+    if (EnemyMovement* em = child->getComponent<EnemyMovement>())
+      if (GameObject* weapon = em->HitboxDame.get()) addPlainHitBox(*weapon, tags::enemyHitBox);
+  root.addComponent<PlainHitBoxes>();
+}
+
 }  // namespace
 
 GameObject& buildLevel(World& world, const LevelLayout& layout) {
@@ -70,6 +89,7 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
     if (mask)
       if (auto* marker = rival.getComponent<OffScreenIndicator>()) marker->mask = *mask;
   }
+  if (layout.boss) addBoss(world, root, enemies, *layout.boss, mask);
   enemies.addComponent<TotalEnCount>();
   return root;
 }

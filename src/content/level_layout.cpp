@@ -228,21 +228,29 @@ class Reader {
     return out;
   }
 
-  LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
-    if (!r.is_object()) fail(path, "an object", &r);
-    warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
-    LayoutRival out;
-    // Off the floor a fighter would stand in the void, outside every wall; it
-    // starts on the floor's top face or a little above it.
+  // Off the floor a fighter would stand in the void, outside every wall; it
+  // starts on the floor's top face or a little above it.
+  static Vec3 placeOnFloor(const json& r, const std::string& path, Vec2 floor) {
     const Range onFloor[3] = {kCoordinate, {0, kMaxRivalHeight}, kCoordinate};
-    out.position = vec3(r, "position", path, kCoordinate, onFloor);
-    if (std::abs(out.position.x) > floor.x / 2 || std::abs(out.position.z) > floor.y / 2)
+    const Vec3 at = vec3(r, "position", path, kCoordinate, onFloor);
+    if (std::abs(at.x) > floor.x / 2 || std::abs(at.z) > floor.y / 2)
       fail(join(path, "position"),
            "a point on the floor (x within +-" + formatNumber(floor.x / 2) + ", z within +-" +
                formatNumber(floor.y / 2) + ")",
            member(r, "position"));
-    out.facing =
-        member(r, "facing") ? static_cast<float>(number(r, "facing", path, {-kMaxFacing, kMaxFacing})) : 0.0f;
+    return at;
+  }
+
+  static float facing(const json& r, const std::string& path) {
+    return member(r, "facing") ? static_cast<float>(number(r, "facing", path, {-kMaxFacing, kMaxFacing})) : 0.0f;
+  }
+
+  LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
+    if (!r.is_object()) fail(path, "an object", &r);
+    warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
+    LayoutRival out;
+    out.position = placeOnFloor(r, path, floor);
+    out.facing = facing(r, path);
     out.role = integer(r, "role", path, 1, 5);
     out.skin = integer(r, "skin", path, 0, 31);
     if (const json* among = member(r, "isAmong")) {
@@ -254,6 +262,18 @@ class Reader {
              among);
       out.isAmong = among->get<bool>();
     }
+    return out;
+  }
+
+  // An object, or null or no field for a level without a boss.
+  std::optional<LayoutBoss> boss(const json& doc, Vec2 floor) {
+    const json* b = member(doc, "boss");
+    if (!b || b->is_null()) return std::nullopt;
+    if (!b->is_object()) fail("boss", "an object or null", b);
+    warnUnknown(*b, "boss", {"position", "facing"});
+    LayoutBoss out;
+    out.position = placeOnFloor(*b, "boss", floor);
+    out.facing = facing(*b, "boss");
     return out;
   }
 
@@ -291,7 +311,7 @@ class Reader {
       out.opponents.push_back(rival(opponents[i], index("opponents", i), out.floorSize));
 
     out.monsters = optionalArray(doc, "monsters", "");
-    out.boss = optionalObject(doc, "boss", "");
+    out.boss = boss(doc, out.floorSize);
     out.teleports = optionalArray(doc, "teleports", "");
     out.props = optionalArray(doc, "props", "");
     out.coins = optionalArray(doc, "coins", "");

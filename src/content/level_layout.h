@@ -56,16 +56,23 @@ struct LayoutRival {
   bool isAmong = false;
 };
 
+// The level's boss, where it stands and which way it faces; it counts as one
+// opponent beside the rivals.
+struct LayoutBoss {
+  Vec3 position{0, 0, 0};
+  float facing = 0;
+};
+
 struct LevelLayout {
   int level = 0;  // N of "Level" + N
   Vec3 position{0, 0, 0};
   Vec2 floorSize{0, 0};  // x by z
   std::vector<LayoutWall> walls;
   std::vector<LayoutRival> opponents;
+  std::optional<LayoutBoss> boss;  // none: no boss (the field null or missing)
   // Kept as written for the work that gives them meaning; only their shape is
   // checked here (arrays, or an object or null).
   nlohmann::json monsters = nlohmann::json::array();
-  nlohmann::json boss;  // null: no boss
   nlohmann::json teleports = nlohmann::json::array();
   nlohmann::json props = nlohmann::json::array();
   nlohmann::json coins = nlohmann::json::array();

@@ -28,10 +28,13 @@ struct FileLevels : test::GameFixture {
 };
 
 TEST(FileLevelSource, TheControllerCountsTheShippedOpponentsBeforeItsFirstUpdate) {
-  for (int stored : {0, 7, names::kLastOrderedLayout}) {
+  for (int stored : {0, 5, 7, names::kLastOrderedLayout}) {
     FileLevels game(kShippedLevels);
     game.prefs().setInt(keys::level, stored);
-    std::size_t opponents = loadLevelLayout(kShippedLevels, stored).layout->opponents.size();
+    const LevelLayout layout = *loadLevelLayout(kShippedLevels, stored).layout;
+    const std::size_t rivals = layout.opponents.size();
+    // The boss is one opponent more.
+    const std::size_t opponents = rivals + (layout.boss ? 1 : 0);
 
     GameManager& gm = game.startLevel();
     EXPECT_TRUE(gm.layoutError.empty()) << gm.layoutError;
@@ -41,7 +44,8 @@ TEST(FileLevelSource, TheControllerCountsTheShippedOpponentsBeforeItsFirstUpdate
     GameObject* level = game.world->find(names::layout(stored));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->parent(), nullptr);
-    EXPECT_EQ(game.world->findAllWithTag(tags::enemy).size(), opponents);
+    EXPECT_EQ(game.world->findAllWithTag(tags::enemy).size(), rivals);
+    EXPECT_EQ(game.world->findAllWithTag("Boss").size(), layout.boss ? 1u : 0u) << "Level" << stored;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/scene_names.h"
+#include "content/boss_template.h"
 #include "content/rival_template.h"
 
 namespace bf {
@@ -78,6 +79,31 @@ TEST(ShippedLayouts, RivalsStartClearOfWallsBandsAndEachOther) {
   }
 }
 
+TEST(ShippedLayouts, ABossEveryFewLevelsStartsClearOfWallsBandsRivalsAndThePlayer) {
+  // The boss's body box at its starting build, turned any way.
+  const float kBody = kBossHalfWidth * kBossScale * std::sqrt(2.0f);
+  const float kRival = kRivalHalfWidth * kRivalScale * std::sqrt(2.0f);
+  int bosses = 0, gap = 0, longestGap = 0;
+  for (const LevelLayout& l : shippedLayouts()) {
+    gap = l.boss ? 0 : gap + 1;
+    longestGap = std::max(longestGap, gap);
+    if (!l.boss) continue;
+    ++bosses;
+    const Vec3 p = l.boss->position;
+    EXPECT_EQ(p.y, 0) << "Level" << l.level;
+    EXPECT_GT(glm::length(p), 3.5f) << "Level" << l.level << ": clear of the player's start";
+    for (const LayoutWall& w : l.walls) {
+      EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.body)) << "Level" << l.level << " boss in " << w.name;
+      EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.band)) << "Level" << l.level << " boss in " << w.name << "'s band";
+    }
+    for (const LayoutRival& r : l.opponents)
+      EXPECT_GE(glm::length(p - r.position), kBody + kRival) << "Level" << l.level;
+  }
+  EXPECT_GE(bosses, 8) << "a boss every few levels";
+  EXPECT_LE(longestGap, 5);
+  EXPECT_FALSE(shippedLayouts().front().boss) << "not in the tutorial";
+}
+
 // A valid layout every bad case below breaks in one place.
 json validLayout() {
   return json::parse(R"({
@@ -140,9 +166,33 @@ TEST_F(LayoutFiles, ValidLayoutReadsEveryField) {
   EXPECT_TRUE(l.opponents[2].isAmong);
   EXPECT_FALSE(l.opponents[1].isAmong) << "isAmong is optional";
   EXPECT_TRUE(l.monsters.is_array() && l.monsters.empty());
-  EXPECT_TRUE(l.boss.is_null());
+  EXPECT_FALSE(l.boss.has_value());
   EXPECT_TRUE(l.teleports.is_array()) << "a missing optional list reads as empty";
   EXPECT_EQ(l.levelInfo.value("isBooster1", false), true) << "kept as written for the booster work";
+}
+
+TEST_F(LayoutFiles, ABossReadsItsPlaceAndFacingAndWarnsOfFieldsItDoesNotKnow) {
+  json doc = validLayout();
+  doc["boss"] = {{"position", {-2.5, 0, 5}}, {"facing", 200}, {"crown", "gold"}};
+  write(3, doc.dump());
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.layout->boss.has_value());
+  EXPECT_EQ(r.layout->boss->position, Vec3(-2.5f, 0, 5));
+  EXPECT_FLOAT_EQ(r.layout->boss->facing, 200);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find(": boss.crown: unknown field"), std::string::npos) << r.warnings[0];
+
+  doc["boss"] = {{"position", {0, 0, 0}}};
+  write(3, doc.dump());
+  r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_FLOAT_EQ(r.layout->boss->facing, 0) << "facing is optional";
+  doc.erase("boss");
+  write(3, doc.dump());
+  r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_FALSE(r.layout->boss.has_value()) << "no field, no boss";
 }
 
 TEST_F(LayoutFiles, UnknownFieldsAreWarningsNotErrors) {
@@ -234,6 +284,12 @@ const BadCase kBadCases[] = {
     {"monsters not a list", [](json& d) { d["monsters"] = json::object(); }, nullptr, ": monsters:", "expected an array (or no field), got an object"},
     {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},
     {"coins not a list", [](json& d) { d["coins"] = "many"; }, nullptr, ": coins:", "expected an array"},
+    {"boss a list", [](json& d) { d["boss"] = json::array(); }, nullptr, ": boss:", "expected an object or null, got an array of 0"},
+    {"boss without a place", [](json& d) { d["boss"] = {{"facing", 90}}; }, nullptr, ": boss.position:", "expected an array of 3 numbers, got nothing"},
+    {"boss off the floor", [](json& d) { d["boss"] = {{"position", {0, 0, -6.5}}}; }, nullptr, ": boss.position:", "expected a point on the floor (x within +-5, z within +-6)"},
+    {"boss in the air", [](json& d) { d["boss"] = {{"position", {0, 11, 0}}}; }, nullptr, ": boss.position[1]:", "expected a number from 0 to 10, got 11"},
+    {"boss facing as text", [](json& d) { d["boss"] = {{"position", {0, 0, 0}}, {"facing", "south"}}; }, nullptr, ": boss.facing:", "expected a number"},
+    {"boss facing 400", [](json& d) { d["boss"] = {{"position", {0, 0, 0}}, {"facing", 400}}; }, nullptr, ": boss.facing:", "expected a number from -360 to 360, got 400"},
 
     // Nesting deep enough to overflow the stack when the tree is copied.
     {"monsters nested 300000 deep", nullptr, nullptr, ": monsters[0][0][0]", "expected at most 64 levels of nesting",

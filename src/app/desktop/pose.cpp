@@ -36,6 +36,7 @@ PoseKind poseKindOf(std::string_view state) {
   if (containsNoCase(state, "attack")) return PoseKind::Attack;
   if (containsNoCase(state, "run") || containsNoCase(state, "walk")) return PoseKind::Walk;
   if (containsNoCase(state, "victory")) return PoseKind::Victory;
+  if (containsNoCase(state, "hurt")) return PoseKind::Hurt;
   if (state.size() >= 3 && containsNoCase(state.substr(0, 3), "die")) return PoseKind::Death;
   return PoseKind::Idle;
 }
@@ -75,6 +76,15 @@ PoseOffsets poseOffsets(const AnimatorPose& pose) {
       out.model = glm::translate(glm::mat4(1), {0, hop, 0});
       out.model = rotateDegrees(out.model, 360 * phase, {0, 1, 0});
       out.weapon = rotateDegrees(glm::mat4(1), -60, {1, 0, 0});
+      break;
+    }
+    case PoseKind::Hurt: {
+      // Knocked back and shaken, then upright again by the clip's end.
+      const float n = std::clamp(static_cast<float>(pose.normalizedTime), 0.0f, 1.0f);
+      const float jolt = (1 - smooth(0.15f, 1, n)) * smooth(0, 0.15f, n);
+      out.model = rotateDegrees(glm::mat4(1), -25 * jolt, {1, 0, 0});
+      out.model = rotateDegrees(out.model, 8 * jolt * std::sin(kTau * 3 * n), {0, 0, 1});
+      out.model = glm::scale(out.model, {1 + 0.08f * jolt, 1 - 0.08f * jolt, 1 + 0.08f * jolt});
       break;
     }
     case PoseKind::Death: {

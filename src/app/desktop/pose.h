@@ -11,10 +11,10 @@
 
 namespace bf::desktop {
 
-enum class PoseKind { Idle, Walk, Attack, Victory, Death };
+enum class PoseKind { Idle, Walk, Attack, Victory, Death, Hurt };
 
 // By the state's name: "Run"/"walk" walk, "Attack" swing, "victory" cheer,
-// "die..." fall; anything else stands idle.
+// "die..." fall, "Hurt" flinch; anything else stands idle.
 PoseKind poseKindOf(std::string_view state);
 
 struct PoseOffsets {

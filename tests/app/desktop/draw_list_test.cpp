@@ -208,7 +208,8 @@ TEST(Pose, StatesByNameAndASwingThatSweepsWhileTheHitBoxIsLive) {
   const std::pair<const char*, PoseKind> kinds[] = {
       {"Idle", PoseKind::Idle},     {"Run", PoseKind::Walk},       {"walk_fast", PoseKind::Walk},
       {"Attack", PoseKind::Attack}, {"victory_2", PoseKind::Victory}, {"dieSlim", PoseKind::Death},
-      {"dieRainbow", PoseKind::Death}, {"Dizzy", PoseKind::Idle}};
+      {"dieRainbow", PoseKind::Death}, {"Dizzy", PoseKind::Idle}, {"Hurt", PoseKind::Hurt},
+      {"dieBoss", PoseKind::Death}};
   for (const auto& [name, kind] : kinds) EXPECT_EQ(poseKindOf(name), kind) << name;
 
   EXPECT_FLOAT_EQ(swingDegrees(0), 0);
@@ -221,6 +222,18 @@ TEST(Pose, StatesByNameAndASwingThatSweepsWhileTheHitBoxIsLive) {
     last = swingDegrees(t);
   }
   EXPECT_GT(swingDegrees(0.65) - swingDegrees(0.35), 120);
+}
+
+// The boss's flinch at a hit: knocked back in the middle of the clip, upright
+// at both ends, so a boss that lives on stands and walks again.
+TEST(Pose, AFlinchTiltsTheFigureAndEndsUpright) {
+  const auto up = [](double n) {
+    const PoseOffsets o = poseOffsets({"Hurt", 0, n});
+    return glm::normalize(glm::vec3(o.model * glm::vec4(0, 1, 0, 0)));
+  };
+  EXPECT_NEAR(up(0).y, 1, 1e-4f);
+  EXPECT_NEAR(up(1).y, 1, 1e-3f);
+  EXPECT_LT(up(0.2).y, std::cos(glm::radians(15.0f))) << "a jolt a player sees";
 }
 
 }  // namespace

@@ -360,8 +360,9 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   const RgbaImage menu = shoot("menu", "pref int level 3\npref int levelNext 4\nstart GameScene\nwait 2\n", 1.9);
   const RgbaImage start = shoot(
       "fight_start", "pref int level 5\npref int levelNext 6\n" + play + "wait 0.5\nstick 0.7 0.7\nwait 1\n", 2.3);
-  // Three rivals fall to the player, one each 0.4 s, while the rest hold still.
-  std::string kills = "pref int level 5\npref int levelNext 6\n" + play + "set GameManager.isGamePause true\nwait 4.5\n";
+  // Three rivals fall to the player, one each 0.4 s, while the rest hold still
+  // (layout 4: four rivals and no boss).
+  std::string kills = "pref int level 4\npref int levelNext 5\n" + play + "set GameManager.isGamePause true\nwait 4.5\n";
   for (int n = 1; n <= 3; ++n)
     kills += "call EnemyMovement#" + std::to_string(n) + ".DieByPlayer\ncall EnemyMovement#" + std::to_string(n) +
              ".VerticleDie\nwait 0.4\n";
@@ -456,6 +457,41 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
       EXPECT_LT(share(end.image, at[counter], end.ribbonColour), 0.02) << counter;
     EXPECT_GT(share(end.image, inner(at[end.button], 40), kGreen), 0.3);
   }
+}
+
+// The boss: a black giant in gold, far bigger than the fighters around it, and
+// an arrow of its own colour at the screen's edge while it is out of view.
+TEST(PlayWindow, ABossLevelShowsTheBossInBlackAndGoldAndItsOwnArrow) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, int level) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << "ads rewarded unready\npref int level " << level << "\npref int levelNext " << level + 1
+                        << "\nstart GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
+                           "set GameManager.isInBoost1 true\nwait 2.5\n";
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", "3.3"}, log), 0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  // Layout 5 holds the boss at its far end, layout 7 none (6 opens the rating
+  // panel); layout 50's boss stands beyond the top of the screen at the start.
+  const RgbaImage boss = shoot("boss_level", 5), none = shoot("no_boss_level", 7), far = shoot("boss_far", 50);
+  for (const RgbaImage* i : {&boss, &none, &far}) ASSERT_EQ(i->width, 540) << "every screenshot was taken";
+  // The whole screen: the interface over the arena is the same in both.
+  const Rect arena = referenceScreen();
+  const Pixel black = [](const unsigned char* p) { return std::max({p[0], p[1], p[2]}) < 45; };
+  const Pixel bossArrow = [](const unsigned char* p) { return p[0] > 170 && p[1] < 90 && p[2] > 200; };
+  const double blackWith = share(boss, arena, black), blackWithout = share(none, arena, black);
+  const double goldWith = share(boss, arena, kGold), goldWithout = share(none, arena, kGold);
+  // Arrows sit on the screen's edge; the top strip holds no fighter's body.
+  const Rect top{{0, kReferenceHeight - 140}, {kReferenceWidth, kReferenceHeight}};
+  std::cout << "black " << blackWith << " / " << blackWithout << ", gold " << goldWith << " / " << goldWithout
+            << ", arrow " << share(far, top, bossArrow) << " / " << share(none, top, bossArrow) << std::endl;
+  EXPECT_GT(blackWith, blackWithout + 0.02) << "a body bigger than any fighter's";
+  EXPECT_GT(goldWith, goldWithout + 0.003) << "its crown, shoulders and belt";
+  EXPECT_GT(share(far, top, bossArrow), 0.001) << "its arrow";
+  EXPECT_EQ(share(none, top, bossArrow), 0) << "no boss, no such arrow";
 }
 
 TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {
