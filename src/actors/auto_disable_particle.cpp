@@ -7,7 +7,7 @@ namespace bf {
 void AutoDisableParticle::onEnable() { startRoutine(hideAfterT()); }
 
 Routine AutoDisableParticle::hideAfterT() {
-  co_await waitSeconds(t);
+  co_await waitSeconds(static_cast<double>(t));
   gameObject().setActive(false);
 }
 

@@ -36,7 +36,7 @@ const EffectLook kEffects[] = {
 
 void buildEffect(GameObject& root, const EffectLook& look) {
   auto& particles = root.addComponent<ParticleSystem>();
-  particles.duration = look.shownFor;
+  particles.duration = static_cast<double>(look.shownFor);
   root.addComponent<AutoDisableParticle>().t = look.shownFor;
   GameObject& body = root.world().createObject("Look", &root);
   // Placed at a fraction of the fighter's scale: sized in the figure's units.

@@ -235,8 +235,8 @@ class Reader {
     const Vec3 at = vec3(r, "position", path, kCoordinate, onFloor);
     if (std::abs(at.x) > floor.x / 2 || std::abs(at.z) > floor.y / 2)
       fail(join(path, "position"),
-           "a point on the floor (x within +-" + formatNumber(floor.x / 2) + ", z within +-" +
-               formatNumber(floor.y / 2) + ")",
+           "a point on the floor (x within +-" + formatNumber(static_cast<double>(floor.x) / 2) + ", z within +-" +
+               formatNumber(static_cast<double>(floor.y) / 2) + ")",
            member(r, "position"));
     return at;
   }

@@ -185,7 +185,7 @@ Routine GameManager::GameOverSceen() {
     RetryLevelDelay(2);
     co_return;
   }
-  co_await waitSeconds(ReviveTimeCount);
+  co_await waitSeconds(static_cast<double>(ReviveTimeCount));
   if (Image* r = Revive.get())
     if (GameObject* parent = r->gameObject().parent())
       if (Button* b = parent->getComponent<Button>()) b->interactable = false;
@@ -230,7 +230,7 @@ Routine GameManager::RetryLevelx() {
 }
 
 Routine GameManager::RetryLevelD(float d) {
-  co_await waitSeconds(d);
+  co_await waitSeconds(static_cast<double>(d));
   world().loadScene(names::gameScene);
 }
 

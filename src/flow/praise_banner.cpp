@@ -8,7 +8,7 @@ namespace bf {
 void PraiseBanner::onEnable() { startRoutine(hideLater()); }
 
 Routine PraiseBanner::hideLater() {
-  co_await waitSeconds(showSeconds);
+  co_await waitSeconds(static_cast<double>(showSeconds));
   gameObject().setActive(false);
 }
 

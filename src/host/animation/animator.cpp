@@ -219,7 +219,7 @@ void Animator::enter(int state) {
 
 double Animator::stateSpeed() const {
   const AnimatorStateInfo& s = controller_->states[state_];
-  double m = s.speed;
+  double m = static_cast<double>(s.speed);
   if (!s.speedParameter.empty()) {
     const auto& ps = controller_->parameters;
     for (std::size_t i = 0; i < ps.size(); ++i)
