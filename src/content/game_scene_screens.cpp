@@ -183,7 +183,7 @@ void buildPlayScreens(SceneBuild& s) {
   Button& next = s.gmButton("RetryLevel", win, "NEXT LEVEL", kBottom, {0, 300}, {600, 190});
   UiBuilder::face(next, "playButton");
   if (Text* t = UiBuilder::labelOf(next)) t->fontSize = 60;
-  gm.BlockRewardX3Button = ui.panel("BlockRewardX3Button", win, kBottom, {0, 300}, {600, 200}, false);
+  // The multiplier bar and its blocker come with the rewards (buildRewardBits).
 }
 
 void buildPausePanel(SceneBuild& s) {

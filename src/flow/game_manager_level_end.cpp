@@ -1,5 +1,7 @@
 // GameManager: kills by the player and their praise, the win and lose
 // sequences, the one revive of a level, and every reload of the scene.
+#include <algorithm>
+
 #include "actors/player_movement.h"
 #include "actors/sfx_script.h"
 #include "actors/shared_effects.h"
@@ -153,7 +155,8 @@ Routine GameManager::doFill() {
   const int target = latestFillBarPercent;
   while (from < target) {
     from += 1;
-    if (Image* bar = fillBar.get()) bar->setFillAmount(static_cast<float>(from) / 100.0f);
+    // The label may pass 100 %; the image stops at full.
+    if (Image* bar = fillBar.get()) bar->setFillAmount(std::min(1.0f, static_cast<float>(from) / 100.0f));
     if (Text* t = fillText.get()) t->text = std::to_string(from) + "%";
     co_await waitSeconds(0.02);
   }
