@@ -281,6 +281,7 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   CoinPurse purse_;
   bool claimStarted_ = false;    // the level reward's claim runs once
   bool skinTakenNow_ = false;    // the offered skin's video paid, its re-draw pending
+  int fillRun_ = 0;              // the reward bar's fill animation now running
   // A grant shown at once; a count-up's own bookkeeping.
   void grantNow(int amount);
   void storeCoins(int owned);

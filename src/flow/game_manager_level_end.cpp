@@ -153,7 +153,9 @@ Routine GameManager::doFill() {
   // bar at 100 first (50 steps of 0.02 s take longer than that at 60 frames a
   // second): a bar that stood at 100 shows 101 to 150 on the next win.
   const int target = latestFillBarPercent;
-  while (from < target) {
+  // The skin taken while this still runs empties the bar: the fill stops there.
+  const int run = ++fillRun_;
+  while (from < target && run == fillRun_) {
     from += 1;
     // The label may pass 100 %; the image stops at full.
     if (Image* bar = fillBar.get()) bar->setFillAmount(std::min(1.0f, static_cast<float>(from) / 100.0f));

@@ -43,6 +43,7 @@ void GameManager::getSkinAfter100Percent() {
 
 void GameManager::reloadSkinReward() {
   skinTakenNow_ = false;
+  ++fillRun_;  // a fill still animating would paint the emptied bar full again
   latestFillBarPercent = 0;
   if (Text* t = fillText.get()) t->text = "0%";
   if (Image* bar = fillBar.get()) bar->setFillAmount(0);
