@@ -44,7 +44,7 @@ ArrowScript& buildMultiplierBar(SceneBuild& s, GameObject& win) {
   rectCollider(arrow.gameObject());
   arrow.gameObject().addComponent<ArrowSweep>();
   ArrowScript& script = arrow.gameObject().addComponent<ArrowScript>();
-  script.xText = ui.text("xText", win, "+0", kCenter, {0, -120}, {500, 100}, 80);
+  script.xText = ui.text("xText", win, "+0", kCenter, {0, -100}, {500, 100}, 80);
   return script;
 }
 
@@ -58,7 +58,7 @@ void buildCoinPanel(SceneBuild& s, ArrowScript& arrow) {
   ui.image("CoinPanelCard", coinPanel, picture("card", {800, 640}), kCenter, {0, 0}, {800, 640});
   ui.text("CoinPanelTitle", coinPanel, "YOUR REWARD", kCenter, {0, 220}, {700, 90}, 64);
   ui.image("CoinPanelIcon", coinPanel, picture("coin", {130, 130}), kCenter, {-170, 60}, {130, 130});
-  gm.CoinPanelText = ui.text("CoinPanelText", coinPanel, "0", kCenter, {60, 60}, {360, 130}, 96);
+  gm.CoinPanelText = ui.text("CoinPanelText", coinPanel, "0", kCenter, {90, 60}, {340, 130}, 96);
   // Shown once the reward is stored; it counts the coins up and starts the next level.
   Button& claim = ui.button("CloseCoinPanelBtn", coinPanel, "CLAIM", kCenter, {0, -180}, {420, 150}, false);
   UiBuilder::face(claim, "playButton");
@@ -99,13 +99,13 @@ void buildRewardBits(SceneBuild& s) {
   gm.RewardSkinsImageIndex = ui.image("RewardSkinsImageIndex", bar, Picture{}, kCenter, {0, 72}, {200, 200});
 
   ArrowScript& arrow = buildMultiplierBar(s, win);
-  Button& video = ui.button("clickAdsX", win, "CLAIM", kCenter, {0, -420}, {600, 170});
+  Button& video = ui.button("clickAdsX", win, "CLAIM", kCenter, {0, -420}, {560, 150});
   UiBuilder::face(video, "buttonTeal");
   video.add(ButtonAction::call(arrow.gameObject(), ArrowScript::kClassName, "clickAdsX"));
   ui.image("clickAdsXVideoBadge", video.gameObject(), picture("videoBadge", {96, 72}), kTopRight, {14, 18},
            {96, 72});
   // Over the video button and the next level, taking their presses.
-  GameObject& block = ui.panel("BlockRewardX3Button", win, kBottom, {0, 415}, {640, 460}, false);
+  GameObject& block = ui.panel("BlockRewardX3Button", win, kBottom, {0, 200}, {640, 460}, false);
   block.addComponent<Button>().interactable = false;
   gm.BlockRewardX3Button = block;
 

@@ -180,7 +180,7 @@ void buildPlayScreens(SceneBuild& s) {
   gm.GameWinUI = win;
   ui.backdrop("GameWinBackdrop", win);
   title(ui, "GameWinTitle", win, "VICTORY!", "ribbonGold");
-  Button& next = s.gmButton("RetryLevel", win, "NEXT LEVEL", kBottom, {0, 300}, {600, 190});
+  Button& next = s.gmButton("RetryLevel", win, "NEXT LEVEL", kBottom, {0, 220}, {560, 170});
   UiBuilder::face(next, "playButton");
   if (Text* t = UiBuilder::labelOf(next)) t->fontSize = 60;
   // The multiplier bar and its blocker come with the rewards (buildRewardBits).
