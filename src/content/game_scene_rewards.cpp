@@ -37,14 +37,16 @@ ArrowScript& buildMultiplierBar(SceneBuild& s, GameObject& win) {
                            {static_cast<float>(i - 1) * 300, 0}, {300, 100});
     zone.gameObject().setTag(std::string(zones[i].tag));
     rectCollider(zone.gameObject());
-    ui.text(name + "Label", zone.gameObject(), zones[i].label, kCenter, {0, 0}, {200, 80}, 56);
+    // Low in its zone: the arrow's needle comes down over the top part only.
+    ui.text(name + "Label", zone.gameObject(), zones[i].label, kCenter, {0, -20}, {200, 60}, 48);
   }
-  // Narrow, so it stands in one zone at a time except on a border.
-  Image& arrow = ui.image("Arrow", bar, picture("arrow", {40, 150}), kCenter, {0, 0}, {40, 150});
+  // Narrow, so it stands in one zone at a time except on a border; it reaches
+  // down into the bar's top part, where it meets the zones.
+  Image& arrow = ui.image("Arrow", bar, picture("arrow", {40, 90}), kCenter, {0, 55}, {40, 90});
   rectCollider(arrow.gameObject());
   arrow.gameObject().addComponent<ArrowSweep>();
   ArrowScript& script = arrow.gameObject().addComponent<ArrowScript>();
-  script.xText = ui.text("xText", win, "+0", kCenter, {0, -100}, {500, 100}, 80);
+  script.xText = ui.text("xText", win, "+0", kCenter, {0, -70}, {500, 100}, 80);
   return script;
 }
 
@@ -62,6 +64,7 @@ void buildCoinPanel(SceneBuild& s, ArrowScript& arrow) {
   // Shown once the reward is stored; it counts the coins up and starts the next level.
   Button& claim = ui.button("CloseCoinPanelBtn", coinPanel, "CLAIM", kCenter, {0, -180}, {420, 150}, false);
   UiBuilder::face(claim, "playButton");
+  if (Text* t = UiBuilder::labelOf(claim)) t->fontSize = 64;
   claim.add(ButtonAction::call(arrow.gameObject(), ArrowScript::kClassName, "clickClaim"));
   gm.CloseCoinPanelBtn = claim.gameObject();
 }
@@ -101,6 +104,7 @@ void buildRewardBits(SceneBuild& s) {
   ArrowScript& arrow = buildMultiplierBar(s, win);
   Button& video = ui.button("clickAdsX", win, "CLAIM", kCenter, {0, -420}, {560, 150});
   UiBuilder::face(video, "buttonTeal");
+  if (Text* t = UiBuilder::labelOf(video)) t->fontSize = 60;
   video.add(ButtonAction::call(arrow.gameObject(), ArrowScript::kClassName, "clickAdsX"));
   ui.image("clickAdsXVideoBadge", video.gameObject(), picture("videoBadge", {96, 72}), kTopRight, {14, 18},
            {96, 72});
