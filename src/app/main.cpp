@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
   simCmd->add_option("--bot", simBot, "How the bot fights")->check(CLI::IsMember({"hunter", "cautious", "random"}));
   simCmd->add_option("--revive", simRevive, "Whether the bot watches the revive video")
       ->check(CLI::IsMember({"take", "decline"}));
-  simCmd->add_option("--offers", simOffers, "Whether the bot watches a video for an offered role")
+  simCmd->add_option("--offers", simOffers,
+                     "Whether the bot watches the videos it is offered: a role, the level's coins, the reward skin")
       ->check(CLI::IsMember({"take", "decline"}));
   simCmd->add_option("--attempt-cap", sim.attemptCap, "Attempts at one level before a player is reported stuck")
       ->transform(wholeNumber(1));
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
       sim.bot.steering = *bf::bot::steeringFromName(simBot);
       sim.bot.takeRevives = simRevive == "take";
       sim.bot.takeRoleOffers = simOffers == "take";
+      sim.bot.takeRewardVideos = simOffers == "take";
       return bf::sim::runSimCommand(sim, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     }
     if (*demoCmd) return bf::app::runEngineDemo(demo, std::cout);

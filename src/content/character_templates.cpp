@@ -12,6 +12,7 @@
 #include "base/pref_keys.h"
 #include "base/roles.h"
 #include "base/tags.h"
+#include "content/effect_templates.h"
 #include "content/figure_parts.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -271,7 +272,7 @@ void registerCharacterTemplates(World& world) {
   world.registerTemplate("BloodForPlayer", [](GameObject& root) {
     part(root, "Pool", "cylinder", {0.55f, 0.02f, 0.05f, 1}, {0, 0.02f, 0}, Vec3{1.6f, 0.02f, 1.6f} * figure::kUnit);
   });
-  world.registerTemplate("cointEffectPrefab", [](GameObject&) {});
+  world.registerTemplate("cointEffectPrefab", buildCoinBurst);
 }
 
 std::vector<const Template*> characterList(World& world, const std::string& list) {

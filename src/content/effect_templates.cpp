@@ -1,10 +1,12 @@
 #include "content/effect_templates.h"
 
+#include <cmath>
 #include <string>
 
 #include "actors/auto_disable_particle.h"
 #include "base/scene_names.h"
 #include "content/figure_parts.h"
+#include "economy/coin_burst.h"
 #include "platform/audio.h"
 #include "platform/particle_system.h"
 #include "platform/renderer.h"
@@ -45,6 +47,22 @@ void buildEffect(GameObject& root, const EffectLook& look) {
 }
 
 }  // namespace
+
+void buildCoinBurst(GameObject& root) {
+  constexpr float kShownFor = 0.6f;
+  auto& particles = root.addComponent<ParticleSystem>();
+  particles.duration = kShownFor;
+  root.addComponent<CoinBurst>().t = kShownFor;
+  // Five coins in a ring, tilted so they catch the light.
+  for (int i = 0; i < 5; ++i) {
+    GameObject& coin = root.world().createObject("Coin" + std::to_string(i), &root);
+    const float a = static_cast<float>(i) * 1.2566f;
+    // In the arena's units: the burst is made under the controller, not a fighter.
+    coin.transform().setLocalPosition({0.8f * std::cos(a), 1.0f + 0.25f * static_cast<float>(i % 2), 0.8f * std::sin(a)});
+    coin.transform().setLocalScale({0.5f, 0.08f, 0.5f});
+    coin.addComponent<MeshRenderer>("cylinder", Material{"coinGold", {1.0f, 0.80f, 0.15f, 1}});
+  }
+}
 
 void registerEffectTemplates(World& world) {
   for (const EffectLook& look : kEffects) {

@@ -6,6 +6,7 @@
 namespace bf {
 
 class World;
+class GameObject;
 
 namespace effects {
 inline constexpr std::string_view blood = "BloodFx";
@@ -18,6 +19,10 @@ inline constexpr std::string_view debris = "ExploseFx";
 inline constexpr std::string_view icePrison = "IcePrisonFx";
 inline constexpr std::string_view lightning = "LightningFx";
 }  // namespace effects
+
+// The coin burst made where a coin is picked up: a few coins flung up that
+// play once and remove their object by themselves.
+void buildCoinBurst(GameObject& root);
 
 // Registers the templates the world does not have yet; a second call changes nothing.
 void registerEffectTemplates(World& world);

@@ -180,10 +180,10 @@ void buildPlayScreens(SceneBuild& s) {
   gm.GameWinUI = win;
   ui.backdrop("GameWinBackdrop", win);
   title(ui, "GameWinTitle", win, "VICTORY!", "ribbonGold");
-  Button& next = s.gmButton("RetryLevel", win, "NEXT LEVEL", kBottom, {0, 300}, {600, 190});
+  Button& next = s.gmButton("RetryLevel", win, "NEXT LEVEL", kBottom, {0, 220}, {560, 170});
   UiBuilder::face(next, "playButton");
   if (Text* t = UiBuilder::labelOf(next)) t->fontSize = 60;
-  gm.BlockRewardX3Button = ui.panel("BlockRewardX3Button", win, kBottom, {0, 300}, {600, 200}, false);
+  // The multiplier bar and its blocker come with the rewards (buildRewardBits).
 }
 
 void buildPausePanel(SceneBuild& s) {

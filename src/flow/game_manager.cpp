@@ -118,6 +118,23 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("RetryLevelDelay", &GameManager::RetryLevelDelay)
       .op("ShakeCamera", &GameManager::ShakeCamera)
       .op("doFill", &GameManager::doFill);
+  // Coins, the level reward and the reward bar's skin offer.
+  b.field("CoinPanel", &GameManager::CoinPanel)
+      .field("CloseCoinPanelBtn", &GameManager::CloseCoinPanelBtn)
+      .op("PickUpCoin", &GameManager::PickUpCoin)
+      .op("CoinEffect", &GameManager::CoinEffect)
+      .op("CollectCoin", &GameManager::CollectCoin)
+      .op("collectCoin", &GameManager::collectCoin)
+      .op("CoinRewardSpin", &GameManager::CoinRewardSpin)
+      .op("CoinRewardShopUI", &GameManager::CoinRewardShopUI)
+      .op("CoinRewardFX", &GameManager::CoinRewardFX)
+      .op("CoinRewardClaim", &GameManager::CoinRewardClaim)
+      .op("CountEarnedCoinsS", &GameManager::CountEarnedCoinsS)
+      .op("CountEarnedCoinsShopUI", &GameManager::CountEarnedCoinsShopUI)
+      .op("CountEarnedCoins", &GameManager::CountEarnedCoins)
+      .op("CountEarnedCoinsClaim", &GameManager::CountEarnedCoinsClaim)
+      .op("getSkinAfter100Percent", &GameManager::getSkinAfter100Percent)
+      .op("reloadSkinReward", &GameManager::reloadSkinReward);
 }
 
 void GameManager::awake() {
@@ -133,6 +150,7 @@ void GameManager::awake() {
   isInstance_ = true;
   provideCurrentLevel(world(), *this, *this);
   LevelRules::provide(world(), *this, *this);
+  LevelRewards::provide(world(), *this, *this);
 }
 
 void GameManager::update() {
@@ -159,8 +177,9 @@ void GameManager::update() {
       world().log().info("developer key: every preference deleted");
     }
     if (input.keyDown(Key::Insert)) {
+      // Added to what is owned, not to a balance a count-up is still raising.
       coinCount = saturatingAdd(coinCount, 1000);
-      world().prefs().setInt(keys::coin, coinCount);
+      world().prefs().setInt(keys::coin, purse_.grant(1000));
     }
   }
 

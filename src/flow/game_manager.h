@@ -8,6 +8,8 @@
 
 #include "base/current_level.h"
 #include "base/level_rules.h"
+#include "economy/coin_purse.h"
+#include "economy/level_rewards.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/component.h"
@@ -22,7 +24,7 @@ namespace bf {
 
 class PlayerMovement;
 
-class GameManager final : public Component, public LevelNumberSource, public LevelRules {
+class GameManager final : public Component, public LevelNumberSource, public LevelRules, public LevelRewards {
  public:
   static constexpr const char* kClassName = "GameManager";
   static void reflect(ClassBuilder<GameManager>& b);
@@ -244,8 +246,48 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   // ---- reward bar ----
   Routine doFill();
 
+  // ---- coins: grants, spends and the count-ups that show them ----
+  void PickUpCoin();
+  void CoinEffect(GameObject* pickedUp);  // the coin that was touched
+  void CollectCoin(int numberOfCoin);
+  void collectCoin();
+  void CoinRewardSpin(int coins);
+  void CoinRewardShopUI(int coins);
+  void CoinRewardFX(int coins);
+  void CoinRewardClaim();
+  Routine CountEarnedCoinsS(int amount);
+  Routine CountEarnedCoinsShopUI(int amount);
+  Routine CountEarnedCoins(int amount);
+  Routine CountEarnedCoinsClaim(int amount);
+  // What the player owns: what "coin" stores, whatever the screen shows now.
+  int ownedCoins() const { return purse_.owned(); }
+  // Pays a price from what is owned: false, and nothing changes, when it is short.
+  bool spendCoins(int price);
+
+  // ---- the multiplier bar's rewards ----
+  int baseLevelReward() const override { return RewardPerLevel; }
+  void bankLevelReward(int coins) override { CoinRewardFX(coins); }
+  void claimLevelReward() override { CoinRewardClaim(); }
+  void rewardClickFeedback() override { ClickHaptic(); }
+
+  // ---- the skin offer of the reward bar ----
+  void getSkinAfter100Percent();
+  void reloadSkinReward();
+  // Draws the next character to offer after `previous`, by the shared rule.
+  int drawSkinOffer(int previous);
+
  private:
   bool isInstance_ = false;
+  CoinPurse purse_;
+  bool claimStarted_ = false;    // the level reward's claim runs once
+  bool skinTakenNow_ = false;    // the offered skin's video paid, its re-draw pending
+  int fillRun_ = 0;              // the reward bar's fill animation now running
+  // A grant shown at once; a count-up's own bookkeeping.
+  void grantNow(int amount);
+  void storeCoins(int owned);
+  void countUpStep(int& remaining, int step);
+  void countUpEnded();
+  bool refuseNegative(const char* operation, int amount);
   void parseRoleColors();
   // The field holding a role's colour, by the name the role table gives it.
   static Color GameManager::* roleColorField(std::string_view field);

@@ -1,5 +1,7 @@
 // GameManager: kills by the player and their praise, the win and lose
 // sequences, the one revive of a level, and every reload of the scene.
+#include <algorithm>
+
 #include "actors/player_movement.h"
 #include "actors/sfx_script.h"
 #include "actors/shared_effects.h"
@@ -151,9 +153,12 @@ Routine GameManager::doFill() {
   // bar at 100 first (50 steps of 0.02 s take longer than that at 60 frames a
   // second): a bar that stood at 100 shows 101 to 150 on the next win.
   const int target = latestFillBarPercent;
-  while (from < target) {
+  // The skin taken while this still runs empties the bar: the fill stops there.
+  const int run = ++fillRun_;
+  while (from < target && run == fillRun_) {
     from += 1;
-    if (Image* bar = fillBar.get()) bar->setFillAmount(static_cast<float>(from) / 100.0f);
+    // The label may pass 100 %; the image stops at full.
+    if (Image* bar = fillBar.get()) bar->setFillAmount(std::min(1.0f, static_cast<float>(from) / 100.0f));
     if (Text* t = fillText.get()) t->text = std::to_string(from) + "%";
     co_await waitSeconds(0.02);
   }

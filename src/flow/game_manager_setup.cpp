@@ -167,6 +167,7 @@ void GameManager::resetRevive() {
 
 void GameManager::readCoins() {
   coinCount = readStoredCounter(world(), keys::coin, 0, 0);
+  purse_.reset(coinCount);
   if (Text* t = coinText.get()) t->text = std::to_string(coinCount);
 }
 

@@ -32,7 +32,7 @@ void GameManager::refreshStat(int& levelField, std::string_view key, const std::
   const int l = readStoredIndex(world(), key, 0, static_cast<int>(prices.size()));
   levelField = l;
   const int p = prices[static_cast<std::size_t>(l)];
-  if (coinCount < p) {
+  if (ownedCoins() < p) {
     // Never the other way round: the panel resets only with the next scene load.
     hide(parentOf(lv));
     showObj(adsButton);
@@ -113,11 +113,9 @@ void GameManager::upgradeWithCoins(Stat stat) {
   if (atTopLevel(stat)) return;
   const std::vector<int>& prices = stat == Stat::Speed ? priceCountSpeed : stat == Stat::Size ? priceCountSize : priceCountAtk;
   const int p = prices[static_cast<std::size_t>(statLevel(stat))];
-  if (coinCount < p) return;
+  // From what is owned, also while a count-up is still showing a grant.
+  if (!spendCoins(p)) return;
   PrefStore& prefs = world().prefs();
-  coinCount -= p;
-  prefs.setInt(keys::coin, coinCount);
-  if (Text* t = coinText.get()) t->text = std::to_string(coinCount);
   totalSpent = saturatingAdd(totalSpent, p);
   prefs.setInt(keys::totalSpent, totalSpent);
   raiseStat(stat);

@@ -239,6 +239,10 @@ class Collider2D final : public Component {
   void setCenter(Vec2 c) { center_ = c; }
   Vec2 size() const { return size_; }
   void setSize(Vec2 s) { size_ = s; }
+  // Set: before every contact test the centre and size are taken from the
+  // object's RectTransform, so a rectangle moved by a tween or a sweep is
+  // tested where it is drawn. Clear: they stay as set by hand.
+  bool followsRect = false;
 
   void awake() override;
   void onDestroy() override;

@@ -61,6 +61,45 @@ int neighboursOf(const BotView& v, const SeenFighter& who, const BotConfig& c) {
   return n;
 }
 
+// The win screen as a player meets it: the skin offer first (it covers the
+// rest), then the multiplier video once the arrow points at the most it pays,
+// the coin panel's claim (which starts the next level), or the next level
+// without coins when no video is wanted or none came.
+BotAction decideWin(const BotView& v, const BotConfig& c, BotMemory& m) {
+  if (m.tappedOnScreen) return BotAction::none();
+  const double up = v.time - m.screenSince;
+  if (v.canTap(ButtonId::GetSkin) || v.canTap(ButtonId::DeclineSkin)) {
+    if (c.takeRewardVideos && !m.askedSkin && v.canTap(ButtonId::GetSkin)) {
+      m.askedSkin = true;
+      m.askedSkinAt = v.time;
+      return BotAction::tap(ButtonId::GetSkin);
+    }
+    const bool waiting = m.askedSkin && v.time - m.askedSkinAt < c.videoPatienceSeconds;
+    if (waiting || m.declinedSkin || !v.canTap(ButtonId::DeclineSkin)) return BotAction::none();
+    m.declinedSkin = true;
+    return BotAction::tap(ButtonId::DeclineSkin);
+  }
+  if (v.canTap(ButtonId::ClickClaim)) {
+    if (m.claimed) return BotAction::none();
+    m.claimed = true;
+    m.tappedOnScreen = true;
+    return BotAction::tap(ButtonId::ClickClaim);
+  }
+  if (c.takeRewardVideos && !m.askedVideo) {
+    m.bestMultiplier = std::max(m.bestMultiplier, v.multiplierCoins);
+    if (!v.canTap(ButtonId::ClickAdsX)) return BotAction::none();
+    if (up < c.sweepWatchSeconds || v.multiplierCoins < m.bestMultiplier) return BotAction::none();
+    m.askedVideo = true;
+    m.askedAt = v.time;
+    return BotAction::tap(ButtonId::ClickAdsX);
+  }
+  // The coin panel comes with the reward; without one the next level is the way on.
+  if (m.askedVideo && v.time - m.askedAt < c.videoPatienceSeconds) return BotAction::none();
+  if (!v.canTap(ButtonId::RetryLevel)) return BotAction::none();
+  m.tappedOnScreen = true;
+  return BotAction::tap(ButtonId::RetryLevel);
+}
+
 }  // namespace
 
 std::optional<Steering> steeringFromName(std::string_view name) {
@@ -185,10 +224,7 @@ BotAction decideScreens(const BotView& v, const BotConfig& c, BotMemory& m, Rand
       if (waitingForVideo || !v.canTap(ButtonId::Nothanks)) return BotAction::none();
       m.tappedOnScreen = true;
       return BotAction::tap(ButtonId::Nothanks);
-    case Screen::Won:
-      if (m.tappedOnScreen || !v.canTap(ButtonId::RetryLevel)) return BotAction::none();
-      m.tappedOnScreen = true;
-      return BotAction::tap(ButtonId::RetryLevel);
+    case Screen::Won: return decideWin(v, c, m);
   }
   return BotAction::none();
 }
@@ -199,6 +235,8 @@ BotAction decide(const BotView& v, const BotConfig& c, BotMemory& m, Random& ran
     m.screenSince = v.time;
     m.askedVideo = false;
     m.tappedOnScreen = false;
+    m.askedSkin = m.declinedSkin = m.claimed = false;
+    m.bestMultiplier = 0;
   }
   return v.screen == Screen::Play ? decideFight(v, c, m, random) : decideScreens(v, c, m, random);
 }

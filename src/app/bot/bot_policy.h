@@ -24,6 +24,12 @@ struct BotConfig {
   Steering steering = Steering::Hunter;
   bool takeRevives = true;   // watch the revive video when it is offered
   bool takeRoleOffers = false;  // watch a video for one of the three offered roles
+  // On the win screen: watch the multiplier video for the level's coins, and
+  // the video for the reward bar's skin. Declined, the bot goes on without them.
+  bool takeRewardVideos = false;
+  // The bot watches the arrow this long before it taps, then taps when the
+  // "+N" shows the most it has seen.
+  double sweepWatchSeconds = 2.0;
   // Seconds a screen has been up before the bot taps on it: a person's reaction.
   double reactionSeconds = 0.35;
   // On the level menu the bot looks a little longer before playing.
@@ -71,6 +77,12 @@ struct BotMemory {
   bool askedVideo = false;   // on this screen: a revive or role video was asked for
   double askedAt = 0;
   bool tappedOnScreen = false;  // the one tap this screen needed is done
+  // The win screen's steps: the skin offer, the multiplier video, the claim.
+  bool askedSkin = false;
+  double askedSkinAt = 0;
+  bool declinedSkin = false;
+  int bestMultiplier = 0;
+  bool claimed = false;
   double lastSwing = -1e9;
   double lastThink = -1e9;
   double nextWander = 0;

@@ -5,8 +5,9 @@
 namespace bf::bot {
 
 std::string_view buttonOperation(ButtonId b) {
-  static constexpr std::string_view kOps[kButtonCount] = {"TapPLay",        "S1",           "S2",       "S3",
-                                                          "DoneSelectRole", "RevivePlayer", "Nothanks", "RetryLevel"};
+  static constexpr std::string_view kOps[kButtonCount] = {
+      "TapPLay",    "S1",         "S2",         "S3",     "DoneSelectRole",         "RevivePlayer",
+      "Nothanks",   "RetryLevel", "clickAdsX", "clickClaim", "getSkinAfter100Percent", "DeclineSkin"};
   return kOps[static_cast<std::size_t>(b)];
 }
 

@@ -15,8 +15,23 @@ namespace bf::bot {
 enum class Screen { Loading, Menu, RoleChoice, Play, Won, Lost, AppOpenAd };
 
 // The buttons the bot knows, by the operation they are bound to.
-enum class ButtonId { TapPLay, S1, S2, S3, DoneSelectRole, RevivePlayer, Nothanks, RetryLevel };
-inline constexpr std::size_t kButtonCount = 8;
+// The win screen's: the multiplier video, the coin panel's claim, and the skin
+// offer's take and decline.
+enum class ButtonId {
+  TapPLay,
+  S1,
+  S2,
+  S3,
+  DoneSelectRole,
+  RevivePlayer,
+  Nothanks,
+  RetryLevel,
+  ClickAdsX,
+  ClickClaim,
+  GetSkin,
+  DeclineSkin
+};
+inline constexpr std::size_t kButtonCount = 12;
 std::string_view buttonOperation(ButtonId b);
 
 // A fighter on the floor: ground-plane point (x, z), body radius, and whether it
@@ -32,6 +47,7 @@ struct BotView {
   double time = 0;  // the player's clock: real seconds since launch
   std::array<bool, kButtonCount> tappable{};
   bool adClosable = false;  // the app-open ad on screen shows its close button
+  int multiplierCoins = 0;  // the "+N" beside the win screen's multiplier bar
   bool hasPlayer = false;
   SeenFighter player;
   Vec2 playerForward{0, 1};  // facing on the ground plane, unit length

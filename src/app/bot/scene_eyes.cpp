@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "host/services/simulated_services.h"
+#include "host/ui/ui_tree.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
-#include "platform/ui_button.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace bf::bot {
@@ -48,6 +49,23 @@ bool shown(const Ref<GameObject>& g) {
   return o && o->activeInHierarchy();
 }
 
+// A finger on the win screen reaches only what lies on top: the skin offer and
+// the coin panel cover it, the blocker covers its buttons while the bar fills.
+bool reachable(const World& w, GameObject& g) {
+  const RectTransform* r = g.getComponent<RectTransform>();
+  return !r || buttonAt(w, r->screenRect().center()) == g.getComponent<Button>();
+}
+
+int amountIn(const Ref<GameObject>& label) {
+  const GameObject* g = label.get();
+  const Text* t = g ? g->getComponent<Text>() : nullptr;
+  if (!t) return 0;
+  int n = 0;
+  for (char c : t->text)
+    if (c >= '0' && c <= '9' && n < 100000000) n = n * 10 + (c - '0');
+  return n;
+}
+
 }  // namespace
 
 SceneEyes::SceneEyes(World& world) : world_(world) {}
@@ -57,6 +75,7 @@ void SceneEyes::scanScene() {
   gamePlayUI_ = world_.find("GamePlayUI");
   gameWinUI_ = world_.find("GameWinUI");
   gameOverUI_ = world_.find("GameOverUI");
+  xText_ = world_.find("xText");
   for (auto& list : buttons_) list.clear();
   // A button is known by the operation it calls: the one its name gives, or
   // one in its action list (the decline button is named after its field).
@@ -118,7 +137,12 @@ void SceneEyes::look(BotView& v) {
   if (world_.sceneLoads() != scannedLoads_) scanScene();
   for (std::size_t i = 0; i < kButtonCount; ++i) v.tappable[i] = button(static_cast<ButtonId>(i)) != nullptr;
 
-  if (shown(gameWinUI_)) v.screen = Screen::Won;
+  if (shown(gameWinUI_)) {
+    v.screen = Screen::Won;
+    for (std::size_t i = 0; i < kButtonCount; ++i)
+      if (GameObject* b = button(static_cast<ButtonId>(i)); b && !reachable(world_, *b)) v.tappable[i] = false;
+    v.multiplierCoins = amountIn(xText_);
+  }
   else if (shown(gameOverUI_)) v.screen = Screen::Lost;
   else if (v.canTap(ButtonId::DoneSelectRole) || v.canTap(ButtonId::S1)) v.screen = Screen::RoleChoice;
   else if (v.canTap(ButtonId::TapPLay)) v.screen = Screen::Menu;

@@ -45,7 +45,7 @@ class SceneEyes {
   World& world_;
   int scannedLoads_ = -1;
   Screen lastScreen_ = Screen::Loading;
-  Ref<GameObject> gamePlayUI_, gameWinUI_, gameOverUI_;
+  Ref<GameObject> gamePlayUI_, gameWinUI_, gameOverUI_, xText_;
   std::array<std::vector<Ref<Button>>, kButtonCount> buttons_;
   std::vector<Opponent> opponents_;
   Ref<GameObject> player_;

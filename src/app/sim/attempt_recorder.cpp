@@ -3,7 +3,9 @@
 #include <charconv>
 
 #include "actors/player_movement.h"
+#include "base/pref_keys.h"
 #include "host/services/simulated_services.h"
+#include "platform/prefs.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
 
@@ -70,6 +72,9 @@ void AttemptRecorder::onSceneLoad() {
   endTime_ = -1;
   kills_ = revives_ = 0;
   adsAtStart_ = adsShownSoFar();
+  // The stored balance, not the screen's: a count-up still running has already stored its coins.
+  coinsAtStart_ = world_.prefs().getInt(keys::coin, 0);
+  spentAtStart_ = world_.prefs().getInt(keys::totalSpent, 0);
   lastNumberKill_ = world_.shared<PlayerMovement>().numberKill;
   lastLiving_ = 0;
 }
@@ -86,6 +91,9 @@ void AttemptRecorder::closeAttempt() {
   t.kills += kills_;
   t.revives += revives_;
   t.adsShown += adsShownSoFar() - adsAtStart_;
+  const long long spent = static_cast<long long>(world_.prefs().getInt(keys::totalSpent, 0)) - spentAtStart_;
+  t.coinsSpent += spent;
+  t.coinsEarned += static_cast<long long>(world_.prefs().getInt(keys::coin, 0)) - coinsAtStart_ + spent;
   if (won_) ++levelsWon_;
 }
 

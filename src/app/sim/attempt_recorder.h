@@ -59,6 +59,8 @@ class AttemptRecorder {
   int kills_ = 0;
   int revives_ = 0;
   int adsAtStart_ = 0;
+  int coinsAtStart_ = 0;
+  int spentAtStart_ = 0;
   bot::Screen lastScreen_ = bot::Screen::Loading;
   int lastNumberKill_ = 1;
   std::size_t lastLiving_ = 0;

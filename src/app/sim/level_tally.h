@@ -12,6 +12,9 @@ struct LevelTally {
   int kills = 0;           // opponents the player killed, summed over attempts
   int revives = 0;
   int adsShown = 0;        // full-screen ads asked to show
+  // Coins that came into and went out of the stored balance during the level's attempts.
+  long long coinsEarned = 0;
+  long long coinsSpent = 0;
 
   void add(const LevelTally& o) {
     attempts += o.attempts;
@@ -20,6 +23,8 @@ struct LevelTally {
     kills += o.kills;
     revives += o.revives;
     adsShown += o.adsShown;
+    coinsEarned += o.coinsEarned;
+    coinsSpent += o.coinsSpent;
   }
   double winRate() const { return attempts ? static_cast<double>(wins) / attempts : 0; }
   double meanPlaySeconds() const { return attempts ? playSeconds / attempts : 0; }

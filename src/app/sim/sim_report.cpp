@@ -16,13 +16,14 @@ Throughput throughputOf(const SimResult& r) {
 }
 
 void printTable(const SimResult& r, std::ostream& out) {
-  char line[160];
-  out << "level  attempts   wins  win_rate  mean_play_s  mean_kills  revives    ads\n";
+  char line[200];
+  out << "level  attempts   wins  win_rate  mean_play_s  mean_kills  revives    ads  coins_earned  coins_spent\n";
   const std::size_t from = static_cast<std::size_t>(std::max(1, r.firstLevel) - 1);
   for (std::size_t i = from; i < r.levels.size(); ++i) {
     const LevelTally& l = r.levels[i];
-    std::snprintf(line, sizeof line, "%5zu  %8d  %5d  %8.3f  %11.2f  %10.2f  %7d  %5d\n", i + 1, l.attempts, l.wins,
-                  l.winRate(), l.meanPlaySeconds(), l.meanKills(), l.revives, l.adsShown);
+    std::snprintf(line, sizeof line, "%5zu  %8d  %5d  %8.3f  %11.2f  %10.2f  %7d  %5d  %12lld  %11lld\n", i + 1,
+                  l.attempts, l.wins, l.winRate(), l.meanPlaySeconds(), l.meanKills(), l.revives, l.adsShown,
+                  l.coinsEarned, l.coinsSpent);
     out << line;
   }
   for (const StuckPlayer& s : r.stuck)
@@ -52,7 +53,9 @@ void printJson(const SimResult& r, std::ostream& out) {
                       {"mean_play_time", l.meanPlaySeconds()},
                       {"mean_kills", l.meanKills()},
                       {"revives", l.revives},
-                      {"ads", l.adsShown}});
+                      {"ads", l.adsShown},
+                      {"coins_earned", l.coinsEarned},
+                      {"coins_spent", l.coinsSpent}});
   }
   Json stuck = Json::array();
   for (const StuckPlayer& s : r.stuck) stuck.push_back({{"player", s.player}, {"level", s.level}, {"reason", s.reason}});

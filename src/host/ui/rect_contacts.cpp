@@ -4,6 +4,7 @@
 
 #include "host/physics/physics_access.h"
 #include "host/world_impl.h"
+#include "platform/ui_rect.h"
 
 namespace bf {
 namespace {
@@ -53,8 +54,16 @@ void RectContacts::detachAll() {
 
 void RectContacts::findOverlaps() {
   liveRects_.clear();
-  for (Collider2D* c : rects_)
-    if (c && c->isActiveAndEnabled()) liveRects_.push_back(c);
+  for (Collider2D* c : rects_) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (c->followsRect)
+      if (const RectTransform* rt = c->gameObject().getComponent<RectTransform>()) {
+        const Rect r = rt->screenRect();
+        c->setCenter(r.center());
+        c->setSize(r.size());
+      }
+    liveRects_.push_back(c);
+  }
   scratch2D_.clear();
   for (std::size_t i = 0; i < liveRects_.size(); ++i) {
     for (std::size_t j = i + 1; j < liveRects_.size(); ++j) {

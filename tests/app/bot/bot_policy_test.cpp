@@ -252,5 +252,75 @@ TEST(BotPolicy, LiftsTheThumbOffTheStickBeforeTappingAnEndScreen) {
   EXPECT_EQ(brain(screen(Screen::Won, {ButtonId::RetryLevel}, 11.0)).kind, BotAction::Kind::Tap);
 }
 
+// The win screen as the bot meets it, videos taken or declined.
+TEST(BotPolicy, ClaimsTheLevelsRewardsAsAPlayerWould) {
+  using K = BotAction::Kind;
+  using B = ButtonId;
+  auto won = [](std::initializer_list<ButtonId> up, double t, int coins = 0) {
+    BotView v = screen(Screen::Won, up, t);
+    v.multiplierCoins = coins;
+    return v;
+  };
+  struct Step {
+    BotView view;
+    K kind;
+    ButtonId button = ButtonId::TapPLay;
+  };
+  struct Case {
+    const char* what;
+    bool videos;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"videos declined: the next level, without coins",
+       false,
+       {{won({B::RetryLevel, B::ClickAdsX}, 0.4, 600), K::Tap, B::RetryLevel}}},
+      {"videos taken: watches a sweep, taps on the most it has seen, then claims",
+       true,
+       {{won({B::RetryLevel, B::ClickAdsX}, 0.4, 200), K::None},
+        {won({B::RetryLevel, B::ClickAdsX}, 1.0, 600), K::None},
+        {won({B::RetryLevel, B::ClickAdsX}, 2.1, 400), K::None},
+        {won({B::RetryLevel, B::ClickAdsX}, 2.4, 600), K::Tap, B::ClickAdsX},
+        {won({B::RetryLevel, B::ClickAdsX}, 2.6, 600), K::None},
+        {won({B::ClickClaim}, 3.0, 600), K::Tap, B::ClickClaim},
+        {won({B::ClickClaim}, 3.1, 600), K::None}}},
+      {"videos taken, none came: the next level once the wait is over",
+       true,
+       {{won({B::RetryLevel, B::ClickAdsX}, 2.1, 600), K::Tap, B::ClickAdsX},
+        {won({B::RetryLevel, B::ClickAdsX}, 3.0, 600), K::None},
+        {won({B::RetryLevel, B::ClickAdsX}, 4.2, 600), K::Tap, B::RetryLevel}}},
+      {"the blocker is up: nothing to press until it goes",
+       true,
+       {{won({}, 2.5, 600), K::None}, {won({B::RetryLevel, B::ClickAdsX}, 2.6, 600), K::Tap, B::ClickAdsX}}},
+      {"skin offer, videos taken: takes it, then goes on to the coins",
+       true,
+       {{won({B::GetSkin, B::DeclineSkin}, 1.8, 600), K::Tap, B::GetSkin},
+        {won({B::GetSkin, B::DeclineSkin}, 2.2, 600), K::None},
+        {won({B::RetryLevel, B::ClickAdsX}, 2.4, 600), K::Tap, B::ClickAdsX}}},
+      {"skin offer, the video did not come: declined after the wait",
+       true,
+       {{won({B::GetSkin, B::DeclineSkin}, 1.8, 600), K::Tap, B::GetSkin},
+        {won({B::GetSkin, B::DeclineSkin}, 4.0, 600), K::Tap, B::DeclineSkin},
+        {won({B::GetSkin, B::DeclineSkin}, 4.1, 600), K::None}}},
+      {"skin offer, videos declined: declined, then the next level",
+       false,
+       {{won({B::GetSkin, B::DeclineSkin}, 1.8, 600), K::Tap, B::DeclineSkin},
+        {won({B::RetryLevel, B::ClickAdsX}, 1.9, 600), K::Tap, B::RetryLevel}}},
+  };
+  for (const Case& c : cases) {
+    Brain brain;
+    brain.config.takeRewardVideos = c.videos;
+    brain.memory.screen = Screen::Won;  // the screen came up at time 0
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& st = c.steps[i];
+      const BotAction a = brain(st.view);
+      EXPECT_EQ(a.kind, st.kind) << c.what << ", step " << i;
+      if (a.kind == K::Tap && st.kind == K::Tap) {
+        EXPECT_EQ(a.button, st.button) << c.what << ", step " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bf::bot

@@ -9,6 +9,7 @@
 #include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
 #include "platform/ui_button.h"
+#include "support/game_fixture.h"
 #include "support/test_world.h"
 
 namespace bf::bot {
@@ -117,6 +118,35 @@ TEST_F(BotEyes, ABodyColliderSwitchedOffReadsAsDeadToo) {
   body.setEnabled(false);
   eyes.look(v);
   EXPECT_FALSE(v.opponents[0].alive);
+}
+
+// On the real win screen a finger reaches only what lies on top: the blocker
+// while the bar completes, then the skin offer, then (declined) the win
+// screen's own buttons; the "+N" beside the multiplier bar is read as a player reads it.
+TEST(BotEyesOnTheWinScreen, SeeOnlyWhatAFingerCouldPress) {
+  test::GameFixture f;
+  f.prefs().setInt("latestFillBarPercent", 50);
+  GameManager& gm = f.startLevel();
+  SceneEyes eyes(*f.world);
+  BotView v;
+  gm.enemy = 0;
+  f.world->runFor(1.1);
+  eyes.look(v);
+  ASSERT_EQ(v.screen, Screen::Won);
+  EXPECT_TRUE(f.object("BlockRewardX3Button").activeInHierarchy());
+  EXPECT_FALSE(v.canTap(ButtonId::RetryLevel)) << "under the blocker";
+  EXPECT_FALSE(v.canTap(ButtonId::ClickAdsX)) << "under the blocker";
+  EXPECT_EQ(v.multiplierCoins, gm.RewardPerLevel * 4) << "the arrow starts at the bar's centre";
+  f.world->runFor(2);
+  eyes.look(v);
+  EXPECT_TRUE(v.canTap(ButtonId::GetSkin));
+  EXPECT_TRUE(v.canTap(ButtonId::DeclineSkin));
+  EXPECT_FALSE(v.canTap(ButtonId::RetryLevel)) << "under the skin offer";
+  f.object("RewardPanel").setActive(false);
+  eyes.look(v);
+  EXPECT_TRUE(v.canTap(ButtonId::RetryLevel));
+  EXPECT_TRUE(v.canTap(ButtonId::ClickAdsX));
+  EXPECT_FALSE(v.canTap(ButtonId::ClickClaim)) << "the coin panel is not up";
 }
 
 }  // namespace

@@ -494,6 +494,60 @@ TEST(PlayWindow, ABossLevelShowsTheBossInBlackAndGoldAndItsOwnArrow) {
   EXPECT_EQ(share(none, top, bossArrow), 0) << "no boss, no such arrow";
 }
 
+// The win screen's multiplier bar with the arrow resting in its middle zone,
+// and the coin panel the video opens, as a player sees them.
+TEST(PlayWindow, TheMultiplierBarAndTheCoinPanelShowWhatAPlayerNeeds) {
+  const Layout at;
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  // The arrow holds still at the bar's centre, in the x4 zone.
+  const std::string won = "ads interstitial unready\nads duration 0.5\npref int coin 120\nstart GameScene\n"
+                          "wait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nset GameManager.isGamePause true\n"
+                          "set ArrowSweep.speed 0\nwait 1\nset GameManager.enemy 0\nwait 3.5\n";
+  const RgbaImage bar = shoot("win_multiplier", won + "expect objects.xText.text == \"+400\"\n", 5.4);
+  const RgbaImage panel = shoot(
+      "coin_panel", won + "tap clickAdsX\nwait 1.5\nexpect objects.CloseCoinPanelBtn.active == true\n", 6.9);
+  for (const RgbaImage* i : {&bar, &panel}) ASSERT_EQ(i->width, 540) << "every screenshot was taken";
+  {
+    SCOPED_TRACE("the multiplier bar");
+    EXPECT_GT(share(bar, inner(at["Zonex2"], 12), kBlueFace), 0.5) << "x2";
+    EXPECT_GT(share(bar, inner(at["Zonex4"], 30), kPurpleFace), 0.3) << "x4, around the arrow";
+    EXPECT_GT(share(bar, inner(at["Zonex6"], 12), kRed), 0.5) << "x6";
+    for (const char* zone : {"Zonex2Label", "Zonex4Label", "Zonex6Label"})
+      EXPECT_GT(share(bar, at[zone], kWhite), 0.03) << zone;
+    // The arrow's needle stands in the middle zone.
+    const Rect arrow = at["Arrow"];
+    EXPECT_GT(share(bar, {{arrow.center().x - 3, arrow.min.y + 4}, {arrow.center().x + 3, at["Zonex4"].max.y}},
+                    kWhite),
+              0.7)
+        << "the needle";
+    EXPECT_GE(arrow.min.y, at["Zonex4Label"].min.y + 20) << "the needle stops above the zone's label";
+    EXPECT_GT(share(bar, at["xText"], kWhite), 0.05) << "the +N";
+    EXPECT_GT(share(bar, at["clickAdsX"], kWhite), 0.03) << "the video button's word";
+    EXPECT_GT(share(bar, inner(at["RetryLevel"], 40), kGreen), 0.3) << "the way on";
+    EXPECT_GT(share(bar, at["fillText"], kWhite), 0.03) << "the reward bar's percent";
+  }
+  {
+    SCOPED_TRACE("the coin panel");
+    EXPECT_GT(share(panel, at["CoinPanelText"], kWhite), 0.05) << "the amount";
+    EXPECT_GT(share(panel, at["CoinPanelIcon"], kGold), 0.2) << "the coin";
+    EXPECT_GT(share(panel, inner(at["CloseCoinPanelBtn"], 30), kGreen), 0.3) << "the claim";
+    EXPECT_GT(share(panel, at["CoinPanelTitle"], kWhite), 0.05) << "its title";
+    // The win screen lies dimmed beneath it.
+    EXPECT_LT(brightness(panel, at["RetryLevel"]), 0.7 * brightness(bar, at["RetryLevel"]));
+  }
+}
+
 TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {
   const Layout loading("Loading"), at;
   TempDir dir;

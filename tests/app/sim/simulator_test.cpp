@@ -115,6 +115,8 @@ TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
   r.levels.resize(2);
   r.levels[0] = {4, 3, 100.0, 6, 1, 5};
   r.levels[1] = {1, 1, 20.0, 2, 0, 1};
+  r.levels[0].coinsEarned = 1200;
+  r.levels[0].coinsSpent = 150;
   r.frames = 6000;
   r.simulatedSeconds = 100;
   r.levelsWon = 4;
@@ -133,6 +135,9 @@ TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
   EXPECT_DOUBLE_EQ(l["mean_kills"].get<double>(), 1.5);
   EXPECT_EQ(l["revives"], 1);
   EXPECT_EQ(l["ads"], 5);
+  EXPECT_EQ(l["coins_earned"], 1200);
+  EXPECT_EQ(l["coins_spent"], 150);
+  EXPECT_EQ(j["levels"][1]["coins_earned"], 0);
   const auto& t = j["throughput"];
   EXPECT_DOUBLE_EQ(t["game_seconds_per_wall_second"].get<double>(), 200.0);
   EXPECT_DOUBLE_EQ(t["frames_per_second"].get<double>(), 12000.0);
@@ -198,4 +203,37 @@ TEST(Simulator, TwentyPlayersFinishTenLevelsRetryingTheOnesTheyLose) {
 }
 
 }  // namespace
+// The bot claims each won level's coins through the multiplier video when it
+// takes the videos it is offered, and none when it declines them; the table
+// and the JSON carry them per level.
+TEST(Simulator, ALevelsCoinsComeWithTheMultiplierVideoTheBotTakes) {
+  if (!rivalsFight()) GTEST_SKIP() << "waiting for the rival fighters: no level can end yet";
+  for (bool take : {true, false}) {
+    SimOptions o;
+    o.players = 3;
+    o.levels = 3;
+    o.seed = 11;
+    o.threads = 3;
+    o.bot.takeRewardVideos = take;
+    const SimResult r = runSimulation(o);
+    ASSERT_EQ(r.levels.size(), 3u) << take;
+    for (std::size_t i = 0; i < r.levels.size(); ++i) {
+      const LevelTally& l = r.levels[i];
+      EXPECT_EQ(l.wins, o.players) << take << ", level " << i + 1;
+      EXPECT_EQ(l.coinsSpent, 0) << "the bot buys nothing";
+      if (take) {
+        // One zone's coins per win: 200, 400 or 600.
+        EXPECT_GE(l.coinsEarned, 200LL * l.wins) << "level " << i + 1;
+        EXPECT_LE(l.coinsEarned, 600LL * l.wins) << "level " << i + 1;
+        EXPECT_EQ(l.coinsEarned % 200, 0) << "level " << i + 1;
+      } else {
+        EXPECT_EQ(l.coinsEarned, 0) << "level " << i + 1 << ": no video, no coins";
+      }
+    }
+    std::ostringstream table;
+    printTable(r, table);
+    EXPECT_NE(table.str().find("coins_earned  coins_spent"), std::string::npos) << table.str();
+  }
+}
+
 }  // namespace bf::sim

@@ -6,6 +6,7 @@
 
 #include "host/physics/physics_test_support.h"
 #include "platform/physics.h"
+#include "platform/ui_rect.h"
 #include "platform/world.h"
 
 namespace bf::test {
@@ -165,6 +166,43 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchedOffInACallback,
                          ::testing::Values(SwitchCase{"trace_then_switch", false, {"A<<B", "A<<C"}},
                                            SwitchCase{"switch_then_trace", true, {}}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// A rectangle of the interface that moves (a sweeping arrow) is tested where
+// its RectTransform puts it when its collider follows the rectangle, and where
+// it was set by hand when it does not.
+TEST(Contacts2D, ACollider2DThatFollowsItsRectangleIsTestedWhereItIsDrawn) {
+  for (bool follows : {true, false}) {
+    auto w = makeWorld();
+    Trace t;
+    GameObject& arrow = w->createObject("Arrow");
+    auto& rect = arrow.addComponent<RectTransform>();
+    rect.place({0.5f, 0.5f}, {-300, 0}, {40, 150});
+    auto& c = arrow.addComponent<Collider2D>();
+    c.followsRect = follows;
+    arrow.addComponent<ContactTrace>(t);
+    GameObject& zone = w->createObject("Zone");
+    zone.addComponent<RectTransform>().place({0.5f, 0.5f}, {300, 0}, {300, 100});
+    zone.addComponent<Collider2D>(Vec2{540 + 300, 960}, Vec2{300, 100});
+    zone.addComponent<ContactTrace>(t);
+    w->runFrame();
+    EXPECT_TRUE(t.empty()) << follows;
+    rect.setAnchoredPosition({200, 0});  // inside the zone's 150..450
+    w->runFrame();
+    if (follows) {
+      EXPECT_EQ(t, (Trace{"Arrow<<Zone", "Zone<<Arrow"}));
+      EXPECT_EQ(c.center(), (Vec2{540 + 200, 960}));
+      EXPECT_EQ(c.size(), (Vec2{40, 150}));
+    } else {
+      EXPECT_TRUE(t.empty()) << "a collider set by hand stays where it was set";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace bf::test

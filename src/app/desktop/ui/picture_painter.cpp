@@ -322,6 +322,23 @@ void loadingBar(UiBatch& b, const Rect& r) {
                 radius * 0.3f, withAlpha(kWhite, 0.35f));
 }
 
+// One zone of the multiplier bar: a band of its colour, brighter for a bigger factor.
+void multiplierZone(UiBatch& b, const Rect& r, Color color) {
+  b.rect(r, withAlpha(kBlack, 0.5f));
+  b.rect(inset(r, 4, 4), color);
+  b.rect({{r.min.x + 4, r.center().y + r.size().y * 0.18f}, {r.max.x - 4, r.max.y - 4}}, withAlpha(kWhite, 0.25f));
+}
+
+// The multiplier bar's arrow: a white needle across the bar with a pointer on top.
+void multiplierArrow(UiBatch& b, const Rect& r) {
+  const float w = r.size().x, cx = r.center().x;
+  const float head = std::min(w * 1.1f, r.size().y * 0.3f);
+  b.rect({{cx - w * 0.22f - 3, r.min.y - 3}, {cx + w * 0.22f + 3, r.max.y - head + 3}}, kBlack);
+  b.rect({{cx - w * 0.22f, r.min.y}, {cx + w * 0.22f, r.max.y - head}}, kWhite);
+  b.triangle({r.min.x - 6, r.max.y + 4}, {r.max.x + 6, r.max.y + 4}, {cx, r.max.y - head - 8}, kBlack);
+  b.triangle({r.min.x, r.max.y}, {r.max.x, r.max.y}, {cx, r.max.y - head}, {1.0f, 0.3f, 0.25f, 1});
+}
+
 void plainPanel(UiBatch& b, const Rect& r) {
   const float radius = std::min(r.size().x, r.size().y) * 0.08f;
   b.roundedRect(r, radius, {0.92f, 0.92f, 0.95f, 1});
@@ -405,6 +422,10 @@ constexpr Named kNamed[] = {
     {"loadingTrack", [](const Canvas& c, int) { loadingTrack(c.b, c.r); }},
     {"loadingBar", [](const Canvas& c, int) { loadingBar(c.b, c.r); }},
     {"loadingIcon", [](const Canvas& c, int) { character(c.b, c.r, characterLook(0)); }},
+    {"zoneX2", [](const Canvas& c, int) { multiplierZone(c.b, c.r, {0.2f, 0.55f, 0.95f, 1}); }},
+    {"zoneX4", [](const Canvas& c, int) { multiplierZone(c.b, c.r, {0.55f, 0.3f, 0.9f, 1}); }},
+    {"zoneX6", [](const Canvas& c, int) { multiplierZone(c.b, c.r, {0.95f, 0.35f, 0.2f, 1}); }},
+    {"arrow", [](const Canvas& c, int) { multiplierArrow(c.b, c.r); }},
     {"coin", [](const Canvas& c, int) { icons::coin(c.b, c.r); }},
     {"videoBadge", [](const Canvas& c, int) { icons::video(c.b, c.r); }},
     {"star", [](const Canvas& c, int) { icons::star(c.b, c.r, false); }},
