@@ -34,6 +34,9 @@ struct Kill {
   // shows the pose.
   std::optional<Death> death;
   bool byPlayer = false;  // the player made it: its speed, kill weight and streak
+  // The player's speed gained per unit of weight, when byPlayer: a slain
+  // monster is worth less speed than a fighter.
+  float speedPerWeight = 1;
   bool ofPlayer = false;  // the player died: the level is lost
 };
 

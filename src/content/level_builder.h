@@ -1,7 +1,7 @@
 #pragma once
 // Builds a level layout into the world: the root "Level" + N at the layout's
 // position with no parent, its floor, walls with their Turn180 bands, and the
-// enemy container "Enemies" with one rival per opponent.
+// enemy container "Enemies" with one rival per opponent, then the monsters.
 #include <string_view>
 
 namespace bf {

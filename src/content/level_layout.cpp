@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/scene_names.h"
+#include "content/monster_template.h"
 
 namespace bf {
 namespace {
@@ -228,21 +229,51 @@ class Reader {
     return out;
   }
 
-  LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
-    if (!r.is_object()) fail(path, "an object", &r);
-    warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
-    LayoutRival out;
-    // Off the floor a fighter would stand in the void, outside every wall; it
-    // starts on the floor's top face or a little above it.
-    const Range onFloor[3] = {kCoordinate, {0, kMaxRivalHeight}, kCoordinate};
-    out.position = vec3(r, "position", path, kCoordinate, onFloor);
-    if (std::abs(out.position.x) > floor.x / 2 || std::abs(out.position.z) > floor.y / 2)
+  // Off the floor an opponent would stand in the void, outside every wall; it
+  // starts on the floor's top face or a little above it.
+  static Vec3 onFloor(const json& r, const std::string& path, Vec2 floor) {
+    const Range ranges[3] = {kCoordinate, {0, kMaxRivalHeight}, kCoordinate};
+    const Vec3 at = vec3(r, "position", path, kCoordinate, ranges);
+    if (std::abs(at.x) > floor.x / 2 || std::abs(at.z) > floor.y / 2)
       fail(join(path, "position"),
            "a point on the floor (x within +-" + formatNumber(floor.x / 2) + ", z within +-" +
                formatNumber(floor.y / 2) + ")",
            member(r, "position"));
-    out.facing =
-        member(r, "facing") ? static_cast<float>(number(r, "facing", path, {-kMaxFacing, kMaxFacing})) : 0.0f;
+    return at;
+  }
+
+  static float facing(const json& r, const std::string& path) {
+    return member(r, "facing") ? static_cast<float>(number(r, "facing", path, {-kMaxFacing, kMaxFacing})) : 0.0f;
+  }
+
+  LayoutMonster monster(const json& m, const std::string& path, Vec2 floor) {
+    if (!m.is_object()) fail(path, "an object", &m);
+    warnUnknown(m, path, {"position", "facing", "kind"});
+    LayoutMonster out;
+    out.position = onFloor(m, path, floor);
+    out.facing = facing(m, path);
+    out.kind = integer(m, "kind", path, 1, kMonsterKinds);
+    return out;
+  }
+
+  // Missing reads as none.
+  std::vector<LayoutMonster> monsters(const json& doc, Vec2 floor) {
+    std::vector<LayoutMonster> out;
+    const json* v = member(doc, "monsters");
+    if (!v) return out;
+    if (!v->is_array()) fail("monsters", "an array (or no field)", v);
+    if (v->size() > kMaxLayoutMonsters)
+      fail("monsters", "at most " + std::to_string(kMaxLayoutMonsters) + " monsters", v);
+    for (std::size_t i = 0; i < v->size(); ++i) out.push_back(monster((*v)[i], index("monsters", i), floor));
+    return out;
+  }
+
+  LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
+    if (!r.is_object()) fail(path, "an object", &r);
+    warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
+    LayoutRival out;
+    out.position = onFloor(r, path, floor);
+    out.facing = facing(r, path);
     out.role = integer(r, "role", path, 1, 5);
     out.skin = integer(r, "skin", path, 0, 31);
     if (const json* among = member(r, "isAmong")) {
@@ -282,15 +313,15 @@ class Reader {
     for (std::size_t i = 0; i < walls.size(); ++i) out.walls.push_back(wall(walls[i], index("walls", i)));
 
     const json& opponents = array(doc, "opponents", "");
-    // The container's children are the level's opponents: with none the first
-    // frame would declare the level won.
-    if (opponents.empty()) fail("opponents", "at least one opponent", &opponents);
     if (opponents.size() > kMaxLayoutOpponents)
       fail("opponents", "at most " + std::to_string(kMaxLayoutOpponents) + " opponents", &opponents);
     for (std::size_t i = 0; i < opponents.size(); ++i)
       out.opponents.push_back(rival(opponents[i], index("opponents", i), out.floorSize));
-
-    out.monsters = optionalArray(doc, "monsters", "");
+    out.monsters = monsters(doc, out.floorSize);
+    // The container's children are the level's opponents, rivals and monsters:
+    // with none the first frame would declare the level won.
+    if (out.opponents.empty() && out.monsters.empty())
+      fail("opponents", "at least one opponent (or a monster)", &opponents);
     out.boss = optionalObject(doc, "boss", "");
     out.teleports = optionalArray(doc, "teleports", "");
     out.props = optionalArray(doc, "props", "");

@@ -54,7 +54,7 @@ void GameManager::applyKill(const Kill& kill) {
   }
   if (kill.byPlayer) {
     auto& stats = world().shared<PlayerMovement>();
-    stats.moveSpeed += static_cast<float>(kill.weight);
+    stats.moveSpeed += static_cast<float>(kill.weight) * kill.speedPerWeight;
     stats.numberKill += kill.weight;
   } else if (kill.takesWeight) {
     kill.takesWeight->takeKillWeight(kill.weight);
