@@ -21,7 +21,7 @@ namespace bf {
 inline constexpr int kLevelFormat = 1;
 
 // Bounds far beyond any real level (the largest floor is 34 units, the tallest
-// wall 60, the most rivals 15 and monsters 8, the biggest file a few KB): a file past them is
+// wall 60, the most rivals 15 and monsters 7, the biggest file a few KB): a file past them is
 // broken or hostile, and refusing it keeps floats finite and the stack shallow.
 inline constexpr std::size_t kMaxLayoutBytes = 1 << 20;
 inline constexpr int kMaxLayoutDepth = 64;           // levels of nesting; a real layout uses 5

@@ -25,15 +25,21 @@ using figure::part;
 
 constexpr const char* kHitClip = "SlimeHitSFX";
 
-// The bite lasts the 0.7 s the monster holds still for it; the slime box is live
-// from 0.25 s to 0.5 s. Its last event comes as the hold ends, when no routine
-// of the monster runs, so stopping them all cuts nothing short.
+// The bite: the slime box is live from 0.25 s to 0.5 s of the 0.7 s the monster
+// holds still for it, and the clip recoils a little past the hold. Its last
+// event stops every routine of the monster, so it must find none running: it
+// comes later than one frame (at most 0.1 s) after the hold, so it never cuts
+// the hold short, and a pause or a bite begun in between leaves the clip first,
+// by its trigger, so that event never reaches them.
+constexpr double kBiteClip = 0.85;
+constexpr double kBiteStop = MonsterMovement::kAttackSeconds + 0.11;
+
 std::shared_ptr<const AnimatorController> monsterController() {
   auto c = std::make_shared<AnimatorController>();
   c->name = "Slime";
   c->parameters = {{anim::speedF, ParameterKind::Float}, {anim::attack, ParameterKind::Trigger}, {anim::idle, ParameterKind::Trigger}};
-  AnimationClip attack{"slimeAttack", MonsterMovement::kAttackSeconds, false, {}};
-  attack.events = {{0.25, "ActiveHitBoxAttack"}, {0.50, "DisableHitBoxAttack"}, {0.70, "stopallC"}};
+  AnimationClip attack{"slimeAttack", kBiteClip, false, {}};
+  attack.events = {{0.25, "ActiveHitBoxAttack"}, {0.50, "DisableHitBoxAttack"}, {kBiteStop, "stopallC"}};
   c->states = {{anim::idle, {"slimeIdle", 1.4, true}},
                {anim::run, {"slimeHop", 0.5, true}},
                {anim::attack, attack},
@@ -41,6 +47,8 @@ std::shared_ptr<const AnimatorController> monsterController() {
   // No transition leaves the death state: a trigger left set must not raise the dead.
   c->transitions = {{anim::idle, anim::attack, {{anim::attack, ConditionMode::If}}},
                     {anim::run, anim::attack, {{anim::attack, ConditionMode::If}}},
+                    {anim::attack, anim::idle, {{anim::idle, ConditionMode::If}}},
+                    {anim::attack, anim::attack, {{anim::attack, ConditionMode::If}}},
                     {anim::attack, anim::idle, {}, 1.0},
                     {anim::run, anim::idle, {{anim::idle, ConditionMode::If}}},
                     {anim::idle, anim::idle, {{anim::idle, ConditionMode::If}}},

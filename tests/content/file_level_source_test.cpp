@@ -31,7 +31,9 @@ TEST(FileLevelSource, TheControllerCountsTheShippedOpponentsBeforeItsFirstUpdate
   for (int stored : {0, 7, names::kLastOrderedLayout}) {
     FileLevels game(kShippedLevels);
     game.prefs().setInt(keys::level, stored);
-    std::size_t opponents = loadLevelLayout(kShippedLevels, stored).layout->opponents.size();
+    const LevelLayout layout = *loadLevelLayout(kShippedLevels, stored).layout;
+    // Rivals and monsters alike are opponents.
+    const std::size_t opponents = layout.opponents.size() + layout.monsters.size();
 
     GameManager& gm = game.startLevel();
     EXPECT_TRUE(gm.layoutError.empty()) << gm.layoutError;
@@ -41,7 +43,8 @@ TEST(FileLevelSource, TheControllerCountsTheShippedOpponentsBeforeItsFirstUpdate
     GameObject* level = game.world->find(names::layout(stored));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->parent(), nullptr);
-    EXPECT_EQ(game.world->findAllWithTag(tags::enemy).size(), opponents);
+    EXPECT_EQ(game.world->findAllWithTag(tags::enemy).size(), layout.opponents.size());
+    EXPECT_EQ(game.world->findAllWithTag(tags::monster).size(), layout.monsters.size());
   }
 }
 

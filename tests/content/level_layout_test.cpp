@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/scene_names.h"
+#include "content/monster_template.h"
 #include "content/rival_template.h"
 
 namespace bf {
@@ -58,6 +59,43 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithOpponentsAndDifficultyNeverDrops) {
   // The curve climbs, not only holds.
   EXPECT_GT(layouts.back().opponents.size(), 3 * layouts.front().opponents.size());
   EXPECT_GT(layouts.back().walls.size(), layouts.front().walls.size());
+}
+
+// Monsters come early and grow in number; each starts clear of every wall and
+// band (a body inside a wall is stuck) and of every other opponent's start.
+TEST(ShippedLayouts, MonstersFromAnEarlyLevelOnMoreAsLevelsRiseEachClearOfTheRest) {
+  std::vector<LevelLayout> layouts = shippedLayouts();
+  ASSERT_FALSE(layouts.empty());
+  EXPECT_TRUE(layouts.front().monsters.empty()) << "the tutorial has rivals only";
+  int firstWithMonsters = -1;
+  for (const LevelLayout& l : layouts) {
+    if (firstWithMonsters < 0 && !l.monsters.empty()) firstWithMonsters = l.level;
+    if (l.level > 0) {
+      EXPECT_GE(l.monsters.size(), layouts[static_cast<std::size_t>(l.level - 1)].monsters.size()) << "Level" << l.level;
+    }
+  }
+  EXPECT_GE(firstWithMonsters, 1);
+  EXPECT_LE(firstWithMonsters, 3) << "monsters from an early level on";
+  EXPECT_GE(layouts.back().monsters.size(), 4 * layouts[static_cast<std::size_t>(firstWithMonsters)].monsters.size());
+
+  const float kBody = kMonsterHalfWidth * kMonsterScale * std::sqrt(2.0f);
+  const float kRival = kRivalHalfWidth * kRivalScale * std::sqrt(2.0f);
+  for (const LevelLayout& l : layouts) {
+    for (std::size_t i = 0; i < l.monsters.size(); ++i) {
+      const Vec3 p = l.monsters[i].position;
+      EXPECT_LE(std::abs(p.x), l.floorSize.x / 2 - kBody) << "Level" << l.level << " monster " << i;
+      EXPECT_LE(std::abs(p.z), l.floorSize.y / 2 - kBody) << "Level" << l.level << " monster " << i;
+      for (const LayoutWall& w : l.walls) {
+        EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.body)) << "Level" << l.level << " monster " << i << " in " << w.name;
+        EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.band)) << "Level" << l.level << " monster " << i << " in "
+                                                          << w.name << "'s band";
+      }
+      for (const LayoutRival& r : l.opponents)
+        EXPECT_GE(glm::length(p - r.position), kBody + kRival) << "Level" << l.level << " monster " << i;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_GE(glm::length(p - l.monsters[j].position), 2 * kBody) << "Level" << l.level << " " << i << "/" << j;
+    }
+  }
 }
 
 TEST(ShippedLayouts, RivalsStartClearOfWallsBandsAndEachOther) {

@@ -361,7 +361,8 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   for (int n = 1; n <= 3; ++n)
     kills += "call EnemyMovement#" + std::to_string(n) + ".DieByPlayer\ncall EnemyMovement#" + std::to_string(n) +
              ".VerticleDie\nwait 0.4\n";
-  const RgbaImage three = shoot("three_kills", kills + "expect gm.enemy == 1\nwait 1\n", 6.9);
+  // Level 5 holds four rivals and a slime: two opponents are left.
+  const RgbaImage three = shoot("three_kills", kills + "expect gm.enemy == 2\nwait 1\n", 6.9);
   // Level 50 in play; the rivals fight on but leave the player be.
   const RgbaImage late = shoot("level50", "pref int level 50\npref int levelNext 51\n" + play +
                                               "set GameManager.isInBoost1 true\nwait 3\nstick -0.5 0.8\nwait 1.5\n",
@@ -407,13 +408,13 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   }
   {
     SCOPED_TRACE("three kills");
-    // Three of four down: the bar three quarters red, its praise banner up,
+    // Three of five down: the bar three fifths red, its praise banner up,
     // neither over the other.
     const Rect bar = at["countEnemyLeftByImage"];
     const float w = bar.size().x;
-    EXPECT_GT(share(three, {{bar.min.x + w * 0.05f, bar.min.y + 8}, {bar.min.x + w * 0.65f, bar.max.y - 8}}, kBarFill),
+    EXPECT_GT(share(three, {{bar.min.x + w * 0.05f, bar.min.y + 8}, {bar.min.x + w * 0.55f, bar.max.y - 8}}, kBarFill),
               0.8);
-    EXPECT_LT(share(three, {{bar.min.x + w * 0.8f, bar.min.y + 8}, {bar.max.x - w * 0.05f, bar.max.y - 8}}, kBarFill),
+    EXPECT_LT(share(three, {{bar.min.x + w * 0.7f, bar.min.y + 8}, {bar.max.x - w * 0.05f, bar.max.y - 8}}, kBarFill),
               0.1);
     EXPECT_GT(share(three, at["Good"], kWhite), 0.02) << "a banner's words";
     EXPECT_GT(share(three, at["numberPlayerLeft"], kWhite), 0.02);
