@@ -92,12 +92,13 @@ void buildMonster(GameObject& root, int kind, const std::shared_ptr<const Animat
   GameObject& model = empty(root, "Model");
   GameObject& blob = part(model, "Body", "sphere", look, {0, 0.55f, 0}, {1.7f, 1.1f, 1.7f});
   part(blob, "Sheen", "sphere", mix(look, Color::white(), 0.55f), {-0.18f, 0.3f, 0.12f}, {0.28f, 0.2f, 0.22f});
+  // Big eyes well forward, so a slime looks where it goes even seen from above.
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& eye = part(blob, side < 0 ? "EyeL" : "EyeR", "sphere", Color::white(), {0.17f * side, 0.12f, 0.4f},
-                           {0.2f, 0.26f, 0.14f});
-    part(eye, "Pupil", "sphere", Color::black(), {0, -0.05f, 0.35f}, {0.55f, 0.55f, 0.5f});
+    GameObject& eye = part(blob, side < 0 ? "EyeL" : "EyeR", "sphere", Color::white(), {0.16f * side, 0.2f, 0.4f},
+                           {0.24f, 0.32f, 0.2f});
+    part(eye, "Pupil", "sphere", Color::black(), {0, 0.05f, 0.3f}, {0.55f, 0.55f, 0.55f});
   }
-  part(blob, "Mouth", "cube", mix(look, Color::black(), 0.6f), {0, -0.12f, 0.46f}, {0.22f, 0.05f, 0.04f});
+  part(blob, "Mouth", "cube", mix(look, Color::black(), 0.6f), {0, -0.08f, 0.45f}, {0.24f, 0.05f, 0.06f});
 
   // Directly under the root: its parent is the killer that the victim credits.
   GameObject& hitBox = empty(root, "HitboxDame", {0, 0.6f, 0.9f});

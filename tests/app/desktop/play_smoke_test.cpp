@@ -455,6 +455,44 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   }
 }
 
+// Level 42 holds six slimes among its rivals; two stand in view at the start of
+// the fight. The same picture with every slime hidden shows what they add: blobs
+// of their own teal and orange, not fighters' shapes.
+TEST(PlayWindow, SlimesInTheFightAreBlobsOfTheirOwnColour) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  const std::string fight =
+      "ads rewarded unready\npref int level 42\npref int levelNext 43\nstart GameScene\nwait 1\ntap TapPLay\n"
+      "frames 1\ntap DoneSelectRole\nset GameManager.isInBoost1 true\nwait 1.5\n";
+  std::string hidden = fight;
+  for (const char* slime : {"SlimeMonster2", "SlimeMonster2#2", "SlimeMonster4", "SlimeMonster4#2", "SlimeMonster1",
+                            "SlimeMonster3"})
+    hidden += std::string("hide ") + slime + "\n";
+  const RgbaImage with = shoot("slimes", fight + "expect actors.count == 19\nwait 1\n", 3.2);
+  const RgbaImage without = shoot("slimes_hidden", hidden + "wait 1\n", 3.2);
+  ASSERT_EQ(with.width, 540);
+  ASSERT_EQ(without.width, 540);
+
+  const Pixel teal = [](const unsigned char* p) { return p[1] > 120 && p[2] > 120 && p[0] + 60 < p[1] && std::abs(p[1] - p[2]) < 40; };
+  const Pixel orange = [](const unsigned char* p) { return p[0] > 180 && p[0] > p[1] + 50 && p[1] > p[2] + 60; };
+  const Rect arena{{0, 200}, {1080, 1720}};  // between the banner and the counters
+  for (const auto& [name, colour] : {std::pair{"teal", teal}, std::pair{"orange", orange}}) {
+    EXPECT_GT(share(with, arena, colour), 0.01) << name;
+    EXPECT_LT(share(without, arena, colour), 0.3 * share(with, arena, colour)) << name << ": the slime's own colour";
+  }
+  EXPECT_GT(changedShare(with, without, arena), 0.03) << "the slimes are big enough to see";
+}
+
 TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {
   const Layout loading("Loading"), at;
   TempDir dir;
