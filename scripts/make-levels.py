@@ -46,6 +46,11 @@ AMONG_ONE_IN = 3          # of the sword rivals there, about one in this many
 # Its body at its starting build is 1.8 across.
 BOSS_EVERY = 5
 BOSS_RADIUS = 1.0
+# A slime is wider than a fighter (1.3 across at the starting scale); it keeps
+# the rivals' spacing from every other opponent's start.
+MONSTER_RADIUS = 1.0
+MONSTERS_FROM = 2         # the first layout with a monster
+MONSTER_KINDS = 4
 
 
 class SplitMix64:
@@ -84,6 +89,13 @@ def rival_count(n):
     if n <= 2:
         return 3
     return min(4 + (n - 3) // 4, 15)
+
+
+def monster_count(n):
+    """None in the tutorial and the first level; one from layout 2, one more every 8."""
+    if n < MONSTERS_FROM:
+        return 0
+    return min(1 + (n - MONSTERS_FROM) // 8, 7)
 
 
 def obstacle_count(n):
@@ -201,20 +213,47 @@ def place_rivals(n, width, depth, walls, boss=None):
     return rivals
 
 
+def place_monsters(n, width, depth, walls, rivals, boss=None):
+    # A stream of its own, so that adding monsters moves no rival.
+    rng = SplitMix64(0x6D0E57E250000000 + n)
+    hx, hz = width / 2, depth / 2
+    taken = [(o["position"][0], o["position"][2]) for o in rivals]
+    monsters = []
+    for _ in range(monster_count(n)):
+        for _attempt in range(10000):
+            x = round(rng.uniform(-hx, hx), 1)
+            z = round(rng.uniform(-hz, hz), 1)
+            if math.hypot(x, z) < PLAYER_KEEP_OUT or not clear_of_bands(x, z, walls, MONSTER_RADIUS):
+                continue
+            if any(math.hypot(x - ox, z - oz) < RIVAL_SPACING for ox, oz in taken):
+                continue
+            if boss and math.hypot(x - boss["position"][0], z - boss["position"][2]) < RIVAL_SPACING + BOSS_RADIUS:
+                continue
+            break
+        else:
+            sys.exit(f"Level{n}: no room for monster {len(monsters) + 1}")
+        taken.append((x, z))
+        facing = round(math.degrees(math.atan2(-x, -z))) % 360
+        monsters.append({"position": [x, 0.0, z], "facing": float(facing),
+                         "kind": rng.integer(1, MONSTER_KINDS)})
+    return monsters
+
+
 def layout(n):
     width, depth = arena_size(n)
     walls = perimeter_walls(width, depth) + obstacles(n, width, depth)
     boss = place_boss(n, width, depth, walls)
+    rivals = place_rivals(n, width, depth, walls, boss)
     return {
         "format": 1,
         "level": n,
         "position": [0.0, 0.0, 0.0],
         "floor": {"size": [width, depth]},
         "walls": walls,
-        "opponents": place_rivals(n, width, depth, walls, boss),
-        # Filled by the monster, hazard, coin and booster work.
-        "monsters": [],
+        "opponents": rivals,
+        "monsters": place_monsters(n, width, depth, walls, rivals, boss),
         "boss": boss,
+        # Filled by the hazard, coin and booster work.
         "teleports": [],
         "props": [],
         "coins": [],

@@ -1,6 +1,10 @@
 #include "actors/kill_maker.h"
 
+#include <string>
+#include <string_view>
+
 #include "actors/enemy_movement.h"
+#include "actors/monster_movement.h"
 #include "actors/weapon_hit_box.h"
 #include "base/tags.h"
 #include "platform/game_object.h"
@@ -30,7 +34,7 @@ void byEnemy(Kill& k, Weapon w, GameObject& box, GameObject& victim) {
   GameObject* killer = box.parent();
   k.death = deathBy(w);
   if (w == Weapon::Slime) {
-    KillWeightHolder* monster = killer ? killer->getComponent<KillWeightHolder>() : nullptr;
+    MonsterMovement* monster = killer ? killer->getComponent<MonsterMovement>() : nullptr;
     if (!monster) {
       victim.world().contentError("slime hit box that touched rival '" + victim.name() +
                                   "' does not sit directly under a monster's root");
@@ -88,7 +92,47 @@ void ofPlayer(Kill& k, Weapon w, GameObject& box, bool playerIsMonster) {
     if (const EnemyMovement* rival = k.killer->getComponent<EnemyMovement>(); rival && rival->isAmong) k.growth = 0;
 }
 
+// Whose blade `box` is: a rival's or the boss's (both take their victims'
+// weight), or none (and a content error) when the box sits directly under
+// neither.
+KillWeightHolder* bladeOwner(GameObject& box, GameObject& victim, std::string_view what) {
+  GameObject* killer = box.parent();
+  KillWeightHolder* holder = nullptr;
+  if (killer) {
+    if (EnemyMovement* rival = killer->getComponent<EnemyMovement>()) holder = rival;
+    else holder = killer->getComponent<KillWeightHolder>();
+  }
+  if (!holder)
+    victim.world().contentError("hit box tagged '" + box.tag() + "' that touched " + std::string(what) + " '" +
+                                victim.name() + "' does not sit directly under a rival's or the boss's root");
+  return holder;
+}
+
 }  // namespace
+
+std::optional<Kill> makeMonsterKill(const Victim& victim, const WeaponHitBox& hit) {
+  const HitKind kind = hit.kind;
+  if (kind.weapon == Weapon::Trapper || (kind.weapon == Weapon::Slime && !kind.players)) return std::nullopt;
+  GameObject& box = hit.gameObject();
+  Kill k;
+  k.victim = &victim.body;
+  k.weight = victim.weight;
+  k.growthPerWeight = victim.growthPerWeight;
+  if (kind.players) {
+    k.byPlayer = true;
+    GameObject* holder = box.parent();
+    k.killer = holder ? holder->parent() : nullptr;
+    k.growth = 1;
+    k.speedPerWeight = MonsterMovement::kPlayerSpeedPerWeight;
+    return k;
+  }
+  if (KillWeightHolder* owner = bladeOwner(box, victim.body, "monster")) {
+    k.killer = box.parent();
+    k.takesWeight = owner;
+    k.growth = MonsterMovement::kEnemyKillerGrowth;
+  }
+  return k;
+}
 
 std::optional<Kill> makeKill(const Victim& victim, const WeaponHitBox& hit, bool playerIsMonster) {
   GameObject& box = hit.gameObject();

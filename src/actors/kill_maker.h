@@ -25,4 +25,11 @@ struct Victim {
 // kind belongs is a content error and credits nobody.
 std::optional<Kill> makeKill(const Victim& victim, const WeaponHitBox& hit, bool playerIsMonster);
 
+// The kill `hit` makes of a monster, or none for the boxes that pass through
+// one: another monster's slime and the player's trap. A rival's blade grows
+// its owner by the monster's weight, always (being among does not count); the
+// player's weapon grows the player plainly, whatever its character, and gives
+// it a fifth of the speed a fighter's kill would. The monster plays its own death.
+std::optional<Kill> makeMonsterKill(const Victim& victim, const WeaponHitBox& hit);
+
 }  // namespace bf

@@ -31,7 +31,7 @@ struct Kill {
   // A field of the kill, since each kind of killer and victim pair has its own.
   float growth = 0;
   // The player's speed rise per unit of weight when it made the kill: a full
-  // unit for a rival, a fifth for the boss.
+  // unit for a rival, a fifth for a monster or the boss.
   float speedPerWeight = 1;
   // None: the victim plays its own death (a monster character), or the caller
   // shows the pose.

@@ -10,6 +10,7 @@
 #include "base/tags.h"
 #include "content/boss_template.h"
 #include "content/level_layout.h"
+#include "content/monster_template.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
 #include "flow/total_en_count.h"
@@ -62,6 +63,22 @@ void addBoss(World& world, GameObject& root, GameObject& enemies, const LayoutBo
   root.addComponent<PlainHitBoxes>();
 }
 
+// Under the enemy container beside the rivals: each is one opponent of the
+// level's count, label, bar and win.
+void addMonsters(World& world, GameObject& enemies, const LevelLayout& layout, GameObject* mask) {
+  if (layout.monsters.empty()) return;
+  registerMonsterTemplates(world);
+  for (const LayoutMonster& m : layout.monsters) {
+    const Template* t = world.findTemplate(monsterTemplateName(m.kind));
+    assert(t && "the loader keeps the kind in range");
+    GameObject& monster = world.instantiate(*t, &enemies);
+    monster.transform().setLocalPosition(m.position);
+    monster.transform().setLocalRotation(math::euler(0, m.facing, 0));
+    if (mask)
+      if (auto* marker = monster.getComponent<OffScreenIndicator>()) marker->mask = *mask;
+  }
+}
+
 }  // namespace
 
 GameObject& buildLevel(World& world, const LevelLayout& layout) {
@@ -89,6 +106,7 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
     if (mask)
       if (auto* marker = rival.getComponent<OffScreenIndicator>()) marker->mask = *mask;
   }
+  addMonsters(world, enemies, layout, mask);
   if (layout.boss) addBoss(world, root, enemies, *layout.boss, mask);
   enemies.addComponent<TotalEnCount>();
   return root;

@@ -1,8 +1,8 @@
 #pragma once
 // Builds a level layout into the world: the root "Level" + N at the layout's
 // position with no parent, its floor, walls with their Turn180 bands, and the
-// enemy container "Enemies" with one rival per opponent and the boss, when the
-// layout has one.
+// enemy container "Enemies" with one rival per opponent, then the monsters and
+// the boss, when the layout has one.
 #include <string_view>
 
 namespace bf {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/scene_names.h"
+#include "content/monster_template.h"
 
 namespace bf {
 namespace {
@@ -245,6 +246,28 @@ class Reader {
     return member(r, "facing") ? static_cast<float>(number(r, "facing", path, {-kMaxFacing, kMaxFacing})) : 0.0f;
   }
 
+  LayoutMonster monster(const json& m, const std::string& path, Vec2 floor) {
+    if (!m.is_object()) fail(path, "an object", &m);
+    warnUnknown(m, path, {"position", "facing", "kind"});
+    LayoutMonster out;
+    out.position = placeOnFloor(m, path, floor);
+    out.facing = facing(m, path);
+    out.kind = integer(m, "kind", path, 1, kMonsterKinds);
+    return out;
+  }
+
+  // Missing reads as none.
+  std::vector<LayoutMonster> monsters(const json& doc, Vec2 floor) {
+    std::vector<LayoutMonster> out;
+    const json* v = member(doc, "monsters");
+    if (!v) return out;
+    if (!v->is_array()) fail("monsters", "an array (or no field)", v);
+    if (v->size() > kMaxLayoutMonsters)
+      fail("monsters", "at most " + std::to_string(kMaxLayoutMonsters) + " monsters", v);
+    for (std::size_t i = 0; i < v->size(); ++i) out.push_back(monster((*v)[i], index("monsters", i), floor));
+    return out;
+  }
+
   LayoutRival rival(const json& r, const std::string& path, Vec2 floor) {
     if (!r.is_object()) fail(path, "an object", &r);
     warnUnknown(r, path, {"position", "facing", "role", "skin", "isAmong"});
@@ -302,16 +325,16 @@ class Reader {
     for (std::size_t i = 0; i < walls.size(); ++i) out.walls.push_back(wall(walls[i], index("walls", i)));
 
     const json& opponents = array(doc, "opponents", "");
-    // The container's children are the level's opponents: with none the first
-    // frame would declare the level won.
-    if (opponents.empty()) fail("opponents", "at least one opponent", &opponents);
     if (opponents.size() > kMaxLayoutOpponents)
       fail("opponents", "at most " + std::to_string(kMaxLayoutOpponents) + " opponents", &opponents);
     for (std::size_t i = 0; i < opponents.size(); ++i)
       out.opponents.push_back(rival(opponents[i], index("opponents", i), out.floorSize));
-
-    out.monsters = optionalArray(doc, "monsters", "");
+    out.monsters = monsters(doc, out.floorSize);
     out.boss = boss(doc, out.floorSize);
+    // The container's children are the level's opponents, rivals, monsters and
+    // the boss: with none the first frame would declare the level won.
+    if (out.opponents.empty() && out.monsters.empty() && !out.boss)
+      fail("opponents", "at least one opponent (or a monster or a boss)", &opponents);
     out.teleports = optionalArray(doc, "teleports", "");
     out.props = optionalArray(doc, "props", "");
     out.coins = optionalArray(doc, "coins", "");

@@ -21,7 +21,7 @@ namespace bf {
 inline constexpr int kLevelFormat = 1;
 
 // Bounds far beyond any real level (the largest floor is 34 units, the tallest
-// wall 60, the most opponents 15, the biggest file a few KB): a file past them is
+// wall 60, the most rivals 15 and monsters 7, the biggest file a few KB): a file past them is
 // broken or hostile, and refusing it keeps floats finite and the stack shallow.
 inline constexpr std::size_t kMaxLayoutBytes = 1 << 20;
 inline constexpr int kMaxLayoutDepth = 64;           // levels of nesting; a real layout uses 5
@@ -31,7 +31,8 @@ inline constexpr double kMaxRivalHeight = 10;        // a rival starts at y 0..t
 inline constexpr double kMaxFacing = 360;            // degrees either way
 inline constexpr std::size_t kMaxLayoutWalls = 256;
 inline constexpr std::size_t kMaxLayoutOpponents = 64;
-inline constexpr std::size_t kMaxLayoutObjects = 1024;  // in each of monsters, teleports, props, coins
+inline constexpr std::size_t kMaxLayoutMonsters = 64;
+inline constexpr std::size_t kMaxLayoutObjects = 1024;  // in each of teleports, props, coins
 
 struct LayoutBox {
   Vec3 center{0, 0, 0};
@@ -63,16 +64,25 @@ struct LayoutBoss {
   float facing = 0;
 };
 
+// A slime monster: its kind 1..4 (content/monster_template.h), where it
+// stands and which way it faces, on the floor like a rival.
+struct LayoutMonster {
+  Vec3 position{0, 0, 0};
+  float facing = 0;
+  int kind = 1;
+};
+
 struct LevelLayout {
   int level = 0;  // N of "Level" + N
   Vec3 position{0, 0, 0};
   Vec2 floorSize{0, 0};  // x by z
   std::vector<LayoutWall> walls;
   std::vector<LayoutRival> opponents;
+  // Opponents too, beside the rivals under the enemy container.
+  std::vector<LayoutMonster> monsters;
   std::optional<LayoutBoss> boss;  // none: no boss (the field null or missing)
   // Kept as written for the work that gives them meaning; only their shape is
   // checked here (arrays, or an object or null).
-  nlohmann::json monsters = nlohmann::json::array();
   nlohmann::json teleports = nlohmann::json::array();
   nlohmann::json props = nlohmann::json::array();
   nlohmann::json coins = nlohmann::json::array();

@@ -49,37 +49,6 @@ void expectModel(EnemyMovement& v, const char* model, const std::string& what) {
   EXPECT_EQ(active(v.MainChar), model == nullptr) << what;
 }
 
-// A monster as far as a rival's death reaches it: a root whose controller takes
-// the kill weight, and its slime hit box just under it.
-class MonsterMovement final : public Component, public KillWeightHolder {
- public:
-  static constexpr const char* kClassName = "MonsterMovement";
-  void takeKillWeight(int weight) override { numberOfKill += weight; }
-  int numberOfKill = 1;
-};
-
-struct Monster {
-  GameObject* root;
-  MonsterMovement* controller;
-  GameObject* slime;
-};
-
-Monster monsterAt(World& w, Vec3 at) {
-  GameObject& root = w.createObject("Monster");
-  root.setTag(std::string(tags::monster));
-  root.transform().setPosition(at);
-  auto& m = root.addComponent<MonsterMovement>();
-  GameObject& slime = w.createObject("Slime", &root);
-  test::arm(slime, tags::monsterSlim);
-  slime.transform().setLocalPosition(Vec3{0, 3.6f, 3.4f} * kUnit);
-  auto& box = slime.addComponent<BoxCollider>(Vec3{4.8f, 4.8f, 4.4f} * kUnit);
-  box.setTrigger(true);
-  box.setLayer(layers::hitBox);
-  box.setDetectMask(layerBit(layers::fighterBody));
-  slime.setActive(false);
-  return {&root, &m, &slime};
-}
-
 // Rivals hold still before play, and so do the ones in these tests while they
 // wait; their first free frame starts the ghost time.
 void freeOneFrame(RivalFixture& f) {
@@ -101,31 +70,35 @@ class EnemyKills : public ::testing::TestWithParam<EnemyKill> {};
 
 TEST_P(EnemyKills, TheKillerGrowsAndTakesTheWeightAndOnlyTheCountFalls) {
   const EnemyKill& c = GetParam();
-  // The killer at (20, 0, 0) facing the victim, whose body its hit box reaches.
-  RivalFixture f({rivalAt({20, 0, 0}, 0), rivalAt({20, 0, 4 * kUnit}, 180)});
-  EnemyMovement& victim = f.rival(1);
+  // The killer at (20, 0, 0) facing the victim, whose body its hit box reaches:
+  // another rival, or a monster's slime.
+  const bool slime = std::string(c.tag) == tags::monsterSlim;
+  std::vector<LayoutRival> rivals;
+  if (!slime) rivals.push_back(rivalAt({20, 0, 0}, 0));
+  rivals.push_back(rivalAt({20, 0, 4 * kUnit}, 180));
+  std::vector<LayoutMonster> monsters;
+  if (slime) monsters.push_back(test::monsterAt({20, 0, 0}, 0));
+  RivalFixture f(rivals, 1, monsters);
+  EnemyMovement& victim = f.rival(slime ? 0 : 1);
   victim.numberOfKill = 2;
   const int enemiesBefore = f.gm().enemy;
   const float speedBefore = f.stats().moveSpeed;
-  const bool slime = std::string(c.tag) == tags::monsterSlim;
 
   GameObject* killer = nullptr;
-  float killerScale = 0;
-  Monster monster{};
+  int* killerWeight = nullptr;
   if (slime) {
-    f.body(0).setActive(false);
-    monster = monsterAt(*f.world, {20, 0, 0});
-    monster.controller->numberOfKill = 3;
-    monster.slime->setActive(true);
-    killer = monster.root;
-    killerScale = 1;
+    MonsterMovement& m = f.monster(0);
+    m.numberOfKill = 3;
+    m.ActiveHitBoxAttack();
+    killer = &m.gameObject();
+    killerWeight = &m.numberOfKill;
   } else {
     EnemyMovement& k = f.rival(0);
     k.numberOfKill = 3;
     test::arm(*k.HitboxDame, c.tag);
     k.ActiveHitBoxAttack();
     killer = &k.gameObject();
-    killerScale = 4;
+    killerWeight = &k.numberOfKill;
   }
   f.world->runFrames(1);
 
@@ -134,8 +107,8 @@ TEST_P(EnemyKills, TheKillerGrowsAndTakesTheWeightAndOnlyTheCountFalls) {
   if (!c.model) {
     EXPECT_EQ(victim.anim->currentState(), "dieSlim");
   }
-  expectScale(*killer, killerScale + 2.2f * 2 * 1.7f, c.tag);
-  EXPECT_EQ(slime ? monster.controller->numberOfKill : f.rival(0).numberOfKill, 5) << c.tag;
+  expectScale(*killer, 4 + 2.2f * 2 * 1.7f, c.tag);
+  EXPECT_EQ(*killerWeight, 5) << c.tag;
   EXPECT_EQ(f.gm().enemy, enemiesBefore - 1) << c.tag;
   EXPECT_EQ(f.gm().killAtATime, 0) << c.tag << ": no kill is the player's";
   EXPECT_EQ(f.stats().moveSpeed, speedBefore);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/enemy_movement.h"
+#include "actors/monster_movement.h"
 #include "actors/player_movement.h"
 #include "actors/shared_effects.h"
 #include "base/layers.h"
@@ -45,11 +46,23 @@ inline LayoutRival rivalAt(Vec3 at, float facing = 0, int role = 1, bool among =
   return r;
 }
 
+// A slime monster of the layout: where it stands, which way it faces, its kind.
+inline LayoutMonster monsterAt(Vec3 at, float facing = 0, int kind = 1) {
+  LayoutMonster m;
+  m.position = at;
+  m.facing = facing;
+  m.kind = kind;
+  return m;
+}
+
 struct RivalFixture : GameFixture, PoolRecorder {
-  explicit RivalFixture(std::vector<LayoutRival> rivals, std::uint64_t seed = 1) : GameFixture(false, seed) {
+  explicit RivalFixture(std::vector<LayoutRival> rivals, std::uint64_t seed = 1,
+                        std::vector<LayoutMonster> monsters = {})
+      : GameFixture(false, seed) {
     LevelLayout layout;
     layout.floorSize = {80, 80};
     layout.opponents = std::move(rivals);
+    layout.monsters = std::move(monsters);
     world->setService<LevelSource>(std::make_unique<LayoutLevels>(*world, layout));
     levels = nullptr;  // the fake source is gone
     install(*world);
@@ -60,6 +73,10 @@ struct RivalFixture : GameFixture, PoolRecorder {
     return static_cast<EnemyMovement&>(*world->componentsOfClass(EnemyMovement::kClassName).at(static_cast<std::size_t>(i)));
   }
   GameObject& body(int i) { return rival(i).gameObject(); }
+  MonsterMovement& monster(int i) {
+    return static_cast<MonsterMovement&>(
+        *world->componentsOfClass(MonsterMovement::kClassName).at(static_cast<std::size_t>(i)));
+  }
   PlayerMovement& pm() { return *gm().playerMovement(); }
   GameObject& player() { return pm().gameObject(); }
   PlayerMovement::Shared& stats() { return world->shared<PlayerMovement>(); }

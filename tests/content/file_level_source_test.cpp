@@ -33,8 +33,8 @@ TEST(FileLevelSource, TheControllerCountsTheShippedOpponentsBeforeItsFirstUpdate
     game.prefs().setInt(keys::level, stored);
     const LevelLayout layout = *loadLevelLayout(kShippedLevels, stored).layout;
     const std::size_t rivals = layout.opponents.size();
-    // The boss is one opponent more.
-    const std::size_t opponents = rivals + (layout.boss ? 1 : 0);
+    // Rivals, monsters and the boss alike are opponents.
+    const std::size_t opponents = rivals + layout.monsters.size() + (layout.boss ? 1 : 0);
 
     GameManager& gm = game.startLevel();
     EXPECT_TRUE(gm.layoutError.empty()) << gm.layoutError;
@@ -45,6 +45,7 @@ TEST(FileLevelSource, TheControllerCountsTheShippedOpponentsBeforeItsFirstUpdate
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->parent(), nullptr);
     EXPECT_EQ(game.world->findAllWithTag(tags::enemy).size(), rivals);
+    EXPECT_EQ(game.world->findAllWithTag(tags::monster).size(), layout.monsters.size());
     EXPECT_EQ(game.world->findAllWithTag("Boss").size(), layout.boss ? 1u : 0u) << "Level" << stored;
   }
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "actors/enemy_movement.h"
+#include "actors/monster_movement.h"
 #include "actors/rival_info.h"
 #include "base/layers.h"
 #include "base/scene_names.h"
 #include "base/tags.h"
 #include "content/level_layout.h"
+#include "content/monster_template.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
 #include "flow/total_en_count.h"
@@ -145,6 +147,29 @@ TEST(LevelBuilder, WithoutAControllerTheCountingContainerStartsQuietly) {
   EXPECT_TRUE(world->contentErrors().empty());
   EXPECT_EQ(GameManager::instanceIn(*world), nullptr);
   EXPECT_EQ(root.transform().find("Enemies")->childCount(), 3);
+}
+
+// The layout's monsters come after its rivals under the same container, each
+// where and as the layout says: the container counts them as opponents.
+TEST(LevelBuilder, PutsTheMonstersBesideTheRivalsUnderTheEnemyContainer) {
+  auto world = test::makeWorld();
+  LevelLayout layout = smallLayout();
+  layout.monsters = {{{1, 0, -1}, 90, 3}, {{-3, 0.5f, 4}, -45, 1}};
+  GameObject& root = buildLevel(*world, layout);
+  Transform& enemies = *root.transform().find("Enemies");
+  ASSERT_EQ(enemies.childCount(), 5);
+  for (std::size_t i = 0; i < layout.monsters.size(); ++i) {
+    const LayoutMonster& want = layout.monsters[i];
+    GameObject& m = enemies.child(static_cast<int>(3 + i))->gameObject();
+    EXPECT_EQ(m.name(), monsterTemplateName(want.kind)) << i;
+    EXPECT_EQ(m.tag(), tags::monster) << i;
+    EXPECT_NE(m.getComponent<MonsterMovement>(), nullptr) << i;
+    EXPECT_LT(glm::length(m.transform().localPosition() - want.position), 1e-4f) << i;
+    EXPECT_NEAR(glm::dot(m.transform().forward(), math::euler(0, want.facing, 0) * Vec3{0, 0, 1}), 1, 1e-4f) << i;
+  }
+  EXPECT_EQ(world->findAllWithTag(tags::monster).size(), 2u);
+  world->runFrames(1);
+  EXPECT_TRUE(world->contentErrors().empty());
 }
 
 // The floor's edges hold the rivals, however big they grow and wherever they

@@ -13,6 +13,7 @@
 
 #include "base/scene_names.h"
 #include "content/boss_template.h"
+#include "content/monster_template.h"
 #include "content/rival_template.h"
 
 namespace bf {
@@ -59,6 +60,43 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithOpponentsAndDifficultyNeverDrops) {
   // The curve climbs, not only holds.
   EXPECT_GT(layouts.back().opponents.size(), 3 * layouts.front().opponents.size());
   EXPECT_GT(layouts.back().walls.size(), layouts.front().walls.size());
+}
+
+// Monsters come early and grow in number; each starts clear of every wall and
+// band (a body inside a wall is stuck) and of every other opponent's start.
+TEST(ShippedLayouts, MonstersFromAnEarlyLevelOnMoreAsLevelsRiseEachClearOfTheRest) {
+  std::vector<LevelLayout> layouts = shippedLayouts();
+  ASSERT_FALSE(layouts.empty());
+  EXPECT_TRUE(layouts.front().monsters.empty()) << "the tutorial has rivals only";
+  int firstWithMonsters = -1;
+  for (const LevelLayout& l : layouts) {
+    if (firstWithMonsters < 0 && !l.monsters.empty()) firstWithMonsters = l.level;
+    if (l.level > 0) {
+      EXPECT_GE(l.monsters.size(), layouts[static_cast<std::size_t>(l.level - 1)].monsters.size()) << "Level" << l.level;
+    }
+  }
+  EXPECT_GE(firstWithMonsters, 1);
+  EXPECT_LE(firstWithMonsters, 3) << "monsters from an early level on";
+  EXPECT_GE(layouts.back().monsters.size(), 4 * layouts[static_cast<std::size_t>(firstWithMonsters)].monsters.size());
+
+  const float kBody = kMonsterHalfWidth * kMonsterScale * std::sqrt(2.0f);
+  const float kRival = kRivalHalfWidth * kRivalScale * std::sqrt(2.0f);
+  for (const LevelLayout& l : layouts) {
+    for (std::size_t i = 0; i < l.monsters.size(); ++i) {
+      const Vec3 p = l.monsters[i].position;
+      EXPECT_LE(std::abs(p.x), l.floorSize.x / 2 - kBody) << "Level" << l.level << " monster " << i;
+      EXPECT_LE(std::abs(p.z), l.floorSize.y / 2 - kBody) << "Level" << l.level << " monster " << i;
+      for (const LayoutWall& w : l.walls) {
+        EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.body)) << "Level" << l.level << " monster " << i << " in " << w.name;
+        EXPECT_FALSE(overlapsXZ(p, kBody, kBody, w.band)) << "Level" << l.level << " monster " << i << " in "
+                                                          << w.name << "'s band";
+      }
+      for (const LayoutRival& r : l.opponents)
+        EXPECT_GE(glm::length(p - r.position), kBody + kRival) << "Level" << l.level << " monster " << i;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_GE(glm::length(p - l.monsters[j].position), 2 * kBody) << "Level" << l.level << " " << i << "/" << j;
+    }
+  }
 }
 
 TEST(ShippedLayouts, RivalsStartClearOfWallsBandsAndEachOther) {
@@ -122,7 +160,10 @@ json validLayout() {
       {"position": [4.5, 0, -6], "facing": 180.5, "role": 5, "skin": 31},
       {"position": [0, 0, 4], "role": 1, "skin": 0, "isAmong": true}
     ],
-    "monsters": [],
+    "monsters": [
+      {"position": [-2, 0, -3], "facing": 45, "kind": 2},
+      {"position": [3, 0.5, 3], "kind": 4}
+    ],
     "boss": null,
     "levelInfo": {"isBooster1": true}
   })");
@@ -165,7 +206,13 @@ TEST_F(LayoutFiles, ValidLayoutReadsEveryField) {
   EXPECT_FLOAT_EQ(l.opponents[2].facing, 0) << "facing is optional";
   EXPECT_TRUE(l.opponents[2].isAmong);
   EXPECT_FALSE(l.opponents[1].isAmong) << "isAmong is optional";
-  EXPECT_TRUE(l.monsters.is_array() && l.monsters.empty());
+  ASSERT_EQ(l.monsters.size(), 2u);
+  EXPECT_EQ(l.monsters[0].position, Vec3(-2, 0, -3));
+  EXPECT_FLOAT_EQ(l.monsters[0].facing, 45);
+  EXPECT_EQ(l.monsters[0].kind, 2);
+  EXPECT_EQ(l.monsters[1].position, Vec3(3, 0.5f, 3));
+  EXPECT_FLOAT_EQ(l.monsters[1].facing, 0) << "facing is optional";
+  EXPECT_EQ(l.monsters[1].kind, 4);
   EXPECT_FALSE(l.boss.has_value());
   EXPECT_TRUE(l.teleports.is_array()) << "a missing optional list reads as empty";
   EXPECT_EQ(l.levelInfo.value("isBooster1", false), true) << "kept as written for the booster work";
@@ -193,6 +240,27 @@ TEST_F(LayoutFiles, ABossReadsItsPlaceAndFacingAndWarnsOfFieldsItDoesNotKnow) {
   r = loadLevelLayout(dir_, 3);
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_FALSE(r.layout->boss.has_value()) << "no field, no boss";
+}
+
+// Monsters are opponents too: a level of monsters alone is a level; without the
+// field there are none; a field a monster does not know is only a warning.
+TEST_F(LayoutFiles, MonstersAloneMakeALevelAndTheFieldIsOptional) {
+  json doc = validLayout();
+  doc["opponents"] = json::array();
+  doc["monsters"][0]["colour"] = "green";
+  write(3, doc.dump());
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.layout->monsters.size(), 2u);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find(": monsters[0].colour: unknown field"), std::string::npos) << r.warnings[0];
+
+  doc = validLayout();
+  doc.erase("monsters");
+  write(3, doc.dump());
+  r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.layout->monsters.empty());
 }
 
 TEST_F(LayoutFiles, UnknownFieldsAreWarningsNotErrors) {
@@ -266,7 +334,7 @@ const BadCase kBadCases[] = {
     {"wall without band", [](json& d) { d["walls"][0].erase("band"); }, nullptr, ": walls[0].band:", "expected an object, got nothing"},
     {"band of no depth", [](json& d) { d["walls"][0]["band"]["size"][2] = 0; }, nullptr, ": walls[0].band.size:", "positive numbers"},
     {"nameless wall", [](json& d) { d["walls"][1]["name"] = ""; }, nullptr, ": walls[1].name:", "expected a non-empty string"},
-    {"no opponents", [](json& d) { d["opponents"] = json::array(); }, nullptr, ": opponents:", "expected at least one opponent"},
+    {"no opponents", [](json& d) { d["opponents"] = json::array(); d["monsters"] = json::array(); }, nullptr, ": opponents:", "expected at least one opponent (or a monster or a boss)"},
     {"opponents missing", [](json& d) { d.erase("opponents"); }, nullptr, ": opponents:", "expected an array, got nothing"},
     {"opponent not an object", [](json& d) { d["opponents"][2] = 7; }, nullptr, ": opponents[2]:", "expected an object, got 7"},
     {"opponent position", [](json& d) { d["opponents"][1]["position"] = "here"; }, nullptr, ": opponents[1].position:", "expected an array of 3 numbers, got the string \"here\""},
@@ -282,6 +350,14 @@ const BadCase kBadCases[] = {
     {"isAmong on a captain", [](json& d) { d["opponents"][1]["isAmong"] = true; }, nullptr, ": opponents[1].isAmong:", "expected false for a rival of role 5"},
     {"facing as text", [](json& d) { d["opponents"][0]["facing"] = "north"; }, nullptr, ": opponents[0].facing:", "expected a number"},
     {"monsters not a list", [](json& d) { d["monsters"] = json::object(); }, nullptr, ": monsters:", "expected an array (or no field), got an object"},
+    {"monster not an object", [](json& d) { d["monsters"][1] = "slime"; }, nullptr, ": monsters[1]:", "expected an object, got the string \"slime\""},
+    {"monster kind 0", [](json& d) { d["monsters"][0]["kind"] = 0; }, nullptr, ": monsters[0].kind:", "expected an integer from 1 to 4, got 0"},
+    {"monster kind 5", [](json& d) { d["monsters"][1]["kind"] = 5; }, nullptr, ": monsters[1].kind:", "expected an integer from 1 to 4, got 5"},
+    {"monster without kind", [](json& d) { d["monsters"][1].erase("kind"); }, nullptr, ": monsters[1].kind:", "expected an integer from 1 to 4, got nothing"},
+    {"monster off the floor", [](json& d) { d["monsters"][0]["position"] = {0, 0, -6.5}; }, nullptr, ": monsters[0].position:", "expected a point on the floor (x within +-5, z within +-6)"},
+    {"monster under the floor", [](json& d) { d["monsters"][1]["position"][1] = -1; }, nullptr, ": monsters[1].position[1]:", "from 0 to 10, got -1"},
+    {"monster without position", [](json& d) { d["monsters"][0].erase("position"); }, nullptr, ": monsters[0].position:", "expected an array of 3 numbers, got nothing"},
+    {"monster facing 400", [](json& d) { d["monsters"][0]["facing"] = 400; }, nullptr, ": monsters[0].facing:", "expected a number from -360 to 360, got 400"},
     {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},
     {"coins not a list", [](json& d) { d["coins"] = "many"; }, nullptr, ": coins:", "expected an array"},
     {"boss a list", [](json& d) { d["boss"] = json::array(); }, nullptr, ": boss:", "expected an object or null, got an array of 0"},
@@ -293,7 +369,7 @@ const BadCase kBadCases[] = {
 
     // Nesting deep enough to overflow the stack when the tree is copied.
     {"monsters nested 300000 deep", nullptr, nullptr, ": monsters[0][0][0]", "expected at most 64 levels of nesting",
-     [] { return validWith(R"("monsters":[])", R"("monsters":)" + nested(300000, "[", "]")); }},
+     [] { return validWith(R"("monsters":[)", R"("monsters":[)" + nested(300000, "[", "]") + ","); }},
     {"levelInfo nested 100000 deep", nullptr, nullptr, ": levelInfo.a.a.a", "expected at most 64 levels of nesting",
      [] { return validWith(R"("levelInfo":{"isBooster1":true})", R"("levelInfo":)" + nested(100000, R"({"a":)", "}")); }},
     {"document a million brackets deep", nullptr, nullptr, "Level3.json: [0][0]", "expected at most 64 levels of nesting",
@@ -321,6 +397,7 @@ const BadCase kBadCases[] = {
 
     // Counts and sizes no real level reaches.
     {"65 opponents", [](json& d) { d["opponents"] = copies(d["opponents"][0], 65); }, nullptr, ": opponents:", "expected at most 64 opponents, got an array of 65"},
+    {"65 monsters", [](json& d) { d["monsters"] = copies(d["monsters"][0], 65); }, nullptr, ": monsters:", "expected at most 64 monsters, got an array of 65"},
     {"257 walls", [](json& d) { d["walls"] = copies(d["walls"][0], 257); }, nullptr, ": walls:", "expected at most 256 walls, got an array of 257"},
     {"1025 coins", [](json& d) { d["coins"] = copies(json::object(), 1025); }, nullptr, ": coins:", "expected at most 1024 entries, got an array of 1025"},
     {"1025 props", [](json& d) { d["props"] = copies(1, 1025); }, nullptr, ": props:", "expected at most 1024 entries"},
@@ -373,6 +450,7 @@ TEST_F(LayoutFiles, LayoutAtEveryLimitLoads) {
   while (opponents.size() < kMaxLayoutOpponents) opponents.push_back(doc["opponents"][0]);
   doc["opponents"] = opponents;
   doc["coins"] = copies(json::object(), kMaxLayoutObjects);
+  doc["monsters"] = copies(json{{"position", {-250, 10, 250}}, {"facing", -360}, {"kind", 4}}, kMaxLayoutMonsters);
   // The root is level 0 and levelInfo level 1: 63 objects below it make 64 levels.
   json info = 1;
   for (int i = 0; i < kMaxLayoutDepth - 1; ++i) info = json{{"a", info}};
@@ -387,6 +465,8 @@ TEST_F(LayoutFiles, LayoutAtEveryLimitLoads) {
   EXPECT_EQ(r.layout->walls.size(), kMaxLayoutWalls);
   EXPECT_EQ(r.layout->opponents[2].position, Vec3(250, 10, -250));
   EXPECT_FLOAT_EQ(r.layout->opponents[1].facing, 360);
+  ASSERT_EQ(r.layout->monsters.size(), kMaxLayoutMonsters);
+  EXPECT_EQ(r.layout->monsters.back().position, Vec3(-250, 10, 250));
 
   // One level deeper, or one byte more, is refused.
   doc["levelInfo"] = json{{"a", info}};

@@ -203,7 +203,8 @@ struct Walk {
     // Another figure between the camera and the player: see-through, whole.
     if (body && !faded && &g != sight.player) faded = sight.blockedBy(body->lo, body->hi);
     if (animator && animator->enabled()) {
-      own = poseOffsets(animator->pose());
+      // A slime is no figure: it squashes and stretches, bites and melts.
+      own = g.compareTag("Monster") ? slimePoseOffsets(animator->pose()) : poseOffsets(animator->pose());
       pose = &own;
       inModel = false;
     }

@@ -98,4 +98,41 @@ PoseOffsets poseOffsets(const AnimatorPose& pose) {
   return out;
 }
 
+PoseOffsets slimePoseOffsets(const AnimatorPose& pose) {
+  PoseOffsets out;
+  const float phase = fraction(pose.normalizedTime);
+  // Squash keeps the volume: wider as it flattens.
+  const auto squash = [](float up) {
+    const float side = 1 / std::sqrt(std::max(up, 0.05f));
+    return glm::scale(glm::mat4(1), {side, up, side});
+  };
+  switch (poseKindOf(pose.state)) {
+    case PoseKind::Idle:
+    case PoseKind::Victory:
+    case PoseKind::Hurt:  // a slime is never hit without dying: only the boss flinches
+      out.model = squash(1 + 0.06f * std::sin(kTau * phase));
+      break;
+    case PoseKind::Walk: {
+      // One hop a loop: up and stretched mid-air, squashed as it lands.
+      const float air = std::sin(kTau * phase * 0.5f);
+      out.model = glm::translate(glm::mat4(1), {0, 0.25f * air, 0}) * squash(0.8f + 0.35f * air);
+      break;
+    }
+    case PoseKind::Attack: {
+      // Rears up, then throws itself forward where the slime box opens.
+      const float n = std::clamp(static_cast<float>(pose.normalizedTime), 0.0f, 1.0f);
+      const float rear = smooth(0, 0.25f, n) * (1 - smooth(0.25f, 0.4f, n));
+      const float lunge = smooth(0.25f, 0.4f, n) * (1 - smooth(0.6f, 1, n));
+      out.model = glm::translate(glm::mat4(1), {0, 0, 0.35f * lunge}) * squash(1 + 0.3f * rear - 0.25f * lunge);
+      break;
+    }
+    case PoseKind::Death: {
+      const float melt = smooth(0, 0.6f, static_cast<float>(std::min(pose.normalizedTime, 1.0)));
+      out.model = squash(1 - 0.85f * melt);
+      break;
+    }
+  }
+  return out;
+}
+
 }  // namespace bf::desktop

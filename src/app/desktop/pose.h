@@ -24,6 +24,11 @@ struct PoseOffsets {
 
 PoseOffsets poseOffsets(const AnimatorPose& pose);
 
+// The same for a slime monster, which has no limbs or weapon: idle it wobbles,
+// walking it hops (squashed on landing, stretched in the air), attacking it
+// rears up and lunges forward, dead it melts into a flat puddle.
+PoseOffsets slimePoseOffsets(const AnimatorPose& pose);
+
 // The weapon's yaw in degrees at a point of the attack clip (0..1): wind up,
 // sweep across, recover.
 float swingDegrees(double normalizedTime);

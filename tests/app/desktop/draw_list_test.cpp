@@ -236,5 +236,29 @@ TEST(Pose, AFlinchTiltsTheFigureAndEndsUpright) {
   EXPECT_LT(up(0.2).y, std::cos(glm::radians(15.0f))) << "a jolt a player sees";
 }
 
+// A slime keeps its volume however it squashes; it hops, lunges into its bite
+// (whose box opens at 0.25 s of the 0.85 s clip) and melts flat when dead.
+TEST(Pose, ASlimeHopsLungesAndMeltsKeepingItsVolume) {
+  const auto shape = [](const char* state, double n) {
+    const glm::mat4 m = slimePoseOffsets({state, 0, n}).model;
+    return std::tuple{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::vec3(m[3])};
+  };
+  for (const char* state : {"Idle", "Run", "Attack", "dieMonster"})
+    for (double n : {0.0, 0.2, 0.35, 0.5, 0.8, 1.0}) {
+      const auto [side, up, at] = shape(state, n);
+      EXPECT_NEAR(side * side * up, 1, 1e-3) << state << " at " << n;
+    }
+  const auto [hopSide, hopUp, hopAt] = shape("Run", 0.5);
+  EXPECT_GT(hopAt.y, 0.2f) << "mid-hop it is off the ground";
+  EXPECT_GT(hopUp, 1.1f) << "and stretched";
+  const auto [landSide, landUp, landAt] = shape("Run", 0.0);
+  EXPECT_LT(landUp, 0.85f) << "squashed as it lands";
+  EXPECT_GT(std::get<2>(shape("Attack", 0.45)).z, 0.3f) << "the lunge at the bite";
+  EXPECT_NEAR(std::get<2>(shape("Attack", 1.0)).z, 0, 1e-4f) << "back in place";
+  const auto [deadSide, deadUp, deadAt] = shape("dieMonster", 1.0);
+  EXPECT_LT(deadUp, 0.2f);
+  EXPECT_GT(deadSide, 2.0f) << "a puddle";
+}
+
 }  // namespace
 }  // namespace bf::desktop

@@ -361,12 +361,12 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   const RgbaImage start = shoot(
       "fight_start", "pref int level 5\npref int levelNext 6\n" + play + "wait 0.5\nstick 0.7 0.7\nwait 1\n", 2.3);
   // Three rivals fall to the player, one each 0.4 s, while the rest hold still
-  // (layout 4: four rivals and no boss).
+  // (layout 4: four rivals, a slime and no boss).
   std::string kills = "pref int level 4\npref int levelNext 5\n" + play + "set GameManager.isGamePause true\nwait 4.5\n";
   for (int n = 1; n <= 3; ++n)
     kills += "call EnemyMovement#" + std::to_string(n) + ".DieByPlayer\ncall EnemyMovement#" + std::to_string(n) +
              ".VerticleDie\nwait 0.4\n";
-  const RgbaImage three = shoot("three_kills", kills + "expect gm.enemy == 1\nwait 1\n", 6.9);
+  const RgbaImage three = shoot("three_kills", kills + "expect gm.enemy == 2\nwait 1\n", 6.9);
   // Level 50 in play; the rivals fight on but leave the player be.
   const RgbaImage late = shoot("level50", "pref int level 50\npref int levelNext 51\n" + play +
                                               "set GameManager.isInBoost1 true\nwait 3\nstick -0.5 0.8\nwait 1.5\n",
@@ -412,13 +412,13 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
   }
   {
     SCOPED_TRACE("three kills");
-    // Three of four down: the bar three quarters red, its praise banner up,
+    // Three of five down: the bar three fifths red, its praise banner up,
     // neither over the other.
     const Rect bar = at["countEnemyLeftByImage"];
     const float w = bar.size().x;
-    EXPECT_GT(share(three, {{bar.min.x + w * 0.05f, bar.min.y + 8}, {bar.min.x + w * 0.65f, bar.max.y - 8}}, kBarFill),
+    EXPECT_GT(share(three, {{bar.min.x + w * 0.05f, bar.min.y + 8}, {bar.min.x + w * 0.55f, bar.max.y - 8}}, kBarFill),
               0.8);
-    EXPECT_LT(share(three, {{bar.min.x + w * 0.8f, bar.min.y + 8}, {bar.max.x - w * 0.05f, bar.max.y - 8}}, kBarFill),
+    EXPECT_LT(share(three, {{bar.min.x + w * 0.7f, bar.min.y + 8}, {bar.max.x - w * 0.05f, bar.max.y - 8}}, kBarFill),
               0.1);
     EXPECT_GT(share(three, at["Good"], kWhite), 0.02) << "a banner's words";
     EXPECT_GT(share(three, at["numberPlayerLeft"], kWhite), 0.02);
@@ -474,9 +474,10 @@ TEST(PlayWindow, ABossLevelShowsTheBossInBlackAndGoldAndItsOwnArrow) {
         << name << ": " << text(log);
     return load(png);
   };
-  // Layout 5 holds the boss at its far end, layout 7 none (6 opens the rating
-  // panel); layout 50's boss stands beyond the top of the screen at the start.
-  const RgbaImage boss = shoot("boss_level", 5), none = shoot("no_boss_level", 7), far = shoot("boss_far", 50);
+  // Layout 5 holds the boss at its far end, layout 1 neither a boss nor a slime
+  // (whose orange would pass for gold); layout 50's boss stands beyond the top
+  // of the screen at the start.
+  const RgbaImage boss = shoot("boss_level", 5), none = shoot("no_boss_level", 1), far = shoot("boss_far", 50);
   for (const RgbaImage* i : {&boss, &none, &far}) ASSERT_EQ(i->width, 540) << "every screenshot was taken";
   // The whole screen: the interface over the arena is the same in both.
   const Rect arena = referenceScreen();
@@ -546,6 +547,44 @@ TEST(PlayWindow, TheMultiplierBarAndTheCoinPanelShowWhatAPlayerNeeds) {
     // The win screen lies dimmed beneath it.
     EXPECT_LT(brightness(panel, at["RetryLevel"]), 0.7 * brightness(bar, at["RetryLevel"]));
   }
+}
+
+// Level 42 holds six slimes among its rivals; two stand in view at the start of
+// the fight. The same picture with every slime hidden shows what they add: blobs
+// of their own teal and orange, not fighters' shapes.
+TEST(PlayWindow, SlimesInTheFightAreBlobsOfTheirOwnColour) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  const std::string fight =
+      "ads rewarded unready\npref int level 42\npref int levelNext 43\nstart GameScene\nwait 1\ntap TapPLay\n"
+      "frames 1\ntap DoneSelectRole\nset GameManager.isInBoost1 true\nwait 1.5\n";
+  std::string hidden = fight;
+  for (const char* slime : {"SlimeMonster2", "SlimeMonster2#2", "SlimeMonster4", "SlimeMonster4#2", "SlimeMonster1",
+                            "SlimeMonster3"})
+    hidden += std::string("hide ") + slime + "\n";
+  const RgbaImage with = shoot("slimes", fight + "expect actors.count == 19\nwait 1\n", 3.2);
+  const RgbaImage without = shoot("slimes_hidden", hidden + "wait 1\n", 3.2);
+  ASSERT_EQ(with.width, 540);
+  ASSERT_EQ(without.width, 540);
+
+  const Pixel teal = [](const unsigned char* p) { return p[1] > 120 && p[2] > 120 && p[0] + 60 < p[1] && std::abs(p[1] - p[2]) < 40; };
+  const Pixel orange = [](const unsigned char* p) { return p[0] > 180 && p[0] > p[1] + 50 && p[1] > p[2] + 60; };
+  const Rect arena{{0, 200}, {1080, 1720}};  // between the banner and the counters
+  for (const auto& [name, colour] : {std::pair{"teal", teal}, std::pair{"orange", orange}}) {
+    EXPECT_GT(share(with, arena, colour), 0.01) << name;
+    EXPECT_LT(share(without, arena, colour), 0.3 * share(with, arena, colour)) << name << ": the slime's own colour";
+  }
+  EXPECT_GT(changedShare(with, without, arena), 0.03) << "the slimes are big enough to see";
 }
 
 TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {

@@ -1,0 +1,245 @@
+#include "actors/monster_movement.h"
+
+#include "actors/kill_maker.h"
+#include "actors/shared_effects.h"
+#include "actors/weapon_hit_box.h"
+#include "base/anim_names.h"
+#include "base/level_rules.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/offscreen_indicator.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace bf {
+
+namespace {
+
+void show(const ObjectRef& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
+}  // namespace
+
+void MonsterMovement::reflect(ClassBuilder<MonsterMovement>& b) {
+  b.field("latestDirectionChangeTime", &MonsterMovement::latestDirectionChangeTime)
+      .field("directionChangeTime", &MonsterMovement::directionChangeTime)
+      .field("characterVelocity", &MonsterMovement::characterVelocity)
+      .field("rotationSpeed", &MonsterMovement::rotationSpeed)
+      .field("movementDirection", &MonsterMovement::movementDirection)
+      .field("lockedmove", &MonsterMovement::lockedmove)
+      .field("isThisObjectDie", &MonsterMovement::isThisObjectDie)
+      .field("DieAnimString", &MonsterMovement::DieAnimString)
+      .field("scaleChange", &MonsterMovement::scaleChange)
+      .field("numberOfKill", &MonsterMovement::numberOfKill)
+      .field("GhostState", &MonsterMovement::GhostState)
+      .field("FirstStart", &MonsterMovement::FirstStart)
+      .op("calcuateNewMovementVector", &MonsterMovement::calcuateNewMovementVector)
+      .op("DoAttack", &MonsterMovement::DoAttack)
+      .op("GhostStateTimeOff", &MonsterMovement::GhostStateTimeOff)
+      .op("stopMove", &MonsterMovement::stopMove)
+      .op("waitForAnimFinsih", &MonsterMovement::waitForAnimFinsih)
+      .op("ImSoMadDisableHitBox", &MonsterMovement::ImSoMadDisableHitBox)
+      .op("ActiveHitBoxAttack", &MonsterMovement::ActiveHitBoxAttack)
+      .op("DisableHitBoxAttack", &MonsterMovement::DisableHitBoxAttack)
+      .op("stopallC", &MonsterMovement::stopallC)
+      .op("DieByEnemy", &MonsterMovement::DieByEnemy)
+      .op("DieByPlayer", &MonsterMovement::DieByPlayer);
+}
+
+// ---- set-up and roaming ----
+
+void MonsterMovement::start() {
+  show(VongBaoVe, false);
+  isThisObjectDie = false;
+  lockedmove = false;
+  boxcollider = getComponent<BoxCollider>();
+  rb = getComponent<RigidBody>();
+  anim = getComponent<Animator>();
+  show(HitboxDame, false);
+  show(HitboxSight, false);
+  latestDirectionChangeTime = 0;
+  calcuateNewMovementVector();
+}
+
+void MonsterMovement::calcuateNewMovementVector() {
+  Random& random = world().random();
+  const float x = random.floatInclusive(-1, 1);
+  const float z = random.floatInclusive(-1, 1);
+  movementDirection = math::normalize(Vec3{x, 0, z});
+  movementPerSecond = movementDirection * characterVelocity;
+}
+
+void MonsterMovement::setKinematic(bool on) {
+  if (RigidBody* body = rb.get()) body->setKinematic(on);
+}
+
+void MonsterMovement::setVelocity(Vec3 v) {
+  if (RigidBody* body = rb.get()) body->setVelocity(v);
+}
+
+void MonsterMovement::update() {
+  if (isThisObjectDie) {
+    // Asked every frame: whatever else reached the animator, the corpse lies still.
+    if (Animator* a = anim.get()) a->play(DieAnimString);
+    return;
+  }
+  if (lockedmove) return;
+  LevelRules* rules = LevelRules::of(world());
+  if (rules && rules->gamePaused()) {
+    // Held still: a body left with its velocity would glide on while the game stands.
+    setVelocity({0, 0, 0});
+    return;
+  }
+  if (FirstStart) {
+    FirstStart = false;
+    show(VongBaoVe, true);
+    GhostState = true;
+    invoke("GhostStateTimeOff", kGhostSeconds);
+  }
+  show(HitboxSight, true);
+  const float now = static_cast<float>(time().gameTime);
+  if (now - latestDirectionChangeTime > directionChangeTime) {
+    if (world().random().intInclusive(1, kPauseOneIn) == 1) {
+      setVelocity({0, 0, 0});
+      latestDirectionChangeTime = now;
+      startRoutine(stopMove());
+    } else {
+      show(HitboxDame, false);
+    }
+    latestDirectionChangeTime = now;
+    calcuateNewMovementVector();
+  }
+  if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
+  const Quat target = math::lookRotation(movementPerSecond, {0, 1, 0}, transform().rotation());
+  transform().setRotation(
+      math::slerp(transform().rotation(), target, static_cast<float>(time().deltaTime) * rotationSpeed));
+  setVelocity(transform().forward() * characterVelocity);
+}
+
+Routine MonsterMovement::stopMove() {
+  if (Animator* a = anim.get()) a->setTrigger(anim::idle);
+  lockedmove = true;
+  setKinematic(true);
+  co_await waitSeconds(kPauseSeconds);
+  lockedmove = false;
+  setKinematic(false);
+}
+
+void MonsterMovement::DoAttack() {
+  if (lockedmove) return;
+  if (hitSound)
+    if (AudioSource* sfx = shared_effects::sfxSource(world())) sfx->playOneShot(*hitSound, kHitVolume);
+  startRoutine(waitForAnimFinsih());
+}
+
+Routine MonsterMovement::waitForAnimFinsih() {
+  lockedmove = true;
+  setVelocity({0, 0, 0});
+  setKinematic(true);
+  if (Animator* a = anim.get()) {
+    a->setFloat(anim::speedF, 0);
+    a->setTrigger(anim::attack);
+  }
+  co_await waitSeconds(kAttackSeconds);
+  lockedmove = false;
+  setKinematic(false);
+}
+
+void MonsterMovement::GhostStateTimeOff() {
+  GhostState = false;
+  show(VongBaoVe, false);
+}
+
+// ---- animation events ----
+
+// A corpse bites nobody: an attack cut short by death still has its events to come.
+void MonsterMovement::ActiveHitBoxAttack() {
+  if (!isThisObjectDie) show(HitboxDame, true);
+}
+void MonsterMovement::DisableHitBoxAttack() { show(HitboxDame, false); }
+void MonsterMovement::stopallC() { stopAllRoutines(); }
+
+// ---- contacts ----
+
+void MonsterMovement::onTriggerEnter(Collider& other) {
+  // A dead monster is past every contact: a second blade must not lower the
+  // count again nor feed a second killer.
+  if (GhostState || isThisObjectDie) return;
+  // Turning bands, traps and other slimes carry no kill for a monster.
+  const WeaponHitBox* hit = other.gameObject().getComponent<WeaponHitBox>();
+  if (!hit) return;
+  const std::optional<Kill> kill = makeMonsterKill({gameObject(), numberOfKill, scaleChange, false}, *hit);
+  if (!kill) return;
+  if (kill->byPlayer) dieByPlayer(*kill);
+  else dieByEnemy(*kill);
+}
+
+// ---- deaths ----
+
+void MonsterMovement::disableMarker() {
+  if (auto* marker = getComponent<OffScreenIndicator>()) marker->setEnabled(false);
+}
+
+void MonsterMovement::bloodBurst() {
+  GameObject* fx = shared_effects::take(world(), "ObjectPool");
+  if (!fx) return;  // every copy is in use: the effect is skipped
+  fx->transform().setPosition(transform().position());
+  fx->setActive(true);
+}
+
+Kill MonsterMovement::uncredited(bool byPlayer) {
+  Kill k;
+  k.victim = &gameObject();
+  k.weight = numberOfKill;
+  k.growthPerWeight = scaleChange;
+  k.byPlayer = byPlayer;
+  k.speedPerWeight = kPlayerSpeedPerWeight;
+  return k;
+}
+
+void MonsterMovement::DieByEnemy() { dieByEnemy(uncredited(false)); }
+void MonsterMovement::DieByPlayer() { dieByPlayer(uncredited(true)); }
+
+void MonsterMovement::dieByEnemy(const Kill& kill) {
+  stopAllRoutines();
+  show(HitboxDame, false);
+  if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
+  show(HitboxDame, false);
+  show(HitboxSight, false);
+  setKinematic(true);
+  lockedmove = true;
+  // The killer's growth and weight; no kill for the player, only the count falls.
+  if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
+  disableMarker();
+  isThisObjectDie = true;
+  bloodBurst();
+  show(Blood, true);
+  startRoutine(ImSoMadDisableHitBox());
+}
+
+void MonsterMovement::dieByPlayer(const Kill& kill) {
+  show(HitboxDame, false);
+  stopAllRoutines();
+  show(HitboxSight, false);
+  show(HitboxDame, false);
+  setKinematic(true);
+  lockedmove = true;
+  // The player's growth, its speed (a fifth per unit of weight) and kill
+  // weight, then the count and the streak.
+  if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
+  if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
+  disableMarker();
+  isThisObjectDie = true;
+  bloodBurst();
+  show(Blood, true);
+  startRoutine(ImSoMadDisableHitBox());
+}
+
+Routine MonsterMovement::ImSoMadDisableHitBox() {
+  co_await waitSeconds(kLateHitBoxOff);
+  show(HitboxDame, false);
+  isThisObjectDie = true;
+}
+
+}  // namespace bf
