@@ -51,7 +51,7 @@ void buildEffect(GameObject& root, const EffectLook& look) {
 void buildCoinBurst(GameObject& root) {
   constexpr float kShownFor = 0.6f;
   auto& particles = root.addComponent<ParticleSystem>();
-  particles.duration = kShownFor;
+  particles.duration = static_cast<double>(kShownFor);
   root.addComponent<CoinBurst>().t = kShownFor;
   // Five coins in a ring, tilted so they catch the light.
   for (int i = 0; i < 5; ++i) {

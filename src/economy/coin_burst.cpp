@@ -8,7 +8,7 @@ namespace bf {
 void CoinBurst::start() { startRoutine(removeAfterT()); }
 
 Routine CoinBurst::removeAfterT() {
-  co_await waitSeconds(t);
+  co_await waitSeconds(static_cast<double>(t));
   world().destroy(gameObject());
 }
 
