@@ -1,5 +1,6 @@
 #include "economy/arrow_script.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,17 @@
 
 namespace bf {
 
+namespace {
+
+// "+N". Formatted in place: GCC 12 warns (-Wrestrict, wrongly) on "+" + text.
+std::string plusAmount(int amount) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "+%d", amount);
+  return buf;
+}
+
+}  // namespace
+
 void ArrowScript::reflect(ClassBuilder<ArrowScript>& b) {
   b.field("temp", &ArrowScript::temp)
       .field("xText", &ArrowScript::xText)
@@ -27,7 +39,7 @@ void ArrowScript::onTriggerEnter2D(Collider2D& other) {
   if (factor == 0) return;
   LevelRewards* rewards = LevelRewards::of(world());
   temp = (rewards ? rewards->baseLevelReward() : 0) * factor;
-  if (Text* t = xText.get()) t->text = "+" + std::to_string(temp);
+  if (Text* t = xText.get()) t->text = plusAmount(temp);
 }
 
 void ArrowScript::clickAdsX() {

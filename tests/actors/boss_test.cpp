@@ -17,6 +17,14 @@
 namespace bf {
 namespace {
 
+// Whether the boss's screen arrow is on; a boss without one fails the test
+// instead of reading through a null pointer.
+bool markerShown(const Boss& b) {
+  const OffScreenIndicator* marker = b.gameObject().getComponent<OffScreenIndicator>();
+  EXPECT_NE(marker, nullptr) << "the boss carries its arrow";
+  return marker && marker->enabled();
+}
+
 using test::rivalAt;
 using figure::kUnit;
 
@@ -108,7 +116,7 @@ TEST(BossTest, ThePlayersFirstTwoHitsShowAndPassTheThirdKills) {
     EXPECT_EQ(f.takes.size(), static_cast<std::size_t>(hit)) << what << ": a blood burst each time";
     EXPECT_EQ(f.copies.back()->transform().position(), b.transform().position()) << what;
     EXPECT_TRUE(b.boxcollider->enabled()) << what;
-    EXPECT_TRUE(b.gameObject().getComponent<OffScreenIndicator>()->enabled()) << what;
+    EXPECT_TRUE(markerShown(b)) << what;
     EXPECT_EQ(f.gm().enemy, enemies) << what;
     EXPECT_EQ(f.gm().killAtATime, 0) << what;
     EXPECT_EQ(f.stats().moveSpeed, speed) << what;
@@ -128,7 +136,7 @@ TEST(BossTest, ThePlayersFirstTwoHitsShowAndPassTheThirdKills) {
   EXPECT_TRUE(b.lockedmove);
   EXPECT_TRUE(b.rb->isKinematic());
   EXPECT_FALSE(b.boxcollider->enabled());
-  EXPECT_FALSE(b.gameObject().getComponent<OffScreenIndicator>()->enabled()) << "the arrow goes";
+  EXPECT_FALSE(markerShown(b)) << "the arrow goes";
   EXPECT_FALSE(active(b.HitboxSight));
   EXPECT_FALSE(active(b.HitboxDame));
   EXPECT_EQ(f.gm().enemy, enemies - 1);
@@ -214,7 +222,7 @@ TEST(BossTest, OneRivalHitKillsItWhateverItsHpAndCreditsThePlayerNothing) {
     EXPECT_EQ(r.numberOfKill, 5) << what << ": the rival takes the boss's weight";
     expectScale(r.gameObject(), 4 + 0.2f * 3, what);
     EXPECT_FALSE(b.boxcollider->enabled()) << what;
-    EXPECT_FALSE(b.gameObject().getComponent<OffScreenIndicator>()->enabled()) << what;
+    EXPECT_FALSE(markerShown(b)) << what;
     EXPECT_FALSE(active(b.HitboxSight)) << what;
     EXPECT_TRUE(b.anim->getBool("Die")) << what;
     EXPECT_EQ(f.takes, std::vector<std::string>{"ObjectPool"}) << what;
@@ -402,7 +410,10 @@ TEST(BossTest, OnABossLevelEveryWeaponCarriesAPlainTwinAndAReplacedCharacterToo)
     GameObject* twin = twinOf(*f.rival(i).HitboxDame);
     ASSERT_NE(twin, nullptr) << "rival " << i;
     EXPECT_EQ(twin->tag(), "EnemyHitBox");
-    EXPECT_EQ(twin->getComponent<BoxCollider>()->size(), f.rival(i).HitboxDame->getComponent<BoxCollider>()->size());
+    const BoxCollider* twinBox = twin->getComponent<BoxCollider>();
+    const BoxCollider* bladeBox = f.rival(i).HitboxDame->getComponent<BoxCollider>();
+    ASSERT_TRUE(twinBox && bladeBox) << "rival " << i;
+    EXPECT_EQ(twinBox->size(), bladeBox->size());
     EXPECT_FALSE(twin->activeInHierarchy()) << "live only with the weapon";
     f.rival(i).ActiveHitBoxAttack();
     EXPECT_TRUE(twin->activeInHierarchy());

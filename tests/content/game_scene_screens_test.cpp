@@ -117,7 +117,9 @@ TEST(PausePanel, TheSoundSwitchesCarryIconAndLabelAndLieClearOfResume) {
     EXPECT_EQ(b.parent(), &panel);
     EXPECT_EQ(sw.written, f.object(sw.label).getComponent<Text>());
     EXPECT_EQ(f.object(sw.label).parent(), &b);
-    EXPECT_FALSE(f.object(std::string(sw.button) + "Icon").getComponent<Image>()->picture.empty());
+    const Image* icon = f.object(std::string(sw.button) + "Icon").getComponent<Image>();
+    ASSERT_NE(icon, nullptr) << sw.button;
+    EXPECT_FALSE(icon->picture.empty()) << sw.button;
     EXPECT_TRUE(referenceScreen().intersect(rectOf(b)) == rectOf(b)) << "wholly on the screen";
     EXPECT_FALSE(overlap(rectOf(b), rectOf(f.object("TimeResume"))));
     EXPECT_FALSE(overlap(rectOf(f.object(std::string(sw.button) + "Icon")), rectOf(f.object(sw.label))))

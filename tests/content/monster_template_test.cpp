@@ -62,8 +62,9 @@ TEST_P(MonsterTemplates, CarryTheirSlimeBoxRingPoolMarkerAndABiteWhoseEventsFall
 
   GameObject* sight = mm->HitboxSight.get();
   ASSERT_NE(sight, nullptr);
-  ASSERT_NE(sight->getComponent<MonsterSight>(), nullptr);
-  EXPECT_EQ(sight->getComponent<MonsterSight>()->monstermovementscript.get(), mm);
+  const MonsterSight* ms = sight->getComponent<MonsterSight>();
+  ASSERT_NE(ms, nullptr);
+  EXPECT_EQ(ms->monstermovementscript.get(), mm);
   ASSERT_NE(sight->getComponent<SphereCollider>(), nullptr);
   EXPECT_EQ(sight->getComponent<SphereCollider>()->layer(), layers::sight);
   EXPECT_GT(sight->transform().localPosition().z, 0) << "in front";

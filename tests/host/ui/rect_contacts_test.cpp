@@ -2,6 +2,7 @@
 // start, in what order they are heard, and what takes no part.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "host/physics/physics_test_support.h"
@@ -94,16 +95,24 @@ TEST_P(RectChanges, OnlyANewStartOfOverlapReportsAgain) {
   EXPECT_TRUE(t.empty()) << "still overlapping: no new start";
 }
 
+// The rectangle's collider; the table's changes are made only to objects that
+// have one (makeRect adds it).
+Collider2D& rectOf(GameObject& g) {
+  Collider2D* c = g.getComponent<Collider2D>();
+  if (!c) throw std::logic_error(g.name() + " carries no Collider2D");
+  return *c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RectChanges,
     ::testing::Values(
         RectChange{"stays", [](World&, GameObject&) {}, false},
         RectChange{"moves_within_the_overlap",
-                   [](World&, GameObject& g) { g.getComponent<Collider2D>()->setCenter({4, 1}); }, false},
+                   [](World&, GameObject& g) { rectOf(g).setCenter({4, 1}); }, false},
         RectChange{"disabled_and_enabled_between_steps",
                    [](World&, GameObject& g) {
-                     g.getComponent<Collider2D>()->setEnabled(false);
-                     g.getComponent<Collider2D>()->setEnabled(true);
+                     rectOf(g).setEnabled(false);
+                     rectOf(g).setEnabled(true);
                    },
                    true},
         RectChange{"hidden_and_shown_between_steps",
