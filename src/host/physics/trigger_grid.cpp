@@ -189,6 +189,11 @@ TriggerGrid::TriggerGrid() {
   items_.reserve(256);
   used_.reserve(64);
   others_.reserve(1024);
+  // The cells cover every box, and a grown fighter's sight is wide: the
+  // largest layout's crowd reaches about 22,000 runs of cells. Reserved, not
+  // written, so the pages stay untouched until a level needs them.
+  start_.reserve(1 << 16);
+  counts_.reserve(1 << 16);
 }
 
 void TriggerGrid::clear() {
