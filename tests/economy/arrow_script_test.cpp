@@ -56,7 +56,9 @@ TEST(MultiplierBar, TheZoneUnderTheArrowWhenTheRewardArrivesIsBankedThenClaimed)
     ASSERT_TRUE(f.object("GameWinUI").activeInHierarchy());
     f.holdArrowAt(c.x);
     EXPECT_EQ(f.arrow().temp, c.coins) << c.x;
-    EXPECT_EQ(f.component<Text>("xText").text, "+" + std::to_string(c.coins));
+    const std::string& label = f.component<Text>("xText").text;
+    EXPECT_EQ(label.substr(0, 1), "+") << label;
+    EXPECT_EQ(label.substr(1), std::to_string(c.coins)) << label;
     f.arrow().clickAdsX();
     f.world->runFor(0.5);
     ASSERT_EQ(f.shows("rewarded").size(), 1u);
