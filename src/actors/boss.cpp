@@ -1,5 +1,6 @@
 #include "actors/boss.h"
 
+#include "actors/fighter_roaming.h"
 #include "actors/shared_effects.h"
 #include "actors/enemy_movement.h"
 #include "actors/weapon_hit_box.h"
@@ -59,23 +60,11 @@ void Boss::reflect(ClassBuilder<Boss>& b) {
 
 void Boss::start() {
   show(Weapon, false);
-  isThisObjectDie = false;
-  lockedmove = false;
-  boxcollider = getComponent<BoxCollider>();
-  rb = getComponent<RigidBody>();
-  anim = getComponent<Animator>();
-  show(HitboxDame, false);
-  show(HitboxSight, false);
-  latestDirectionChangeTime = 0;
-  calcuateNewMovementVector();
+  roaming::setUp(*this);
 }
 
 void Boss::calcuateNewMovementVector() {
-  Random& random = world().random();
-  const float x = random.floatInclusive(-1, 1);
-  const float z = random.floatInclusive(-1, 1);
-  movementDirection = math::normalize(Vec3{x, 0, z});
-  movementPerSecond = movementDirection * characterVelocity;
+  roaming::drawHeading(*this);
 }
 
 // The boss shifts itself where it faces. A kinematic body slides along what
@@ -87,12 +76,6 @@ void Boss::step() {
   else transform().setPosition(transform().position() + motion);
 }
 
-void Boss::stepTurn() {
-  const Quat target = math::lookRotation(movementPerSecond, {0, 1, 0}, transform().rotation());
-  transform().setRotation(
-      math::slerp(transform().rotation(), target, static_cast<float>(time().deltaTime) * rotationSpeed));
-}
-
 void Boss::update() {
   if (isThisObjectDie) {
     if (Animator* a = anim.get()) a->play(DieAnimString);
@@ -101,20 +84,10 @@ void Boss::update() {
   LevelRules* rules = LevelRules::of(world());
   if (lockedmove || (rules && rules->gamePaused())) return;
   show(HitboxSight, true);
-  const float now = static_cast<float>(time().gameTime);
-  if (now - latestDirectionChangeTime > directionChangeTime) {
-    if (world().random().intInclusive(1, 7) == 1) {
-      latestDirectionChangeTime = now;
-      startRoutine(stopMove());
-    } else {
-      show(HitboxDame, false);
-    }
-    latestDirectionChangeTime = now;
-    calcuateNewMovementVector();
-  }
+  roaming::chooseHeading(*this, kPauseOneIn, [this] { startRoutine(stopMove()); });
   if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
   step();
-  stepTurn();
+  roaming::turnTowardHeading(*this);
 }
 
 Routine Boss::stopMove() {
@@ -151,7 +124,7 @@ void Boss::DoTurn180() {
   movementPerSecond = movementDirection * characterVelocity;
   if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
   step();
-  stepTurn();
+  roaming::turnTowardHeading(*this);
 }
 
 // ---- animation events ----

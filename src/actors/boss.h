@@ -23,6 +23,8 @@ class Boss final : public Component, public KillWeightHolder {
   static constexpr const char* kClassName = "Boss";
   static void reflect(ClassBuilder<Boss>& b);
 
+  // The boss pauses on one heading change in this many.
+  static constexpr int kPauseOneIn = 7;
   static constexpr double kPauseSeconds = 0.7, kAttackSeconds = 1.2;
   static constexpr double kLateHitBoxOff = 0.1;
   static constexpr float kHitVolume = 0.2f;
@@ -75,7 +77,6 @@ class Boss final : public Component, public KillWeightHolder {
 
  private:
   void step();
-  void stepTurn();
   // False when the box has no rival to credit (a content error).
   bool killedByRival(GameObject& hitBox);
   void hitByPlayer(GameObject& hitBox);

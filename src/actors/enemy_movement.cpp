@@ -4,6 +4,7 @@
 
 #include "actors/death_pose.h"
 #include "actors/kill_maker.h"
+#include "actors/fighter_roaming.h"
 #include "actors/shared_effects.h"
 #include "actors/weapon_hit_box.h"
 #include "base/anim_names.h"
@@ -70,37 +71,11 @@ void EnemyMovement::start() {
     show(Weapons[static_cast<std::size_t>(r)], true);
   }
   show(Weapon, false);
-  isThisObjectDie = false;
-  lockedmove = false;
-  boxcollider = getComponent<BoxCollider>();
-  rb = getComponent<RigidBody>();
-  anim = getComponent<Animator>();
-  show(HitboxDame, false);
-  show(HitboxSight, false);
-  latestDirectionChangeTime = 0;
-  calcuateNewMovementVector();
+  roaming::setUp(*this);
 }
 
 void EnemyMovement::calcuateNewMovementVector() {
-  Random& random = world().random();
-  const float x = random.floatInclusive(-1, 1);
-  const float z = random.floatInclusive(-1, 1);
-  movementDirection = math::normalize(Vec3{x, 0, z});
-  movementPerSecond = movementDirection * characterVelocity;
-}
-
-void EnemyMovement::setKinematic(bool on) {
-  if (RigidBody* body = rb.get()) body->setKinematic(on);
-}
-
-void EnemyMovement::setVelocity(Vec3 v) {
-  if (RigidBody* body = rb.get()) body->setVelocity(v);
-}
-
-void EnemyMovement::stepTurn() {
-  const Quat target = math::lookRotation(movementPerSecond, {0, 1, 0}, transform().rotation());
-  transform().setRotation(
-      math::slerp(transform().rotation(), target, static_cast<float>(time().deltaTime) * rotationSpeed));
+  roaming::drawHeading(*this);
 }
 
 void EnemyMovement::update() {
@@ -108,7 +83,7 @@ void EnemyMovement::update() {
   if (isThisObjectDie || lockedmove) return;
   if (rules && rules->gamePaused()) {
     // Held still: a body left with its velocity would glide on while the game stands.
-    setVelocity({0, 0, 0});
+    roaming::setVelocity(rb, {0, 0, 0});
     return;
   }
   if (FirstStart) {
@@ -118,30 +93,22 @@ void EnemyMovement::update() {
     invoke("GhostStateTimeOff", kGhostSeconds);
   }
   show(HitboxSight, true);
-  const float now = static_cast<float>(time().gameTime);
-  if (now - latestDirectionChangeTime > directionChangeTime) {
-    if (world().random().intInclusive(1, 7) == 1) {
-      setVelocity({0, 0, 0});
-      latestDirectionChangeTime = now;
-      startRoutine(stopMove());
-    } else {
-      show(HitboxDame, false);
-    }
-    latestDirectionChangeTime = now;
-    calcuateNewMovementVector();
-  }
+  roaming::chooseHeading(*this, kPauseOneIn, [this] {
+    roaming::setVelocity(rb, {0, 0, 0});
+    startRoutine(stopMove());
+  });
   if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
-  stepTurn();
-  setVelocity(transform().forward() * characterVelocity);
+  roaming::turnTowardHeading(*this);
+  roaming::setVelocity(rb, transform().forward() * characterVelocity);
 }
 
 Routine EnemyMovement::stopMove() {
   if (Animator* a = anim.get()) a->setTrigger(anim::idle);
   lockedmove = true;
-  setKinematic(true);
+  roaming::setKinematic(rb, true);
   co_await waitSeconds(kPauseSeconds);
   lockedmove = false;
-  setKinematic(false);
+  roaming::setKinematic(rb, false);
 }
 
 void EnemyMovement::DoAttack() {
@@ -157,11 +124,11 @@ Routine EnemyMovement::waitForAnimFinsih() {
     a->setTrigger(anim::attack);
   }
   lockedmove = true;
-  setVelocity({0, 0, 0});
-  setKinematic(true);
+  roaming::setVelocity(rb, {0, 0, 0});
+  roaming::setKinematic(rb, true);
   co_await waitSeconds(kAttackSeconds);
   lockedmove = false;
-  setKinematic(false);
+  roaming::setKinematic(rb, false);
 }
 
 void EnemyMovement::DoTurn180() {
@@ -170,8 +137,8 @@ void EnemyMovement::DoTurn180() {
   movementDirection *= -2.0f;
   movementPerSecond = movementDirection * characterVelocity;
   if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
-  setVelocity(transform().forward() * characterVelocity);
-  stepTurn();
+  roaming::setVelocity(rb, transform().forward() * characterVelocity);
+  roaming::turnTowardHeading(*this);
 }
 
 void EnemyMovement::GhostStateTimeOff() {
@@ -269,7 +236,7 @@ void EnemyMovement::dieByEnemy(const Kill& kill) {
   show(HitboxDame, false);
   show(HitboxSight, false);
   show(Weapon, false);
-  setKinematic(true);
+  roaming::setKinematic(rb, true);
   lockedmove = true;
   // No kill for the player: only the count falls.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
@@ -287,7 +254,7 @@ void EnemyMovement::dieByPlayer(const Kill& kill) {
   show(HitboxSight, false);
   show(HitboxDame, false);
   show(Weapon, false);
-  setKinematic(true);
+  roaming::setKinematic(rb, true);
   lockedmove = true;
   // The player's speed and kill weight, then the count and the streak.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);

@@ -29,6 +29,8 @@ class EnemyMovement final : public Component, public KillWeightHolder {
   // Growth multipliers of a player playing a monster character, by the weapon row.
   static constexpr float kMonsterAssasinGrowth = 15, kMonsterHunterGrowth = 30, kMonsterCaptainGrowth = 2;
   static constexpr float kSlimPlayerGrowth = 2;
+  // A roaming rival pauses on one heading change in this many.
+  static constexpr int kPauseOneIn = 7;
   static constexpr double kGhostSeconds = 4, kPauseSeconds = 0.8, kAttackSeconds = 0.7;
   static constexpr double kLateHitBoxOff = 0.1;
   static constexpr float kHitVolume = 0.2f;
@@ -95,9 +97,6 @@ class EnemyMovement final : public Component, public KillWeightHolder {
   void takeKillWeight(int weight) override { numberOfKill += weight; }
 
  private:
-  void setKinematic(bool on);
-  void setVelocity(Vec3 v);
-  void stepTurn();
   // A kill by another rival or a monster's slime, or by the player.
   void killedByEnemy(const Kill& kill);
   void killedByPlayer(const Kill& kill, GameObject& hitBox);

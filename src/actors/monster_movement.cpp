@@ -1,6 +1,7 @@
 #include "actors/monster_movement.h"
 
 #include "actors/kill_maker.h"
+#include "actors/fighter_roaming.h"
 #include "actors/shared_effects.h"
 #include "actors/weapon_hit_box.h"
 #include "base/anim_names.h"
@@ -51,31 +52,11 @@ void MonsterMovement::reflect(ClassBuilder<MonsterMovement>& b) {
 
 void MonsterMovement::start() {
   show(VongBaoVe, false);
-  isThisObjectDie = false;
-  lockedmove = false;
-  boxcollider = getComponent<BoxCollider>();
-  rb = getComponent<RigidBody>();
-  anim = getComponent<Animator>();
-  show(HitboxDame, false);
-  show(HitboxSight, false);
-  latestDirectionChangeTime = 0;
-  calcuateNewMovementVector();
+  roaming::setUp(*this);
 }
 
 void MonsterMovement::calcuateNewMovementVector() {
-  Random& random = world().random();
-  const float x = random.floatInclusive(-1, 1);
-  const float z = random.floatInclusive(-1, 1);
-  movementDirection = math::normalize(Vec3{x, 0, z});
-  movementPerSecond = movementDirection * characterVelocity;
-}
-
-void MonsterMovement::setKinematic(bool on) {
-  if (RigidBody* body = rb.get()) body->setKinematic(on);
-}
-
-void MonsterMovement::setVelocity(Vec3 v) {
-  if (RigidBody* body = rb.get()) body->setVelocity(v);
+  roaming::drawHeading(*this);
 }
 
 void MonsterMovement::update() {
@@ -88,7 +69,7 @@ void MonsterMovement::update() {
   LevelRules* rules = LevelRules::of(world());
   if (rules && rules->gamePaused()) {
     // Held still: a body left with its velocity would glide on while the game stands.
-    setVelocity({0, 0, 0});
+    roaming::setVelocity(rb, {0, 0, 0});
     return;
   }
   if (FirstStart) {
@@ -98,32 +79,22 @@ void MonsterMovement::update() {
     invoke("GhostStateTimeOff", kGhostSeconds);
   }
   show(HitboxSight, true);
-  const float now = static_cast<float>(time().gameTime);
-  if (now - latestDirectionChangeTime > directionChangeTime) {
-    if (world().random().intInclusive(1, kPauseOneIn) == 1) {
-      setVelocity({0, 0, 0});
-      latestDirectionChangeTime = now;
-      startRoutine(stopMove());
-    } else {
-      show(HitboxDame, false);
-    }
-    latestDirectionChangeTime = now;
-    calcuateNewMovementVector();
-  }
+  roaming::chooseHeading(*this, kPauseOneIn, [this] {
+    roaming::setVelocity(rb, {0, 0, 0});
+    startRoutine(stopMove());
+  });
   if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
-  const Quat target = math::lookRotation(movementPerSecond, {0, 1, 0}, transform().rotation());
-  transform().setRotation(
-      math::slerp(transform().rotation(), target, static_cast<float>(time().deltaTime) * rotationSpeed));
-  setVelocity(transform().forward() * characterVelocity);
+  roaming::turnTowardHeading(*this);
+  roaming::setVelocity(rb, transform().forward() * characterVelocity);
 }
 
 Routine MonsterMovement::stopMove() {
   if (Animator* a = anim.get()) a->setTrigger(anim::idle);
   lockedmove = true;
-  setKinematic(true);
+  roaming::setKinematic(rb, true);
   co_await waitSeconds(kPauseSeconds);
   lockedmove = false;
-  setKinematic(false);
+  roaming::setKinematic(rb, false);
 }
 
 void MonsterMovement::DoAttack() {
@@ -135,15 +106,15 @@ void MonsterMovement::DoAttack() {
 
 Routine MonsterMovement::waitForAnimFinsih() {
   lockedmove = true;
-  setVelocity({0, 0, 0});
-  setKinematic(true);
+  roaming::setVelocity(rb, {0, 0, 0});
+  roaming::setKinematic(rb, true);
   if (Animator* a = anim.get()) {
     a->setFloat(anim::speedF, 0);
     a->setTrigger(anim::attack);
   }
   co_await waitSeconds(kAttackSeconds);
   lockedmove = false;
-  setKinematic(false);
+  roaming::setKinematic(rb, false);
 }
 
 void MonsterMovement::GhostStateTimeOff() {
@@ -207,7 +178,7 @@ void MonsterMovement::dieByEnemy(const Kill& kill) {
   if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
   show(HitboxDame, false);
   show(HitboxSight, false);
-  setKinematic(true);
+  roaming::setKinematic(rb, true);
   lockedmove = true;
   // The killer's growth and weight; no kill for the player, only the count falls.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
@@ -223,7 +194,7 @@ void MonsterMovement::dieByPlayer(const Kill& kill) {
   stopAllRoutines();
   show(HitboxSight, false);
   show(HitboxDame, false);
-  setKinematic(true);
+  roaming::setKinematic(rb, true);
   lockedmove = true;
   // The player's growth, its speed (a fifth per unit of weight) and kill
   // weight, then the count and the streak.

@@ -77,8 +77,6 @@ class MonsterMovement final : public Component, public KillWeightHolder {
   void takeKillWeight(int weight) override { numberOfKill += weight; }
 
  private:
-  void setKinematic(bool on);
-  void setVelocity(Vec3 v);
   // The two deaths, each handing the kill to the level's rules.
   void dieByEnemy(const Kill& kill);
   void dieByPlayer(const Kill& kill);

@@ -11,6 +11,7 @@
 #include "base/hit_kinds.h"
 #include "base/layers.h"
 #include "base/tags.h"
+#include "content/fighter_parts.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/offscreen_indicator.h"
@@ -142,21 +143,8 @@ void buildBoss(GameObject& root, const std::shared_ptr<const AnimatorController>
 
   buildLook(root, boss);
 
-  // Directly under the root: its parent is the killer its victims credit.
-  GameObject& hitBox = empty(root, "HitboxDame", {0, 1.0f, 1.1f});
-  hitBox.setTag(std::string(hitBoxTag(kHammer)));
-  hitBox.addComponent<WeaponHitBox>(kHammer);
-  auto& hit = hitBox.addComponent<BoxCollider>(Vec3{1.6f, 1.6f, 1.4f});
-  hit.setTrigger(true);
-  hit.setLayer(layers::hitBox);
-  hit.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));
-  boss.HitboxDame = hitBox;
-
-  GameObject& sight = empty(root, "HitboxSight", {0, 1.0f, 1.2f});
-  auto& sphere = sight.addComponent<SphereCollider>(0.8f);
-  sphere.setTrigger(true);
-  sphere.setLayer(layers::sight);
-  sphere.setDetectMask(layerBit(layers::fighterBody));
+  boss.HitboxDame = figure::swingHitBox(root, {0, 1.0f, 1.1f}, kHammer, {1.6f, 1.6f, 1.4f});
+  GameObject& sight = figure::sightBall(root, {0, 1.0f, 1.2f}, 0.8f);
   sight.addComponent<BossSight>().enemymovementscript = boss;
   boss.HitboxSight = sight;
   figure::toFigureUnits(root);

@@ -9,6 +9,7 @@
 #include "base/hit_kinds.h"
 #include "base/layers.h"
 #include "base/tags.h"
+#include "content/fighter_parts.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/offscreen_indicator.h"
@@ -65,15 +66,9 @@ void buildMonster(GameObject& root, int kind, const std::shared_ptr<const Animat
 
   // Held on the floor and inside its edges like a rival: grown, it must stay
   // where the fight can reach it.
-  auto& body = root.addComponent<RigidBody>();
-  body.setFreezeRotation(true);
-  body.setFreezePositionY(true);
-  body.setConfined(true);
-  auto& box = root.addComponent<BoxCollider>(Vec3{2 * kMonsterHalfWidth, kMonsterHeight, 2 * kMonsterHalfWidth});
-  box.setCenter({0, kMonsterHeight / 2, 0});
-  box.setLayer(layers::fighterBody);
-  box.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody) | layerBit(layers::hitBox) |
-                    layerBit(layers::pickup));
+  const figure::RoamingBody held = figure::roamingBody(root, kMonsterHalfWidth, kMonsterHeight);
+  RigidBody& body = held.body;
+  BoxCollider& box = held.box;
   auto& animator = root.addComponent<Animator>(controller);
   auto& mm = root.addComponent<MonsterMovement>();
   auto& marker = root.addComponent<OffScreenIndicator>();
@@ -100,22 +95,8 @@ void buildMonster(GameObject& root, int kind, const std::shared_ptr<const Animat
   }
   part(blob, "Mouth", "cube", mix(look, Color::black(), 0.6f), {0, -0.08f, 0.45f}, {0.24f, 0.05f, 0.06f});
 
-  // Directly under the root: its parent is the killer that the victim credits.
-  GameObject& hitBox = empty(root, "HitboxDame", {0, 0.6f, 0.9f});
-  const HitKind hitKind{Weapon::Slime, false};
-  hitBox.setTag(std::string(hitBoxTag(hitKind)));
-  hitBox.addComponent<WeaponHitBox>(hitKind);
-  auto& hit = hitBox.addComponent<BoxCollider>(Vec3{1.3f, 1.2f, 1.1f});
-  hit.setTrigger(true);
-  hit.setLayer(layers::hitBox);
-  hit.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));
-  mm.HitboxDame = hitBox;
-
-  GameObject& sight = empty(root, "HitboxSight", {0, 0.6f, 1.05f});
-  auto& sphere = sight.addComponent<SphereCollider>(0.65f);
-  sphere.setTrigger(true);
-  sphere.setLayer(layers::sight);
-  sphere.setDetectMask(layerBit(layers::fighterBody));
+  mm.HitboxDame = figure::swingHitBox(root, {0, 0.6f, 0.9f}, HitKind{Weapon::Slime, false}, {1.3f, 1.2f, 1.1f});
+  GameObject& sight = figure::sightBall(root, {0, 0.6f, 1.05f}, 0.65f);
   sight.addComponent<MonsterSight>().monstermovementscript = mm;
   mm.HitboxSight = sight;
 

@@ -13,6 +13,7 @@
 #include "base/layers.h"
 #include "base/pref_keys.h"
 #include "base/tags.h"
+#include "content/fighter_parts.h"
 #include "content/figure_parts.h"
 #include "flow/roles.h"
 #include "platform/animation.h"
@@ -108,15 +109,9 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
   // walks on the floor: grown around the player, it must not be lifted onto
   // the player's head and stand there (the fight could never end); nor pushed
   // off the floor, where nobody could reach it.
-  auto& body = root.addComponent<RigidBody>();
-  body.setFreezeRotation(true);
-  body.setFreezePositionY(true);
-  body.setConfined(true);
-  auto& box = root.addComponent<BoxCollider>(Vec3{2 * kRivalHalfWidth, kRivalHeight, 2 * kRivalHalfWidth});
-  box.setCenter({0, kRivalHeight / 2, 0});
-  box.setLayer(layers::fighterBody);
-  box.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody) | layerBit(layers::hitBox) |
-                    layerBit(layers::pickup));
+  const figure::RoamingBody held = figure::roamingBody(root, kRivalHalfWidth, kRivalHeight);
+  RigidBody& body = held.body;
+  BoxCollider& box = held.box;
   auto& animator = root.addComponent<Animator>(controller);
   auto& em = root.addComponent<EnemyMovement>();
   auto& info = root.addComponent<RivalInfo>();
@@ -152,22 +147,8 @@ void buildRival(GameObject& root, int role, int skin, const std::shared_ptr<cons
   }
   em.Weapon = weapon;
 
-  // Directly under the root: its parent is the killer that the victim credits.
-  GameObject& hitBox = empty(root, "HitboxDame", {0, 0.9f, 0.85f});
-  const HitKind hitKind{kind.weapon, false};
-  hitBox.setTag(std::string(hitBoxTag(hitKind)));
-  hitBox.addComponent<WeaponHitBox>(hitKind);
-  auto& hit = hitBox.addComponent<BoxCollider>(Vec3{1.2f, 1.2f, 1.1f});
-  hit.setTrigger(true);
-  hit.setLayer(layers::hitBox);
-  hit.setDetectMask(layerBit(layers::fighterBody) | layerBit(layers::pickup));
-  em.HitboxDame = hitBox;
-
-  GameObject& sight = empty(root, "HitboxSight", {0, 0.9f, 1.0f});
-  auto& sphere = sight.addComponent<SphereCollider>(0.6f);
-  sphere.setTrigger(true);
-  sphere.setLayer(layers::sight);
-  sphere.setDetectMask(layerBit(layers::fighterBody));
+  em.HitboxDame = figure::swingHitBox(root, {0, 0.9f, 0.85f}, HitKind{kind.weapon, false}, {1.2f, 1.2f, 1.1f});
+  GameObject& sight = figure::sightBall(root, {0, 0.9f, 1.0f}, 0.6f);
   sight.addComponent<EnemySight>().enemymovementscript = em;
   em.HitboxSight = sight;
 

@@ -28,36 +28,22 @@ bool markerShown(const Boss& b) {
 using test::rivalAt;
 using figure::kUnit;
 
-bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
+using test::active;
+using test::expectScale;
+
+LevelLayout withBoss(Vec3 at, float facing, std::vector<LayoutRival> rivals) {
+  LevelLayout layout = test::openFloor(std::move(rivals));
+  layout.boss = LayoutBoss{at, facing};
+  return layout;
+}
 
 // The real level scene with a boss in the layout (scale 8, its body box 1.8
 // across and 4 tall), the real player at the centre and the rivals given.
-struct BossFixture : test::GameFixture, test::PoolRecorder {
+struct BossFixture : test::RivalFixture {
   explicit BossFixture(Vec3 bossAt, float facing = 0, std::vector<LayoutRival> rivals = {}, std::uint64_t seed = 1)
-      : GameFixture(false, seed) {
-    LevelLayout layout;
-    layout.floorSize = {80, 80};
-    layout.opponents = std::move(rivals);
-    layout.boss = LayoutBoss{bossAt, facing};
-    world->setService<LevelSource>(std::make_unique<test::LayoutLevels>(*world, layout));
-    levels = nullptr;
-    install(*world);
-    startLevel();
-  }
+      : RivalFixture(seed, withBoss(bossAt, facing, std::move(rivals))) {}
 
   Boss& boss() { return static_cast<Boss&>(*world->componentsOfClass(Boss::kClassName).at(0)); }
-  EnemyMovement& rival(int i) {
-    return static_cast<EnemyMovement&>(*world->componentsOfClass(EnemyMovement::kClassName).at(static_cast<std::size_t>(i)));
-  }
-  PlayerMovement& pm() { return *gm().playerMovement(); }
-  PlayerMovement::Shared& stats() { return world->shared<PlayerMovement>(); }
-  double now() const { return world->time().gameTime; }
-  int plays(const std::string& clip) const {
-    int n = 0;
-    for (const SoundPlay& p : Audio::of(*world).record())
-      if (p.kind == SoundPlay::Kind::OneShot && p.clip == clip) ++n;
-    return n;
-  }
   // A loose trigger box of the hit-box layer, tagged (and armed) as `tag`,
   // over the boss's body; hidden until a test shows it.
   GameObject& looseBox(const std::string& tag, int layer = layers::hitBox) {
@@ -84,13 +70,6 @@ struct BossFixture : test::GameFixture, test::PoolRecorder {
     gm().isGamePause = true;
   }
 };
-
-void expectScale(const GameObject& g, float s, const std::string& what) {
-  const Vec3 got = g.transform().localScale();
-  EXPECT_NEAR(got.x, s, 1e-4f) << what;
-  EXPECT_NEAR(got.y, s, 1e-4f) << what;
-  EXPECT_NEAR(got.z, s, 1e-4f) << what;
-}
 
 // ---- the player's three hits ----
 

@@ -19,25 +19,12 @@ using test::rivalAt;
 // Fighters are modelled in figure units: distances between them scale with it.
 using figure::kUnit;
 
-bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
+using test::active;
+using test::expectScale;
 
-void expectScale(const GameObject& g, float s, const std::string& what) {
-  const Vec3 got = g.transform().localScale();
-  EXPECT_NEAR(got.x, s, 1e-4f) << what;
-  EXPECT_NEAR(got.y, s, 1e-4f) << what;
-  EXPECT_NEAR(got.z, s, 1e-4f) << what;
-}
-
-// Everything a death leaves the same, whoever the killer.
+// A rival's corpse also puts its weapon away.
 void expectCorpse(EnemyMovement& v, const std::string& what) {
-  EXPECT_TRUE(v.isThisObjectDie) << what;
-  EXPECT_TRUE(v.lockedmove) << what;
-  EXPECT_TRUE(v.rb->isKinematic()) << what;
-  EXPECT_FALSE(v.boxcollider->enabled()) << what;
-  EXPECT_FALSE(test::componentOf<OffScreenIndicator>(v.gameObject()).enabled()) << what << ": the arrow must go";
-  EXPECT_TRUE(active(v.Blood)) << what;
-  EXPECT_FALSE(active(v.HitboxSight)) << what;
-  EXPECT_FALSE(active(v.HitboxDame)) << what;
+  test::expectFighterCorpse(v, what);
   EXPECT_FALSE(active(v.Weapon)) << what;
 }
 

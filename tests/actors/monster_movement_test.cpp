@@ -25,26 +25,10 @@ using figure::kUnit;
 // of its row facing +z, its own body clear of the fighter's.
 constexpr float kReach = 4.4f * kUnit;
 
-bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
+using test::active;
+using test::expectScale;
 
-void expectScale(const GameObject& g, float s, const std::string& what) {
-  const Vec3 got = g.transform().localScale();
-  EXPECT_NEAR(got.x, s, 1e-4f) << what;
-  EXPECT_NEAR(got.y, s, 1e-4f) << what;
-  EXPECT_NEAR(got.z, s, 1e-4f) << what;
-}
-
-// Everything a death leaves the same, whoever the killer.
-void expectCorpse(MonsterMovement& m, const std::string& what) {
-  EXPECT_TRUE(m.isThisObjectDie) << what;
-  EXPECT_TRUE(m.lockedmove) << what;
-  EXPECT_TRUE(m.rb->isKinematic()) << what;
-  EXPECT_FALSE(m.boxcollider->enabled()) << what;
-  EXPECT_FALSE(test::componentOf<OffScreenIndicator>(m.gameObject()).enabled()) << what << ": the arrow must go";
-  EXPECT_TRUE(active(m.Blood)) << what;
-  EXPECT_FALSE(active(m.HitboxSight)) << what;
-  EXPECT_FALSE(active(m.HitboxDame)) << what;
-}
+void expectCorpse(MonsterMovement& m, const std::string& what) { test::expectFighterCorpse(m, what); }
 
 // A trigger box of the hit-box layer at `at`, under nobody (a thrown trap).
 GameObject& looseHitBox(RivalFixture& f, std::string_view tag, Vec3 at) {

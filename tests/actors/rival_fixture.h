@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "actors/enemy_movement.h"
 #include "actors/monster_movement.h"
 #include "actors/player_movement.h"
@@ -16,6 +18,7 @@
 #include "content/level_layout.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
 #include "pool_recorder.h"
 #include "support/game_fixture.h"
@@ -55,14 +58,43 @@ inline LayoutMonster monsterAt(Vec3 at, float facing = 0, int kind = 1) {
   return m;
 }
 
+// A wide open floor holding these opponents.
+inline LevelLayout openFloor(std::vector<LayoutRival> rivals, std::vector<LayoutMonster> monsters = {}) {
+  LevelLayout layout;
+  layout.floorSize = {80, 80};
+  layout.opponents = std::move(rivals);
+  layout.monsters = std::move(monsters);
+  return layout;
+}
+
+inline bool active(const ObjectRef& o) { return o.get() && o->activeSelf(); }
+
+inline void expectScale(const GameObject& g, float s, const std::string& what) {
+  const Vec3 got = g.transform().localScale();
+  EXPECT_NEAR(got.x, s, 1e-4f) << what;
+  EXPECT_NEAR(got.y, s, 1e-4f) << what;
+  EXPECT_NEAR(got.z, s, 1e-4f) << what;
+}
+
+// Everything a death leaves the same on any roaming fighter, whoever the killer.
+template <class Fighter>
+void expectFighterCorpse(Fighter& v, const std::string& what) {
+  EXPECT_TRUE(v.isThisObjectDie) << what;
+  EXPECT_TRUE(v.lockedmove) << what;
+  EXPECT_TRUE(v.rb->isKinematic()) << what;
+  EXPECT_FALSE(v.boxcollider->enabled()) << what;
+  EXPECT_FALSE(componentOf<OffScreenIndicator>(v.gameObject()).enabled()) << what << ": the arrow must go";
+  EXPECT_TRUE(active(v.Blood)) << what;
+  EXPECT_FALSE(active(v.HitboxSight)) << what;
+  EXPECT_FALSE(active(v.HitboxDame)) << what;
+}
+
 struct RivalFixture : GameFixture, PoolRecorder {
   explicit RivalFixture(std::vector<LayoutRival> rivals, std::uint64_t seed = 1,
                         std::vector<LayoutMonster> monsters = {})
-      : GameFixture(false, seed) {
-    LevelLayout layout;
-    layout.floorSize = {80, 80};
-    layout.opponents = std::move(rivals);
-    layout.monsters = std::move(monsters);
+      : RivalFixture(seed, openFloor(std::move(rivals), std::move(monsters))) {}
+  // Any layout of the test's own (the seed first, so that it reads apart from the lists).
+  RivalFixture(std::uint64_t seed, const LevelLayout& layout) : GameFixture(false, seed) {
     world->setService<LevelSource>(std::make_unique<LayoutLevels>(*world, layout));
     levels = nullptr;  // the fake source is gone
     install(*world);
