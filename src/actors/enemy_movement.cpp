@@ -81,11 +81,7 @@ void EnemyMovement::calcuateNewMovementVector() {
 void EnemyMovement::update() {
   LevelRules* rules = LevelRules::of(world());
   if (isThisObjectDie || lockedmove) return;
-  if (rules && rules->gamePaused()) {
-    // Held still: a body left with its velocity would glide on while the game stands.
-    roaming::setVelocity(rb, {0, 0, 0});
-    return;
-  }
+  if (roaming::holdWhilePaused(*this, rules && rules->gamePaused())) return;
   if (FirstStart) {
     FirstStart = false;
     if (VongBaoVe) TempVongBaoVe = world().instantiate(*VongBaoVe, &gameObject());
@@ -93,13 +89,7 @@ void EnemyMovement::update() {
     invoke("GhostStateTimeOff", kGhostSeconds);
   }
   show(HitboxSight, true);
-  roaming::chooseHeading(*this, kPauseOneIn, [this] {
-    roaming::setVelocity(rb, {0, 0, 0});
-    startRoutine(stopMove());
-  });
-  if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
-  roaming::turnTowardHeading(*this);
-  roaming::setVelocity(rb, transform().forward() * characterVelocity);
+  roaming::walk(*this, kPauseOneIn);
 }
 
 Routine EnemyMovement::stopMove() {

@@ -4,6 +4,7 @@
 // `directionChangeTime` to pause or to hide the swing's box. Templates over
 // the fighter's own fields, so each class keeps its record as it is; every
 // draw from the world's random stream happens in the same order as before.
+#include "base/anim_names.h"
 #include "platform/animation.h"
 #include "platform/component.h"
 #include "platform/math.h"
@@ -66,6 +67,27 @@ void chooseHeading(Fighter& f, int pauseOneIn, Pause&& pause) {
   }
   f.latestDirectionChangeTime = now;
   drawHeading(f);
+}
+
+// Held still while the game is paused: a body left with its velocity would
+// glide on while the game stands. Returns whether it is paused.
+template <class Fighter>
+bool holdWhilePaused(Fighter& f, bool paused) {
+  if (paused) setVelocity(f.rb, {0, 0, 0});
+  return paused;
+}
+
+// One frame of walking on foot: a pause started (its body halted first) or a
+// new heading when due, the run animation, the turn and the push forward.
+template <class Fighter>
+void walk(Fighter& f, int pauseOneIn) {
+  chooseHeading(f, pauseOneIn, [&f] {
+    setVelocity(f.rb, {0, 0, 0});
+    f.startRoutine(f.stopMove());
+  });
+  if (Animator* a = f.anim.get()) a->setFloat(anim::speedF, 2);
+  turnTowardHeading(f);
+  setVelocity(f.rb, f.transform().forward() * f.characterVelocity);
 }
 
 }  // namespace bf::roaming

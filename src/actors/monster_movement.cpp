@@ -67,11 +67,7 @@ void MonsterMovement::update() {
   }
   if (lockedmove) return;
   LevelRules* rules = LevelRules::of(world());
-  if (rules && rules->gamePaused()) {
-    // Held still: a body left with its velocity would glide on while the game stands.
-    roaming::setVelocity(rb, {0, 0, 0});
-    return;
-  }
+  if (roaming::holdWhilePaused(*this, rules && rules->gamePaused())) return;
   if (FirstStart) {
     FirstStart = false;
     show(VongBaoVe, true);
@@ -79,13 +75,7 @@ void MonsterMovement::update() {
     invoke("GhostStateTimeOff", kGhostSeconds);
   }
   show(HitboxSight, true);
-  roaming::chooseHeading(*this, kPauseOneIn, [this] {
-    roaming::setVelocity(rb, {0, 0, 0});
-    startRoutine(stopMove());
-  });
-  if (Animator* a = anim.get()) a->setFloat(anim::speedF, 2);
-  roaming::turnTowardHeading(*this);
-  roaming::setVelocity(rb, transform().forward() * characterVelocity);
+  roaming::walk(*this, kPauseOneIn);
 }
 
 Routine MonsterMovement::stopMove() {
