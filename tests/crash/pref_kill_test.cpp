@@ -136,11 +136,16 @@ TEST(PrefStoreKill, EveryReturnedWriteSurvivesAKillAtARandomMoment) {
   ASSERT_TRUE(whole.exited) << whole.output.substr(0, 2000);
   ASSERT_EQ(readWithSqlite(dir.path / "whole" / "prefs.sqlite").ints.at("counter"), kWrites - 1);
 
-  constexpr int kTrials = 30;
+  // At least kTrials kills; on a busy machine the moments drift against the one
+  // measured run, so more trials follow (up to kMaxTrials) until enough kills
+  // have landed among the writes.
+  constexpr int kTrials = 30, kMaxTrials = 120, kWanted = kTrials / 3;
   std::mt19937 rng(20261226);
   std::uniform_int_distribution<long long> at(0, length.count());
   int killedWhileWriting = 0;
-  for (int trial = 0; trial < kTrials; ++trial) {
+  int trials = 0;
+  for (int trial = 0; trial < kMaxTrials && (trial < kTrials || killedWhileWriting < kWanted); ++trial) {
+    ++trials;
     SCOPED_TRACE("trial " + std::to_string(trial));
     const fs::path data = dir.path / ("trial" + std::to_string(trial));
     const Trial t = runAndKill(script, data, std::chrono::microseconds(at(rng)));
@@ -174,9 +179,9 @@ TEST(PrefStoreKill, EveryReturnedWriteSurvivesAKillAtARandomMoment) {
       EXPECT_EQ(store->getInt("key" + std::to_string(t.returned), -1), t.returned * 7);
     }
   }
-  std::printf("pref kill trials: %d, killed while writing: %d, whole run %.0f ms\n", kTrials, killedWhileWriting,
+  std::printf("pref kill trials: %d, killed while writing: %d, whole run %.0f ms\n", trials, killedWhileWriting,
               static_cast<double>(length.count()) / 1000.0);
-  EXPECT_GE(killedWhileWriting, kTrials / 3) << "too few kills landed among the writes to say anything";
+  EXPECT_GE(killedWhileWriting, kWanted) << "too few kills landed among the writes to say anything";
 }
 
 }  // namespace
