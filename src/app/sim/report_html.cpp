@@ -29,6 +29,8 @@ main { max-width: 820px; margin: 0 auto; padding: 24px 20px 48px; }
 h1 { font-size: 26px; margin: 0 0 4px; }
 h2 { font-size: 19px; margin: 36px 0 6px; border-bottom: 1px solid #d5d9e0; padding-bottom: 4px; }
 p.run, p.note { color: #4a5263; margin: 4px 0 10px; }
+nav { margin: 8px 0 0; font-size: 14px; }
+nav a { color: #0b5cad; text-decoration: none; }
 figure { background: #fff; border: 1px solid #dde1e7; border-radius: 6px; margin: 12px 0; padding: 8px 8px 4px; }
 figcaption { font-weight: 600; margin: 2px 4px 0; }
 figcaption span { font-weight: 400; color: #4a5263; }
@@ -38,11 +40,11 @@ svg.plot .axis line { stroke: #8a93a3; }
 svg.plot .axis text, svg.plot .legend text { fill: #3a4252; }
 svg.plot .axis .label { font-size: 13px; fill: #1d2330; }
 svg.plot .target path, svg.plot .legend .target rect { fill: #2e9e5b; opacity: .18; }
-svg.plot .line { fill: none; stroke: var(--c); stroke-width: 2; }
+svg.plot .line { fill: none; stroke: var(--c); stroke-width: var(--w, 2); }
 svg.plot .dashed { stroke-dasharray: 6 4; }
 svg.plot .spread { fill: var(--c); opacity: .15; }
 svg.plot .point { fill: var(--c); stroke: #fff; stroke-width: 1; }
-svg.plot .point.flagged { stroke: #c0162b; stroke-width: 2.5; }
+svg.plot .point.flagged { stroke: #1d2330; stroke-width: 2.5; }
 svg.plot .off-scale path { stroke: var(--c); stroke-width: 2; }
 svg.plot .off-scale-key path { stroke: #3a4252; stroke-width: 2; }
 svg.plot .legend .swatch { stroke: var(--c); stroke-width: 3; }
@@ -81,11 +83,30 @@ std::optional<double> ratio(double num, double den) {
 
 std::optional<double> winRateOf(const LevelTally& t) { return ratio(t.wins, t.attempts); }
 
-// Levels whose win rate lies outside the target band.
-std::vector<bool> outOfBand(const Values& rate, const std::vector<double>& xs) {
+// The 95 % (Wilson) interval of a level's win rate: with a few players a level's
+// rate is noisy, and the page shows how much.
+std::pair<double, double> winRateInterval(const LevelTally& t) {
+  if (t.attempts <= 0) return {0, 1};
+  constexpr double z = 1.96;
+  const double n = t.attempts, p = static_cast<double>(t.wins) / n;
+  const double scale = 1 + z * z / n;
+  const double centre = (p + z * z / (2 * n)) / scale;
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / scale;
+  return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+// A level is outside the target band when its whole interval is: off by more than its noise.
+bool outsideBand(const LevelTally& t, int level) {
+  if (t.attempts <= 0) return false;
+  const auto [low, high] = winRateInterval(t);
+  const double target = targetWinRate(level);
+  return high < target - kTargetWinRateTolerance || low > target + kTargetWinRateTolerance;
+}
+
+std::vector<bool> outOfBand(const SimResult& r, const std::vector<double>& xs) {
   std::vector<bool> out(xs.size(), false);
   for (std::size_t i = 0; i < xs.size(); ++i)
-    if (rate[i]) out[i] = std::abs(*rate[i] - targetWinRate(static_cast<int>(xs[i]))) > kTargetWinRateTolerance;
+    if (const LevelTally* t = tallyAt(r, static_cast<int>(xs[i]))) out[i] = outsideBand(*t, static_cast<int>(xs[i]));
   return out;
 }
 
@@ -141,7 +162,10 @@ class Page {
                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                     "<title>Brawlfield balance report</title>\n<style>" +
                     std::string(kStyle) + "</style>\n</head>\n<body>\n<main>\n";
-    s += "<h1>Brawlfield balance report</h1>\n" + runLine();
+    s += "<h1>Brawlfield balance report</h1>\n" + runLine() +
+         "<nav><a href=\"#summary\">Summary</a> · <a href=\"#difficulty\">Difficulty</a> · <a href=\"#play\">Play</a> · "
+         "<a href=\"#economy\">Economy</a> · <a href=\"#stuck\">Stuck players</a> · <a href=\"#levels\">Every "
+         "level</a></nav>\n";
     s += summary();
     s += "<h2 id=\"difficulty\">Difficulty</h2>\n" + difficulty() + attemptsPerWin();
     s += "<h2 id=\"play\">Play</h2>\n" + playTime() + perAttempt("kills", "Kills", "kills per attempt",
@@ -207,11 +231,12 @@ class Page {
            std::to_string(r.levelsWon) + "</td><td" + (r.stuck.empty() ? "" : " class=\"bad\"") + ">" +
            std::to_string(r.stuck.size()) + "</td><td>" + (overall ? formatNumber(*overall, 3) : "—") + "</td><td>" +
            (all.attempts ? formatNumber(all.meanPlaySeconds(), 1) : "—") + "</td><td class=\"text\">" +
-           levelList(outOfBand(rate, xs_), xs_) + "</td><td class=\"text\">" + levelList(outOfLine(rate), xs_) +
+           levelList(outOfBand(r, xs_), xs_) + "</td><td class=\"text\">" + levelList(outOfLine(rate), xs_) +
            "</td></tr>\n";
     }
     s += "</table>\n<p class=\"note\">Target band: a win rate within " + formatNumber(kTargetWinRateTolerance, 2) +
-         " of a line from 0.9 at level 1 to 0.5 at level 50 (0.5 after). Out of line: more than " +
+         " of a line from 0.9 at level 1 to 0.5 at level 50 (0.5 after); a level is outside it when the whole 95 % "
+         "interval of its win rate is. Out of line: more than " +
          formatNumber(kOutOfLineWinRate, 2) + " from the median win rate of the four nearest levels.</p>\n";
     return s;
   }
@@ -229,13 +254,28 @@ class Page {
     }
     p.target = band;
     for (std::size_t i = 0; i < runs_.size(); ++i) {
-      report::Series s = series(i, perLevel(runs_[i].result, xs_, winRateOf));
-      const std::vector<bool> outside = outOfBand(s.y, xs_), line = outOfLine(s.y);
+      const SimResult& r = runs_[i].result;
+      report::Series s = series(i, perLevel(r, xs_, winRateOf));
+      s.low = perLevel(r, xs_, [](const LevelTally& t) -> std::optional<double> {
+        if (!t.attempts) return std::nullopt;
+        return winRateInterval(t).first;
+      });
+      s.high = perLevel(r, xs_, [](const LevelTally& t) -> std::optional<double> {
+        if (!t.attempts) return std::nullopt;
+        return winRateInterval(t).second;
+      });
+      const std::vector<bool> outside = outOfBand(r, xs_), line = outOfLine(s.y);
       s.flagged.resize(xs_.size());
-      for (std::size_t k = 0; k < xs_.size(); ++k) s.flagged[k] = outside[k] || line[k];
+      for (std::size_t k = 0; k < xs_.size(); ++k)
+        s.flagged[k] = outside[k] && line[k] ? "outside the target band and out of line"
+                       : outside[k]          ? "outside the target band"
+                       : line[k]             ? "out of line with the levels near it"
+                                             : "";
       p.series.push_back(std::move(s));
     }
-    return figure("Difficulty curve", "win rate per level against the target band; ringed: outside it or out of line",
+    return figure("Difficulty curve",
+                  "win rate per level against the target band; shaded: its 95 % interval; ringed: outside the band "
+                  "or out of line",
                   p);
   }
 
@@ -411,7 +451,7 @@ class Page {
         const LevelTally none;
         const LevelTally& l = t ? *t : none;
         const auto rate = winRateOf(l);
-        const bool off = rate && std::abs(*rate - targetWinRate(level)) > kTargetWinRateTolerance;
+        const bool off = outsideBand(l, level);
         s += "<tr><td>" + std::to_string(level) + "</td><td class=\"text\">" + swatch(i) + escapeText(runs_[i].bot) +
              "</td><td>" + std::to_string(l.players) + "</td><td>" + std::to_string(l.attempts) + "</td><td>" +
              std::to_string(l.wins) + "</td><td" + (off ? " class=\"bad\"" : "") + ">" +

@@ -23,8 +23,8 @@ struct Series {
   std::vector<std::optional<double>> low, high;
   // Levels drawn at the top edge with `offScaleLabel` instead of a value (no win to divide by).
   std::vector<bool> offScale;
-  // Points ringed as out of line (same length as y, or empty).
-  std::vector<bool> flagged;
+  // Points ringed, with why (same length as y, or empty); an empty reason is no ring.
+  std::vector<std::string> flagged;
 };
 
 // A band of wanted values, e.g. the target win rate.

@@ -82,8 +82,17 @@ TEST(BalanceReport, ThePageNeedsNothingFromOutside) {
   const std::string page = renderReport(threeLevels(), {{"hunter", hunter()}, {"random", neverWins()}});
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-  for (const char* outside : {"<script", "<link", "src=", "href=", "url(", "@import", "@font-face"})
+  for (const char* outside : {"<script", "<link", "src=", "url(", "@import", "@font-face"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  // Links lead only to places on the page, each of which is there.
+  const std::regex link("href=\"([^\"]*)\"");
+  int links = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it, ++links) {
+    const std::string to = (*it)[1];
+    ASSERT_EQ(to.rfind('#', 0), 0u) << to;
+    EXPECT_NE(page.find("id=\"" + to.substr(1) + "\""), std::string::npos) << to;
+  }
+  EXPECT_GT(links, 0);
   // The only address on the page is the SVG namespace, which is never fetched.
   const std::regex address("https?://[^\"]*");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), address); it != std::sregex_iterator(); ++it)
@@ -158,8 +167,36 @@ TEST(BalanceReport, TheDifficultyCurveRingsLevelsOutsideTheBandOrOutOfLine) {
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), ringed); it != std::sregex_iterator(); ++it)
     levels.push_back((*it)[1]);
   EXPECT_EQ(levels, std::vector<std::string>{"3"}) << svg;
+  EXPECT_NE(svg.find("level 3: 0.3 (0.11 to 0.6), outside the target band and out of line</title>"), std::string::npos)
+      << svg;
   // The summary names it in both columns.
   EXPECT_NE(page.find("<td class=\"text\">3</td><td class=\"text\">3</td>"), std::string::npos);
+}
+
+TEST(BalanceReport, ALevelIsOutsideTheBandOnlyWhenItsWholeIntervalIs) {
+  // Level 1 wants 0.8 to 1.
+  struct Case {
+    int attempts, wins;
+    bool outside;
+  };
+  const Case cases[] = {{10, 10, false}, {10, 3, true}, {2, 1, false}, {100, 50, true}, {100, 85, false}, {1, 0, true}};
+  SimOptions o = threeLevels();
+  o.levels = 1;
+  for (const Case& c : cases) {
+    SimResult r;
+    r.levels = {tally(c.attempts, c.attempts, c.wins, 10.0 * c.attempts, 100.0 * c.attempts)};
+    const std::string page = renderReport(o, {{"hunter", r}});
+    const std::string cell = c.outside ? "<td class=\"text\">1</td><td class=\"text\">none</td></tr>"
+                                       : "<td class=\"text\">none</td><td class=\"text\">none</td></tr>";
+    EXPECT_NE(page.find(cell), std::string::npos) << c.wins << " of " << c.attempts;
+    EXPECT_EQ(page.find("class=\"point flagged\"") != std::string::npos, c.outside) << c.wins << " of " << c.attempts;
+  }
+  // The interval is drawn and told: 3 wins in 10 lie between 0.11 and 0.6.
+  SimResult r;
+  r.levels = {tally(10, 10, 3, 100, 1000)};
+  const std::string svg = plotOf(renderReport(o, {{"hunter", r}}), "win-rate");
+  EXPECT_NE(svg.find("hunter, level 1: 0.3 (0.11 to 0.6), outside the target band</title>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("class=\"spread\""), std::string::npos) << svg;
 }
 
 TEST(BalanceReport, TargetWinRateFallsFromNineTenthsToAHalfByLevelFifty) {

@@ -156,12 +156,42 @@ TEST(ReportPlot, TheRangeFromZeroCoversTheDataAndTheSpread) {
 TEST(ReportPlot, TheTargetBandAndFlaggedPointsShowInPlotAndLegend) {
   Plot p = threeLevels({0.9, 0.2, 0.8});
   p.target = Band{"target band", {0.8, 0.7, 0.6}, {1.0, 0.9, 0.8}};
-  p.series[0].flagged = {false, true, false};
+  p.series[0].flagged = {"", "out of line & low", ""};
   const std::string svg = renderPlot(p);
   EXPECT_EQ(count(svg, "<g class=\"target\"><path"), 1) << svg;
   EXPECT_NE(svg.find("class=\"entry target\""), std::string::npos) << svg;
   EXPECT_EQ(count(svg, "class=\"point flagged\""), 1) << svg;
-  EXPECT_NE(svg.find("level 2: 0.2, out of line"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("level 2: 0.2, out of line &amp; low</title>"), std::string::npos) << svg;
+}
+
+TEST(ReportPlot, AWideLegendWrapsIntoRowsAboveThePlot) {
+  Plot p = threeLevels({1.0, 2.0, 3.0});
+  const std::string narrow = renderPlot(p);
+  for (int i = 0; i < 7; ++i) {
+    Series s = p.series[0];
+    s.name = "policy number " + std::to_string(i) + " spent";
+    p.series.push_back(s);
+  }
+  p.target = Band{"target band", {0, 0, 0}, {1, 1, 1}};
+  const std::string wide = renderPlot(p);
+  static const std::regex viewBox(R"re(viewBox="0 0 760.0 ([0-9.]+)")re");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(narrow, m, viewBox));
+  const double narrowHeight = std::stod(m[1]);
+  ASSERT_TRUE(std::regex_search(wide, m, viewBox));
+  EXPECT_GT(std::stod(m[1]), narrowHeight) << "the rows push the plot down";
+  // Every entry's text ends inside the picture, and every row lies above the highest point.
+  const auto legend = wide.substr(wide.find("<g class=\"legend\">"));
+  static const std::regex text(R"re(<text x="([0-9.]+)" y="([0-9.]+)">([^<]*)</text>)re");
+  double lowestRow = 0;
+  int entries = 0;
+  for (auto it = std::sregex_iterator(legend.begin(), legend.end(), text); it != std::sregex_iterator(); ++it, ++entries) {
+    EXPECT_LE(std::stod((*it)[1]) + 7.2 * static_cast<double>((*it)[3].length()), 760.0) << (*it)[3];
+    lowestRow = std::max(lowestRow, std::stod((*it)[2]));
+  }
+  EXPECT_EQ(entries, 9);
+  EXPECT_GT(lowestRow, 16 + 18) << "more than two rows were needed";
+  for (const Circle& c : circles(wide)) EXPECT_GT(c.cy, lowestRow);
 }
 
 TEST(ReportPlot, TicksAreRoundNumbersCoveringTheRange) {
