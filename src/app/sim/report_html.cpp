@@ -111,8 +111,11 @@ std::vector<bool> outOfBand(const SimResult& r, const std::vector<double>& xs) {
 }
 
 // Levels whose win rate stands apart from the median of the four nearest
-// levels with figures: a spike is caught, its neighbours are not.
-std::vector<bool> outOfLine(const Values& rate) {
+// levels with figures, by more than kOutOfLineWinRate and by more than its
+// noise (the median lies outside its interval): a spike is caught, its
+// neighbours are not.
+std::vector<bool> outOfLine(const SimResult& r, const std::vector<double>& xs) {
+  const Values rate = perLevel(r, xs, winRateOf);
   std::vector<bool> out(rate.size(), false);
   for (std::size_t i = 0; i < rate.size(); ++i) {
     if (!rate[i]) continue;
@@ -127,7 +130,8 @@ std::vector<bool> outOfLine(const Values& rate) {
     for (std::size_t j : near) v.push_back(*rate[j]);
     std::sort(v.begin(), v.end());
     const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    out[i] = std::abs(*rate[i] - median) > kOutOfLineWinRate;
+    const auto [low, high] = winRateInterval(*tallyAt(r, static_cast<int>(xs[i])));
+    out[i] = std::abs(*rate[i] - median) > kOutOfLineWinRate && (median < low || median > high);
   }
   return out;
 }
@@ -225,19 +229,19 @@ class Page {
       LevelTally all;
       for (double x : xs_)
         if (const LevelTally* t = tallyAt(r, static_cast<int>(x))) all.add(*t);
-      const Values rate = perLevel(r, xs_, winRateOf);
       const auto overall = winRateOf(all);
       s += "<tr><td class=\"text\">" + swatch(i) + escapeText(runs_[i].bot) + "</td><td>" +
            std::to_string(r.levelsWon) + "</td><td" + (r.stuck.empty() ? "" : " class=\"bad\"") + ">" +
            std::to_string(r.stuck.size()) + "</td><td>" + (overall ? formatNumber(*overall, 3) : "—") + "</td><td>" +
            (all.attempts ? formatNumber(all.meanPlaySeconds(), 1) : "—") + "</td><td class=\"text\">" +
-           levelList(outOfBand(r, xs_), xs_) + "</td><td class=\"text\">" + levelList(outOfLine(rate), xs_) +
+           levelList(outOfBand(r, xs_), xs_) + "</td><td class=\"text\">" + levelList(outOfLine(r, xs_), xs_) +
            "</td></tr>\n";
     }
     s += "</table>\n<p class=\"note\">Target band: a win rate within " + formatNumber(kTargetWinRateTolerance, 2) +
          " of a line from 0.9 at level 1 to 0.5 at level 50 (0.5 after); a level is outside it when the whole 95 % "
          "interval of its win rate is. Out of line: more than " +
-         formatNumber(kOutOfLineWinRate, 2) + " from the median win rate of the four nearest levels.</p>\n";
+         formatNumber(kOutOfLineWinRate, 2) +
+         " from the median win rate of the four nearest levels, with that median outside the level's interval.</p>\n";
     return s;
   }
 
@@ -264,7 +268,7 @@ class Page {
         if (!t.attempts) return std::nullopt;
         return winRateInterval(t).second;
       });
-      const std::vector<bool> outside = outOfBand(r, xs_), line = outOfLine(s.y);
+      const std::vector<bool> outside = outOfBand(r, xs_), line = outOfLine(r, xs_);
       s.flagged.resize(xs_.size());
       for (std::size_t k = 0; k < xs_.size(); ++k)
         s.flagged[k] = outside[k] && line[k] ? "outside the target band and out of line"

@@ -21,7 +21,8 @@ struct ReportRun {
 // about 0.5 at level 50, and 0.5 from there on.
 double targetWinRate(int level);
 constexpr double kTargetWinRateTolerance = 0.1;
-// A level's win rate further than this from the median of the four nearest levels' is out of line with them.
+// A level's win rate further than this (and than its noise) from the median of the four nearest
+// levels' is out of line with them.
 constexpr double kOutOfLineWinRate = 0.15;
 // The levels at which the page states what a player has earned so far.
 inline constexpr int kEconomyMilestones[] = {10, 20, 50};

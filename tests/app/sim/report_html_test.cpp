@@ -199,6 +199,25 @@ TEST(BalanceReport, ALevelIsOutsideTheBandOnlyWhenItsWholeIntervalIs) {
   EXPECT_NE(svg.find("class=\"spread\""), std::string::npos) << svg;
 }
 
+TEST(BalanceReport, ALevelIsOutOfLineOnlyBeyondItsNoise) {
+  // Levels won 9 times in 10 around a middle one far below them, or not far enough to tell.
+  struct Case {
+    int attempts, wins;
+    bool outOfLine;
+  };
+  const Case cases[] = {{10, 9, false}, {10, 6, true}, {2, 1, false}, {100, 60, true}, {100, 80, false}};
+  SimOptions o = threeLevels();
+  o.levels = 5;
+  for (const Case& c : cases) {
+    SimResult r;
+    for (int level = 1; level <= 5; ++level) r.levels.push_back(tally(10, 10, 9, 100, 1000));
+    r.levels[2] = tally(c.attempts, c.attempts, c.wins, 10.0 * c.attempts, 100.0 * c.attempts);
+    const std::string page = renderReport(o, {{"hunter", r}});
+    const std::string cell = std::string("<td class=\"text\">") + (c.outOfLine ? "3" : "none") + "</td></tr>";
+    EXPECT_NE(page.find(cell), std::string::npos) << c.wins << " of " << c.attempts;
+  }
+}
+
 TEST(BalanceReport, TargetWinRateFallsFromNineTenthsToAHalfByLevelFifty) {
   const std::pair<int, double> cases[] = {{0, 0.9}, {1, 0.9}, {25, 0.9 - 0.4 * 24 / 49}, {50, 0.5}, {51, 0.5}, {500, 0.5}};
   for (auto [level, rate] : cases) EXPECT_NEAR(targetWinRate(level), rate, 1e-12) << level;
