@@ -226,6 +226,8 @@ std::string renderPlot(const Plot& p) {
   }
 
   bool anyPoint = false;
+  // Many levels side by side: smaller dots, so the lines still read.
+  const bool dense = n > 30;
   for (std::size_t k = 0; k < p.series.size(); ++k) {
     const Series& ser = p.series[k];
     const std::string name = escapeText(ser.name);
@@ -262,7 +264,7 @@ std::string renderPlot(const Plot& p) {
       if (flagged) tip += ", " + escapeText(ser.flagged[i]);
       s += "<circle class=\"point" + std::string(flagged ? " flagged" : "") + "\" data-x=\"" + level +
            "\" data-y=\"" + formatNumber(v, 6) + "\" cx=\"" + num(f.px(p.x[i])) + "\" cy=\"" + num(f.py(v)) +
-           "\" r=\"" + (flagged ? "4.5" : "3") + "\"><title>" + tip + "</title></circle>";
+           "\" r=\"" + (flagged ? "4.5" : dense ? "2" : "3") + "\"><title>" + tip + "</title></circle>";
     }
     s += "</g>\n";
   }
