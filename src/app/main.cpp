@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
                       ->transform(seedNumber());
 
   bf::sim::SimOptions sim;
-  std::string simBot = "hunter", simRevive = "take", simOffers = "decline";
+  std::vector<std::string> simBots{"hunter"};
+  std::string simRevive = "take", simOffers = "decline";
   auto* simCmd = app.add_subcommand("sim", "Let a bot play many levels for many simulated players, on many threads");
   simCmd->add_option("--players", sim.players, "Simulated players, each with fresh progress")
       ->transform(wholeNumber(1));
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
       ->transform(wholeNumber(1, 1000));
   simCmd->add_option("--seed", sim.seed, "Seed of the run; each player's seed comes from it")->transform(seedNumber());
   simCmd->add_option("--threads", sim.threads, "Worlds run side by side")->transform(wholeNumber(1, 1024));
-  simCmd->add_option("--bot", simBot, "How the bot fights")->check(CLI::IsMember({"hunter", "cautious", "random"}));
+  simCmd->add_option("--bot", simBots, "How the bot fights; several, comma-separated, are played in turn")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"hunter", "cautious", "random"}));
   simCmd->add_option("--revive", simRevive, "Whether the bot watches the revive video")
       ->check(CLI::IsMember({"take", "decline"}));
   simCmd->add_option("--offers", simOffers,
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
   simCmd->add_option("--first-level", sim.firstLevel,
                      "Shown level every player starts at, as if the ones before were won")
       ->transform(wholeNumber(1, 1000));
-  simCmd->add_flag("--json", sim.json, "Print one JSON object");
+  simCmd->add_flag("--json", sim.json, "Print one JSON object (one line per bot when several)");
+  simCmd->add_option("--report", sim.reportFile, "Write the balance report, a self-contained HTML page, here");
   bf::desktop::PlayOptions play;
   std::string windowSize;
   std::uint64_t playSeed = 0;
@@ -159,7 +164,15 @@ int main(int argc, char** argv) {
       return bf::script::runScriptFile(scriptFile, run, std::cout, std::cerr);
     }
     if (*simCmd) {
-      sim.bot.steering = *bf::bot::steeringFromName(simBot);
+      for (const std::string& b : simBots) {
+        const auto steering = *bf::bot::steeringFromName(b);
+        if (std::find(sim.policies.begin(), sim.policies.end(), steering) != sim.policies.end()) {
+          std::cerr << "brawlfield: --bot names " << b << " twice\n";
+          return 2;
+        }
+        sim.policies.push_back(steering);
+      }
+      sim.bot.steering = sim.policies.front();
       sim.bot.takeRevives = simRevive == "take";
       sim.bot.takeRoleOffers = simOffers == "take";
       sim.bot.takeRewardVideos = simOffers == "take";

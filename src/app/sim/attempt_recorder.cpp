@@ -85,16 +85,25 @@ void AttemptRecorder::closeAttempt() {
   if (!played_ || level_ < 1) return;
   if (levels_.size() < static_cast<std::size_t>(level_)) levels_.resize(static_cast<std::size_t>(level_));
   LevelTally& t = levels_[static_cast<std::size_t>(level_ - 1)];
+  t.players = 1;
   t.attempts += 1;
   t.wins += won_ ? 1 : 0;
-  t.playSeconds += (endTime_ >= 0 ? endTime_ : world_.time().gameTime) - startTime_;
+  const double played = (endTime_ >= 0 ? endTime_ : world_.time().gameTime) - startTime_;
+  t.playSeconds += played;
+  t.playSecondsSquared += played * played;
   t.kills += kills_;
   t.revives += revives_;
   t.adsShown += adsShownSoFar() - adsAtStart_;
   const long long spent = static_cast<long long>(world_.prefs().getInt(keys::totalSpent, 0)) - spentAtStart_;
   t.coinsSpent += spent;
   t.coinsEarned += static_cast<long long>(world_.prefs().getInt(keys::coin, 0)) - coinsAtStart_ + spent;
-  if (won_) ++levelsWon_;
+  if (won_) {
+    ++levelsWon_;
+    for (const LevelTally& l : levels_) {
+      t.earnedToWin += l.coinsEarned;
+      t.spentToWin += l.coinsSpent;
+    }
+  }
 }
 
 void AttemptRecorder::note(const bot::BotView& view, const bot::BotAction& action) {

@@ -15,16 +15,26 @@ struct LevelTally {
   // Coins that came into and went out of the stored balance during the level's attempts.
   long long coinsEarned = 0;
   long long coinsSpent = 0;
+  // Coins earned and spent from the first level played up to this level's win,
+  // summed over the players who won it (`wins`, as a level is won once).
+  long long earnedToWin = 0;
+  long long spentToWin = 0;
+  int players = 0;  // who played it at least once
+  double playSecondsSquared = 0;  // each attempt's play time squared, summed: for the spread
 
   void add(const LevelTally& o) {
+    players += o.players;
     attempts += o.attempts;
     wins += o.wins;
     playSeconds += o.playSeconds;
+    playSecondsSquared += o.playSecondsSquared;
     kills += o.kills;
     revives += o.revives;
     adsShown += o.adsShown;
     coinsEarned += o.coinsEarned;
     coinsSpent += o.coinsSpent;
+    earnedToWin += o.earnedToWin;
+    spentToWin += o.spentToWin;
   }
   double winRate() const { return attempts ? static_cast<double>(wins) / attempts : 0; }
   double meanPlaySeconds() const { return attempts ? playSeconds / attempts : 0; }

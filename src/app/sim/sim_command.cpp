@@ -1,36 +1,103 @@
 #include "app/sim/sim_command.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "app/sim/report_html.h"
 #include "app/sim/sim_report.h"
 #include "app/sim/simulator.h"
 
 namespace bf::sim {
 
-int runSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
-  SimProgress counters;
-  SimResult result;
-  {
-    std::jthread watcher;
-    if (progress)
-      watcher = std::jthread([&](std::stop_token stop) {
-        std::mutex m;
-        std::condition_variable_any tick;
-        std::unique_lock lock(m);
-        while (!stop.stop_requested()) {
-          err << "\rsimulating: " << counters.playersDone.load() << "/" << options.players << " players done"
-              << std::flush;
-          tick.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
-        }
-        err << "\r\033[K" << std::flush;
-      });
-    result = runSimulation(options, &counters);
+namespace {
+
+const char* policyName(bot::Steering s) {
+  switch (s) {
+    case bot::Steering::Hunter: return "hunter";
+    case bot::Steering::Cautious: return "cautious";
+    case bot::Steering::Random: return "random";
   }
-  if (options.json) printJson(result, out);
-  else printTable(result, out);
+  return "?";
+}
+
+SimResult runWithProgress(const SimOptions& options, const std::string& label, std::ostream& err, bool progress) {
+  SimProgress counters;
+  std::jthread watcher;
+  if (progress)
+    watcher = std::jthread([&](std::stop_token stop) {
+      std::mutex m;
+      std::condition_variable_any tick;
+      std::unique_lock lock(m);
+      while (!stop.stop_requested()) {
+        err << "\rsimulating" << label << ": " << counters.playersDone.load() << "/" << options.players
+            << " players done" << std::flush;
+        tick.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
+      }
+      err << "\r\033[K" << std::flush;
+    });
+  return runSimulation(options, &counters);
+}
+
+// The report is written beside its place and moved there whole, so a run that
+// fails or is stopped leaves an earlier report as it was.
+std::filesystem::path partialPath(const std::filesystem::path& report) {
+  std::filesystem::path p = report;
+  p += ".partial";
+  return p;
+}
+
+}  // namespace
+
+int runSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+  std::vector<bot::Steering> policies = options.policies;
+  if (policies.empty()) policies.push_back(options.bot.steering);
+  const bool several = policies.size() > 1;
+
+  // Refused before the run, not after an hour of it.
+  std::ofstream report;
+  if (!options.reportFile.empty()) {
+    report.open(partialPath(options.reportFile), std::ios::binary | std::ios::trunc);
+    if (!report) {
+      err << "brawlfield sim: cannot write the report " << options.reportFile.string() << ": "
+          << std::strerror(errno) << "\n";
+      return 2;
+    }
+  }
+
+  std::vector<ReportRun> runs;
+  for (bot::Steering policy : policies) {
+    SimOptions o = options;
+    o.bot.steering = policy;
+    const std::string name = policyName(policy);
+    SimResult result = runWithProgress(o, several ? " (" + name + ")" : "", err, progress);
+    if (options.json) {
+      if (several) printJson(result, name, out);
+      else printJson(result, out);
+    } else {
+      if (several) out << "bot: " << name << "\n";
+      printTable(result, out);
+    }
+    runs.push_back({name, std::move(result)});
+  }
+
+  if (report.is_open()) {
+    report << renderReport(options, runs);
+    report.close();
+    std::error_code ec;
+    if (report) std::filesystem::rename(partialPath(options.reportFile), options.reportFile, ec);
+    if (!report || ec) {
+      err << "brawlfield sim: cannot write the report " << options.reportFile.string() << ": "
+          << (ec ? ec.message() : std::strerror(errno)) << "\n";
+      std::filesystem::remove(partialPath(options.reportFile), ec);
+      return 1;
+    }
+  }
   return 0;
 }
 

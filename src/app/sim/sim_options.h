@@ -1,6 +1,8 @@
 #pragma once
 // What `brawlfield sim` is asked to do.
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 #include "app/bot/bot_policy.h"
 
@@ -21,6 +23,10 @@ struct SimOptions {
   // The shown level every player starts at, as if it had won the ones before
   // (which then have no figures): a quick way to the late levels.
   int firstLevel = 1;
+  // Fighting styles to play in turn, each over the same players and seed; empty: `bot.steering` alone.
+  std::vector<bot::Steering> policies;
+  // Where the balance report (HTML) goes; empty: no report.
+  std::filesystem::path reportFile;
 };
 
 // Each player's own seed, from the run's seed and the player's index: the same

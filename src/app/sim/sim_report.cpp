@@ -41,8 +41,11 @@ void printTable(const SimResult& r, std::ostream& out) {
   out << line;
 }
 
-void printJson(const SimResult& r, std::ostream& out) {
-  using Json = nlohmann::ordered_json;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json resultJson(const SimResult& r) {
   Json levels = Json::array();
   for (std::size_t i = static_cast<std::size_t>(std::max(1, r.firstLevel) - 1); i < r.levels.size(); ++i) {
     const LevelTally& l = r.levels[i];
@@ -71,6 +74,16 @@ void printJson(const SimResult& r, std::ostream& out) {
               {"frames_per_second", t.framesPerSecond},
               {"levels_per_second", t.levelsPerSecond},
               {"threads", r.threads}}}};
+  return o;
+}
+
+}  // namespace
+
+void printJson(const SimResult& r, std::ostream& out) { out << resultJson(r).dump() << "\n"; }
+
+void printJson(const SimResult& r, std::string_view bot, std::ostream& out) {
+  Json o = {{"bot", bot}};
+  o.update(resultJson(r));
   out << o.dump() << "\n";
 }
 

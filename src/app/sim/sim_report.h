@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's figures as a table for people or as one JSON object.
 #include <ostream>
+#include <string_view>
 
 #include "app/sim/simulator.h"
 
@@ -18,5 +19,7 @@ void printTable(const SimResult& r, std::ostream& out);
 // "throughput": {...}}: everything outside
 // "throughput" depends only on the options and the seed.
 void printJson(const SimResult& r, std::ostream& out);
+// The same with "bot" first: one such line per policy when several are played.
+void printJson(const SimResult& r, std::string_view bot, std::ostream& out);
 
 }  // namespace bf::sim

@@ -217,10 +217,19 @@ TEST(Simulator, ALevelsCoinsComeWithTheMultiplierVideoTheBotTakes) {
     o.bot.takeRewardVideos = take;
     const SimResult r = runSimulation(o);
     ASSERT_EQ(r.levels.size(), 3u) << take;
+    long long earnedSoFar = 0;
     for (std::size_t i = 0; i < r.levels.size(); ++i) {
       const LevelTally& l = r.levels[i];
       EXPECT_EQ(l.wins, o.players) << take << ", level " << i + 1;
+      EXPECT_EQ(l.players, o.players) << take << ", level " << i + 1;
       EXPECT_EQ(l.coinsSpent, 0) << "the bot buys nothing";
+      // Every player won every level: their coins by each win add up to the levels' coins so far.
+      earnedSoFar += l.coinsEarned;
+      EXPECT_EQ(l.earnedToWin, earnedSoFar) << take << ", level " << i + 1;
+      EXPECT_EQ(l.spentToWin, 0) << take << ", level " << i + 1;
+      // The squares' sum bounds the spread: at least the mean's square per attempt.
+      EXPECT_GE(l.playSecondsSquared * l.attempts, l.playSeconds * l.playSeconds * (1 - 1e-12))
+          << take << ", level " << i + 1;
       if (take) {
         // One zone's coins per win: 200, 400 or 600.
         EXPECT_GE(l.coinsEarned, 200LL * l.wins) << "level " << i + 1;
