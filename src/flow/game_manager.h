@@ -221,6 +221,7 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   const Template* playerBlood() const override { return BloodForPlayer; }
   const Material& seeThroughMaterial() const override { return tranMat; }
   Material& keptPlayerMaterial() override { return playerMat; }
+  int petInUse() const override { return PetIndex; }
   void applyKill(const Kill& kill) override;
   void shakeCamera(float intensity, float seconds) override { ShakeCamera(intensity, seconds); }
   void playerRevived() override { GhostIn3s(); }
