@@ -148,6 +148,7 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   buildCameras(s);
   fillSceneData(s);
   buildMenu(s);
+  buildShopScreens(s);
   buildRoleScreens(s);
   buildPlayScreens(s);
   buildRewardBits(s);
