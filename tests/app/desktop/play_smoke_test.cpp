@@ -766,5 +766,32 @@ TEST(PlayWindow, TheSkinAndPetScreensShowEachCardsStateAtAGlance) {
   EXPECT_LT(rim(first, "SkinCard1"), 0.1);
 }
 
+// Layout 4's fourth rival brings pet 4 (cyan): in the fight it trots beside
+// its rival, drawn like the player's own pet; the same picture with the pet
+// hidden shows what it adds.
+TEST(PlayWindow, ARivalsPetIsDrawnInTheFight) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", "2.8"}, log), 0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  const std::string fight = "ads rewarded unready\npref int level 4\npref int levelNext 5\nstart GameScene\nwait 1\n"
+                            "tap TapPLay\nframes 1\ntap DoneSelectRole\nset GameManager.isInBoost1 true\n";
+  const RgbaImage with = shoot("rival_pet", fight + "expect objects.Pet4.parent == \"Level4\"\nwait 2\n");
+  const RgbaImage without = shoot("rival_pet_hidden", fight + "hide Pet4\nwait 2\n");
+  ASSERT_EQ(with.width, 540);
+  ASSERT_EQ(without.width, 540);
+  const Pixel cyan = [](const unsigned char* p) { return p[2] > 150 && p[1] > 150 && p[0] + 80 < p[1]; };
+  const Rect arena{{0, 200}, {1080, 1720}};
+  EXPECT_GT(share(with, arena, cyan), 0.003) << "the pet's own colour";
+  EXPECT_LT(share(without, arena, cyan), 0.3 * share(with, arena, cyan));
+  EXPECT_GT(changedShare(with, without, arena), 0.003) << "big enough to see";
+}
+
 }  // namespace
 }  // namespace bf::desktop
