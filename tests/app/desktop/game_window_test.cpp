@@ -10,6 +10,8 @@
 
 #include "app/desktop/desktop_input.h"
 #include "app/game_world.h"
+#include "base/pref_keys.h"
+#include "content/pet_templates.h"
 #include "platform/prefs.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
@@ -224,8 +226,8 @@ TEST(DesktopUi, TheMouseAndAFingerOpenTheShopsAndBuyTheCardUnderThem) {
     EXPECT_EQ(prefs.getInt("petIndex", -1), 1);
     EXPECT_EQ(prefs.getInt("coin", -1), 0);
     int unlocked = 0;
-    for (int n = 1; n < 32; ++n) unlocked += prefs.getInt(std::to_string(n), 0);
-    for (int k = 0; k < 8; ++k) unlocked += prefs.getInt("p" + std::to_string(k), 0);
+    for (int n = 1; n < keys::kCharacterCount; ++n) unlocked += prefs.getInt(keys::character(n), 0);
+    for (int k = 0; k < kPetCount; ++k) unlocked += prefs.getInt(keys::pet(k), 0);
     EXPECT_EQ(unlocked, 2) << "only the cards pressed";
   }
 }
