@@ -51,6 +51,15 @@ BOSS_RADIUS = 1.0
 MONSTER_RADIUS = 1.0
 MONSTERS_FROM = 2         # the first layout with a monster
 MONSTER_KINDS = 4
+# Some rivals bring a pet along, for show: from layout 4 on, on every third
+# layout, one pet and one more every 12 layouts. Each trots 2 units toward +x
+# and +z of its rival, so only a rival with room there takes one.
+PETS_FROM = 4
+PETS_EVERY = 3
+PETS_MOST = 4
+PET_KINDS = 8
+PET_OFFSET = (2.0, 2.0)
+PET_RADIUS = 0.5
 
 
 class SplitMix64:
@@ -239,6 +248,27 @@ def place_monsters(n, width, depth, walls, rivals, boss=None):
     return monsters
 
 
+def place_pets(n, walls, rivals):
+    if n < PETS_FROM or (n - PETS_FROM) % PETS_EVERY != 0:
+        return []
+    # A stream of its own, so that pets move no opponent.
+    rng = SplitMix64(0x7E75F00D00000000 + n)
+    roomy = [i for i, r in enumerate(rivals)
+             if clear_of_bands(r["position"][0] + PET_OFFSET[0], r["position"][2] + PET_OFFSET[1], walls, PET_RADIUS)]
+    count = min(1 + (n - PETS_FROM) // 12, PETS_MOST, len(roomy))
+    pets = []
+    for _ in range(count):
+        rival = roomy.pop(rng.integer(0, len(roomy) - 1))
+        pets.append({"rival": rival, "pet": rng.integer(0, PET_KINDS - 1)})
+    return sorted(pets, key=lambda p: p["rival"])
+
+
+def pets_field(n, walls, rivals):
+    """Written only where a rival brings a pet; a missing field reads as none."""
+    pets = place_pets(n, walls, rivals)
+    return {"pets": pets} if pets else {}
+
+
 def layout(n):
     width, depth = arena_size(n)
     walls = perimeter_walls(width, depth) + obstacles(n, width, depth)
@@ -251,6 +281,7 @@ def layout(n):
         "floor": {"size": [width, depth]},
         "walls": walls,
         "opponents": rivals,
+        **pets_field(n, walls, rivals),
         "monsters": place_monsters(n, width, depth, walls, rivals, boss),
         "boss": boss,
         # Filled by the hazard, coin and booster work.

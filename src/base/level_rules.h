@@ -35,6 +35,8 @@ class LevelRules {
   virtual const Material& seeThroughMaterial() const = 0;
   // Where the player's own look waits while its body is seen through.
   virtual Material& keptPlayerMaterial() = 0;
+  // The pet in use: 0 for none, k for pet number k - 1.
+  virtual int petInUse() const = 0;
 
   // ---- what actors report ----
   // The killer's growth and its taking of the weight, the player's stats, the

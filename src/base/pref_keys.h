@@ -38,7 +38,12 @@ inline constexpr std::string_view dateInitialized = "DateInitialized";
 // Built keys: a prefix and a number in plain decimal.
 inline std::string character(int n) { return std::to_string(n); }  // "1".."31": character n unlocked
 inline std::string characterVideosAds(int n) { return "characterVideosAds" + std::to_string(n); }
-inline std::string pet(int k) { return "p" + std::to_string(k); }
+inline std::string pet(int k) {
+  // Appended rather than "p" + text, on which GCC 12 at -O2 warns falsely (-Wrestrict).
+  std::string key = "p";
+  key += std::to_string(k);
+  return key;
+}
 inline std::string petVideosAds(int k) { return "petVideosAds" + std::to_string(k); }
 
 // Characters are numbered 0 to 31; 0 is always owned and has no key.

@@ -1,10 +1,13 @@
 #include "content/game_scene.h"
 
+#include "actors/pet_follow.h"
+
 #include "base/tags.h"
 #include "content/character_templates.h"
 #include "content/figure_parts.h"
 #include "content/game.h"
 #include "content/game_scene_parts.h"
+#include "content/pet_templates.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/joystick.h"
@@ -139,11 +142,13 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   stick.setTag(std::string(tags::joyst));
   s.stick = &stick.addComponent<Joystick>();
   GameObject& pet = world.createObject("petFollowerObject");
+  pet.addComponent<PetFollow>().PetArray = petTemplates(world);
   gm.petFollowerObject = pet;
 
   buildCameras(s);
   fillSceneData(s);
   buildMenu(s);
+  buildShopScreens(s);
   buildRoleScreens(s);
   buildPlayScreens(s);
   buildRewardBits(s);

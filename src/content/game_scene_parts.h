@@ -31,6 +31,7 @@ struct SceneBuild {
 };
 
 void buildMenu(SceneBuild& s);        // level menu, upgrade panel, settings, rate-us panel
+void buildShopScreens(SceneBuild& s); // the skin and pet screens the menu opens
 void buildRoleScreens(SceneBuild& s); // the role screen with its offers, and after an offer
 void buildPlayScreens(SceneBuild& s); // in-play display, lose and win screens, banners
 void buildRewardBits(SceneBuild& s);  // reward bar, wheel prizes, coin panel, notices

@@ -2,8 +2,10 @@
 
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "actors/enemy_movement.h"
+#include "actors/pet_enemy.h"
 #include "actors/plain_hit_boxes.h"
 #include "base/layers.h"
 #include "base/scene_names.h"
@@ -11,6 +13,7 @@
 #include "content/boss_template.h"
 #include "content/level_layout.h"
 #include "content/monster_template.h"
+#include "content/pet_templates.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
 #include "flow/total_en_count.h"
@@ -79,6 +82,23 @@ void addMonsters(World& world, GameObject& enemies, const LevelLayout& layout, G
   }
 }
 
+// The rivals' pets, beside the enemy container rather than in it: a pet is no
+// opponent. Each starts at its rival's offset and keeps to it from then on.
+void addPets(World& world, GameObject& root, const std::vector<GameObject*>& rivals, const LevelLayout& layout) {
+  if (layout.pets.empty()) return;
+  registerPetTemplates(world);
+  for (const LayoutPet& p : layout.pets) {
+    const Template* t = world.findTemplate(petTemplateName(p.pet));
+    assert(t && "the loader keeps the pet number in range");
+    assert(p.rival >= 0 && static_cast<std::size_t>(p.rival) < rivals.size() && "the loader keeps the rival in range");
+    GameObject& rival = *rivals[static_cast<std::size_t>(p.rival)];
+    GameObject& pet = world.instantiate(*t, &root);
+    PetEnemy& follow = pet.addComponent<PetEnemy>();
+    follow.CharParent = rival;
+    pet.transform().setPosition(rival.transform().position() + follow.offSetPos);
+  }
+}
+
 }  // namespace
 
 GameObject& buildLevel(World& world, const LevelLayout& layout) {
@@ -96,10 +116,12 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
   // The arrows of the level's markers are clipped by the play screen's mask.
   GameManager* gm = GameManager::instanceIn(world);
   GameObject* mask = gm && gm->maskIndicator.get() ? &gm->maskIndicator->gameObject() : nullptr;
+  std::vector<GameObject*> rivals;
   for (const LayoutRival& r : layout.opponents) {
     const Template* t = world.findTemplate(rivalTemplateName(r.role, r.skin));
     assert(t && "the loader keeps role and skin in range");
     GameObject& rival = world.instantiate(*t, &enemies);
+    rivals.push_back(&rival);
     rival.transform().setLocalPosition(r.position);
     rival.transform().setLocalRotation(math::euler(0, r.facing, 0));
     if (EnemyMovement* em = rival.getComponent<EnemyMovement>()) em->isAmong = r.isAmong;
@@ -107,6 +129,7 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
       if (auto* marker = rival.getComponent<OffScreenIndicator>()) marker->mask = *mask;
   }
   addMonsters(world, enemies, layout, mask);
+  addPets(world, root, rivals, layout);
   if (layout.boss) addBoss(world, root, enemies, *layout.boss, mask);
   enemies.addComponent<TotalEnCount>();
   return root;

@@ -8,6 +8,7 @@
 
 #include "base/scene_names.h"
 #include "content/monster_template.h"
+#include "content/pet_templates.h"
 
 namespace bf {
 namespace {
@@ -288,6 +289,30 @@ class Reader {
     return out;
   }
 
+  // Missing reads as none; a rival brings one pet at most.
+  std::vector<LayoutPet> pets(const json& doc, std::size_t rivals) {
+    std::vector<LayoutPet> out;
+    const json* v = member(doc, "pets");
+    if (!v) return out;
+    if (!v->is_array()) fail("pets", "an array (or no field)", v);
+    if (v->size() > rivals)
+      fail("pets", "at most one pet per rival (" + std::to_string(rivals) + " in this level)", v);
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      const json& p = (*v)[i];
+      const std::string path = index("pets", i);
+      if (!p.is_object()) fail(path, "an object", &p);
+      warnUnknown(p, path, {"rival", "pet"});
+      LayoutPet pet;
+      pet.rival = integer(p, "rival", path, 0, static_cast<int>(rivals) - 1);
+      for (std::size_t j = 0; j < out.size(); ++j)
+        if (out[j].rival == pet.rival)
+          fail(join(path, "rival"), "a rival without a pet (" + index("pets", j) + " is its pet)", member(p, "rival"));
+      pet.pet = integer(p, "pet", path, 0, kPetCount - 1);
+      out.push_back(pet);
+    }
+    return out;
+  }
+
   // An object, or null or no field for a level without a boss.
   std::optional<LayoutBoss> boss(const json& doc, Vec2 floor) {
     const json* b = member(doc, "boss");
@@ -306,7 +331,7 @@ class Reader {
     if (!format || !format->is_number_integer() || format->get<std::int64_t>() != kLevelFormat)
       fail("format", std::to_string(kLevelFormat) + " (the layout format this build reads)", format);
     warnUnknown(doc, "", {"format", "level", "position", "floor", "walls", "opponents", "monsters", "boss",
-                          "teleports", "props", "coins", "levelInfo"});
+                          "pets", "teleports", "props", "coins", "levelInfo"});
 
     LevelLayout out;
     const json* level = member(doc, "level");
@@ -331,6 +356,7 @@ class Reader {
       out.opponents.push_back(rival(opponents[i], index("opponents", i), out.floorSize));
     out.monsters = monsters(doc, out.floorSize);
     out.boss = boss(doc, out.floorSize);
+    out.pets = pets(doc, out.opponents.size());
     // The container's children are the level's opponents, rivals, monsters and
     // the boss: with none the first frame would declare the level won.
     if (out.opponents.empty() && out.monsters.empty() && !out.boss)

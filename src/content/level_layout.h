@@ -72,6 +72,13 @@ struct LayoutMonster {
   int kind = 1;
 };
 
+// A pet one of the rivals brings along: `rival` indexes `opponents`, `pet` is
+// the pet number (content/pet_templates.h). Only for show.
+struct LayoutPet {
+  int rival = 0;
+  int pet = 0;
+};
+
 struct LevelLayout {
   int level = 0;  // N of "Level" + N
   Vec3 position{0, 0, 0};
@@ -81,6 +88,7 @@ struct LevelLayout {
   // Opponents too, beside the rivals under the enemy container.
   std::vector<LayoutMonster> monsters;
   std::optional<LayoutBoss> boss;  // none: no boss (the field null or missing)
+  std::vector<LayoutPet> pets;     // at most one per rival; none when missing
   // Kept as written for the work that gives them meaning; only their shape is
   // checked here (arrays, or an object or null).
   nlohmann::json teleports = nlohmann::json::array();

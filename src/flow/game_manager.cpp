@@ -135,6 +135,7 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("CountEarnedCoinsClaim", &GameManager::CountEarnedCoinsClaim)
       .op("getSkinAfter100Percent", &GameManager::getSkinAfter100Percent)
       .op("reloadSkinReward", &GameManager::reloadSkinReward);
+  reflectShop(b);
 }
 
 void GameManager::awake() {
@@ -151,6 +152,7 @@ void GameManager::awake() {
   provideCurrentLevel(world(), *this, *this);
   LevelRules::provide(world(), *this, *this);
   LevelRewards::provide(world(), *this, *this);
+  ShopKeeper::provide(world(), *this, *this);
 }
 
 void GameManager::update() {

@@ -10,6 +10,7 @@
 #include "base/level_rules.h"
 #include "economy/coin_purse.h"
 #include "economy/level_rewards.h"
+#include "economy/shop_keeper.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/component.h"
@@ -24,10 +25,12 @@ namespace bf {
 
 class PlayerMovement;
 
-class GameManager final : public Component, public LevelNumberSource, public LevelRules, public LevelRewards {
+class GameManager final : public Component, public LevelNumberSource, public LevelRules, public LevelRewards,
+                          public ShopKeeper {
  public:
   static constexpr const char* kClassName = "GameManager";
   static void reflect(ClassBuilder<GameManager>& b);
+  static void reflectShop(ClassBuilder<GameManager>& b);
 
   struct Shared {
     Ref<GameManager> instance;  // reads as none once its scene is unloaded
@@ -221,6 +224,7 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   const Template* playerBlood() const override { return BloodForPlayer; }
   const Material& seeThroughMaterial() const override { return tranMat; }
   Material& keptPlayerMaterial() override { return playerMat; }
+  int petInUse() const override { return PetIndex; }
   void applyKill(const Kill& kill) override;
   void shakeCamera(float intensity, float seconds) override { ShakeCamera(intensity, seconds); }
   void playerRevived() override { GhostIn3s(); }
@@ -276,8 +280,20 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   // Draws the next character to offer after `previous`, by the shared rule.
   int drawSkinOffer(int previous);
 
+  // ---- the character and pet shop ----
+  void showNoticeDontHaveMoney();
+  bool payForItem(int price) override;
+  void showNotEnoughMoney() override { showNoticeDontHaveMoney(); }
+  int characterInPlay() const override { return playerIndex; }
+  void wearCharacter(int n) override;
+  void respawnCharacter(int n) override;
+  void refreshUpgrades() override;
+  int petChoice() const override { return PetIndex; }
+  void choosePet(int choice) override;
+
  private:
   bool isInstance_ = false;
+  bool noticeShowing_ = false;  // the not-enough-money notice's run
   CoinPurse purse_;
   bool claimStarted_ = false;    // the level reward's claim runs once
   bool skinTakenNow_ = false;    // the offered skin's video paid, its re-draw pending

@@ -1,4 +1,5 @@
 // GameManager: the level set-up, in its order, and the upgrade tables.
+#include "actors/pet_follow.h"
 #include "actors/player_movement.h"
 #include "base/pref_keys.h"
 #include "base/scene_names.h"
@@ -157,7 +158,9 @@ bool GameManager::buildLayout() {
 
 void GameManager::readCharacterChoice() {
   playerIndex = readStoredIndex(world(), keys::playerIndex, 0, keys::kCharacterCount);
-  PetIndex = world().prefs().getInt(keys::petIndex, 0);
+  const GameObject* holder = petFollowerObject.get();
+  const PetFollow* pets = holder ? holder->getComponent<PetFollow>() : nullptr;
+  PetIndex = readStoredIndex(world(), keys::petIndex, 0, (pets ? pets->petCount() : 0) + 1);
 }
 
 void GameManager::resetRevive() {

@@ -10,12 +10,14 @@
 
 #include "actors/enemy_movement.h"
 #include "actors/monster_movement.h"
+#include "actors/pet_enemy.h"
 #include "actors/rival_info.h"
 #include "base/layers.h"
 #include "base/scene_names.h"
 #include "base/tags.h"
 #include "content/level_layout.h"
 #include "content/monster_template.h"
+#include "content/pet_templates.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
 #include "flow/total_en_count.h"
@@ -169,6 +171,43 @@ TEST(LevelBuilder, PutsTheMonstersBesideTheRivalsUnderTheEnemyContainer) {
   }
   EXPECT_EQ(world->findAllWithTag(tags::monster).size(), 2u);
   world->runFrames(1);
+  EXPECT_TRUE(world->contentErrors().empty());
+}
+
+// A rival's pet stands beside the enemy container, never in it (it is no
+// opponent), starts at its rival's offset and trots after it once play moves it.
+TEST(LevelBuilder, PutsEachPetBesideItsRivalOutsideTheEnemyContainer) {
+  auto world = test::makeWorld();
+  LevelLayout layout = smallLayout();
+  layout.pets = {{2, 5}, {0, 1}};
+  GameObject& root = buildLevel(*world, layout);
+  Transform& enemies = *root.transform().find("Enemies");
+  EXPECT_EQ(enemies.childCount(), 3) << "the pets are not counted as opponents";
+  std::vector<PetEnemy*> pets;
+  for (Component* c : world->componentsOfClass(PetEnemy::kClassName)) pets.push_back(static_cast<PetEnemy*>(c));
+  ASSERT_EQ(pets.size(), 2u);
+  for (std::size_t i = 0; i < pets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const LayoutPet& want = layout.pets[i];
+    GameObject& pet = pets[i]->gameObject();
+    GameObject& rival = enemies.child(want.rival)->gameObject();
+    EXPECT_EQ(pet.name(), petTemplateName(want.pet));
+    EXPECT_EQ(pet.parent(), &root);
+    EXPECT_EQ(pets[i]->CharParent.get(), &rival);
+    expectNear(pet.transform().position(), rival.transform().position() + Vec3{2, 0, 2}, "the pet's start");
+  }
+  world->runFrames(1);
+  // Its rival is moved off (by hand, its own steering held); within a few
+  // re-aims the pet stands at its new offset, to within the little its rival's
+  // body still shifts on the floor.
+  GameObject& rival = enemies.child(2)->gameObject();
+  rival.getComponent<EnemyMovement>()->setEnabled(false);
+  const Vec3 petStart = pets[0]->gameObject().transform().position();
+  rival.transform().setPosition(rival.transform().position() + Vec3{-1, 0, 1});
+  world->runFrames(150);
+  const Vec3 petNow = pets[0]->gameObject().transform().position();
+  EXPECT_GT(glm::length(petNow - petStart), 1.2f) << "it followed";
+  EXPECT_LT(glm::length(petNow - (rival.transform().position() + Vec3{2, 0, 2})), 0.15f) << "to its offset";
   EXPECT_TRUE(world->contentErrors().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,35 @@ TEST(ShippedLayouts, RivalsStartClearOfWallsBandsAndEachOther) {
         EXPECT_GE(glm::length(p - l.opponents[j].position), 2 * kBody) << "Level" << l.level << " " << i << "/" << j;
     }
   }
+}
+
+// Rivals bring pets on some levels, not on all and not in the first ones; each
+// pet starts beside its rival (2 toward +x and +z) on the floor, clear of
+// every wall, and more kinds than one come along over the game.
+TEST(ShippedLayouts, SomeRivalsBringPetsThatStartOnTheFloorClearOfTheWalls) {
+  const std::vector<LevelLayout> layouts = shippedLayouts();
+  std::size_t withPets = 0, most = 0;
+  std::set<int> kinds;
+  for (const LevelLayout& l : layouts) {
+    if (l.pets.empty()) continue;
+    ++withPets;
+    EXPECT_GE(l.level, 2) << "not in the tutorial or the first level";
+    EXPECT_GE(l.pets.size(), most) << "Level" << l.level << ": the pets never grow fewer";
+    most = std::max(most, l.pets.size());
+    for (const LayoutPet& p : l.pets) {
+      kinds.insert(p.pet);
+      const Vec3 at = l.opponents[static_cast<std::size_t>(p.rival)].position + Vec3{2, 0, 2};
+      EXPECT_LE(std::abs(at.x), l.floorSize.x / 2) << "Level" << l.level;
+      EXPECT_LE(std::abs(at.z), l.floorSize.y / 2) << "Level" << l.level;
+      for (const LayoutWall& w : l.walls)
+        EXPECT_FALSE(overlapsXZ(at, 0.5f, 0.5f, w.body)) << "Level" << l.level << " rival " << p.rival << "'s pet in "
+                                                         << w.name;
+    }
+  }
+  EXPECT_GT(withPets, 5u);
+  EXPECT_LT(withPets, layouts.size() / 2) << "some levels, not most";
+  EXPECT_GT(most, 1u);
+  EXPECT_GT(kinds.size(), 3u);
 }
 
 TEST(ShippedLayouts, ABossEveryFewLevelsStartsClearOfWallsBandsRivalsAndThePlayer) {
@@ -263,6 +293,28 @@ TEST_F(LayoutFiles, MonstersAloneMakeALevelAndTheFieldIsOptional) {
   EXPECT_TRUE(r.layout->monsters.empty());
 }
 
+// Some rivals bring a pet: each entry names its rival by place in the list and
+// its pet by number; without the field no rival has one.
+TEST_F(LayoutFiles, PetsNameTheirRivalsAndTheFieldIsOptional) {
+  json doc = validLayout();
+  doc["pets"] = {{{"rival", 2}, {"pet", 7}}, {{"rival", 0}, {"pet", 0}, {"hat", "red"}}};
+  write(3, doc.dump());
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.layout->pets.size(), 2u);
+  EXPECT_EQ(r.layout->pets[0].rival, 2);
+  EXPECT_EQ(r.layout->pets[0].pet, 7);
+  EXPECT_EQ(r.layout->pets[1].rival, 0);
+  EXPECT_EQ(r.layout->pets[1].pet, 0);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find(": pets[1].hat: unknown field"), std::string::npos) << r.warnings[0];
+
+  write(3, validLayout().dump());
+  r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.layout->pets.empty());
+}
+
 TEST_F(LayoutFiles, UnknownFieldsAreWarningsNotErrors) {
   json doc = validLayout();
   doc["weather"] = "rain";
@@ -358,6 +410,16 @@ const BadCase kBadCases[] = {
     {"monster under the floor", [](json& d) { d["monsters"][1]["position"][1] = -1; }, nullptr, ": monsters[1].position[1]:", "from 0 to 10, got -1"},
     {"monster without position", [](json& d) { d["monsters"][0].erase("position"); }, nullptr, ": monsters[0].position:", "expected an array of 3 numbers, got nothing"},
     {"monster facing 400", [](json& d) { d["monsters"][0]["facing"] = 400; }, nullptr, ": monsters[0].facing:", "expected a number from -360 to 360, got 400"},
+    {"pets not a list", [](json& d) { d["pets"] = json::object(); }, nullptr, ": pets:", "expected an array (or no field), got an object"},
+    {"pet not an object", [](json& d) { d["pets"] = {5}; }, nullptr, ": pets[0]:", "expected an object, got 5"},
+    {"pet without a rival", [](json& d) { d["pets"] = {{{"pet", 1}}}; }, nullptr, ": pets[0].rival:", "expected an integer from 0 to 2, got nothing"},
+    {"pet of rival 3 of 3", [](json& d) { d["pets"] = {{{"rival", 3}, {"pet", 1}}}; }, nullptr, ": pets[0].rival:", "expected an integer from 0 to 2, got 3"},
+    {"pet of rival -1", [](json& d) { d["pets"] = {{{"rival", -1}, {"pet", 1}}}; }, nullptr, ": pets[0].rival:", "from 0 to 2, got -1"},
+    {"pet 8", [](json& d) { d["pets"] = {{{"rival", 0}, {"pet", 8}}}; }, nullptr, ": pets[0].pet:", "expected an integer from 0 to 7, got 8"},
+    {"pet as text", [](json& d) { d["pets"] = {{{"rival", 0}, {"pet", "cat"}}}; }, nullptr, ": pets[0].pet:", "expected an integer from 0 to 7, got the string \"cat\""},
+    {"two pets for one rival", [](json& d) { d["pets"] = {{{"rival", 1}, {"pet", 0}}, {{"rival", 1}, {"pet", 2}}}; }, nullptr, ": pets[1].rival:", "expected a rival without a pet (pets[0] is its pet), got 1"},
+    {"more pets than rivals", [](json& d) { d["pets"] = copies({{"rival", 0}, {"pet", 0}}, 4); }, nullptr, ": pets:", "expected at most one pet per rival (3 in this level), got an array of 4"},
+    {"a pet with no rival in the level", [](json& d) { d["opponents"] = json::array(); d["pets"] = {{{"rival", 0}, {"pet", 0}}}; }, nullptr, ": pets:", "at most one pet per rival (0 in this level), got an array of 1"},
     {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},
     {"coins not a list", [](json& d) { d["coins"] = "many"; }, nullptr, ": coins:", "expected an array"},
     {"boss a list", [](json& d) { d["boss"] = json::array(); }, nullptr, ": boss:", "expected an object or null, got an array of 0"},

@@ -10,6 +10,8 @@
 
 #include "app/desktop/desktop_input.h"
 #include "app/game_world.h"
+#include "base/pref_keys.h"
+#include "content/pet_templates.h"
 #include "platform/prefs.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
@@ -155,6 +157,78 @@ TEST(DesktopUi, TheMouseAndAFingerWorkTheSoundSwitches) {
     EXPECT_EQ(label("SFXtext"), "SOUND ON");
     EXPECT_EQ(world->prefs().getInt("mute", -1), 1);
     EXPECT_EQ(world->prefs().getInt("SFXmute", -1), 0);
+  }
+}
+
+// The shop in the window: the mouse and a finger each open both screens, turn
+// the skin pages, preview a card by its picture and buy the card under them,
+// and no other.
+TEST(DesktopUi, TheMouseAndAFingerOpenTheShopsAndBuyTheCardUnderThem) {
+  for (const bool byFinger : {false, true}) {
+    SCOPED_TRACE(byFinger ? "finger" : "mouse");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameWindow window;
+    std::string error;
+    ASSERT_TRUE(window.open({}, error)) << error;
+    auto world = app::makeGameWorld({test::testConfig("shop_window"), {}, ServiceThreading::Lockstep});
+    world->prefs().setInt("level", 3);
+    world->prefs().setInt("coin", 1100);
+    DesktopInput desk(*world);
+    world->loadScene("GameScene");
+    world->runFrames(2);
+    window.pumpEvents(nullptr);
+    const auto object = [&](const std::string& name, const std::string& child = "") -> GameObject& {
+      GameObject& g = test::found(world->find(name), name.c_str());
+      if (child.empty()) return g;
+      for (GameObject* c : g.children())
+        if (c->name() == child) return *c;
+      throw std::runtime_error(name + " has no " + child);
+    };
+    // Reference pixels to window pixels: half scale, rows from the top.
+    const auto press = [&](GameObject& g) {
+      ASSERT_TRUE(g.activeInHierarchy()) << g.name();
+      const Rect r = test::componentOf<RectTransform>(g).screenRect();
+      const float x = r.center().x / 2, y = (kReferenceHeight - r.center().y) / 2;
+      for (const Uint32 kind : {0u, 2u}) {
+        SDL_Event e{};
+        if (byFinger) {
+          e.type = kind == 0 ? SDL_FINGERDOWN : SDL_FINGERUP;
+          e.tfinger.fingerId = 3;
+          e.tfinger.x = x / 540, e.tfinger.y = y / 960;
+        } else {
+          e.type = kind == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+          e.button.x = static_cast<int>(x), e.button.y = static_cast<int>(y), e.button.which = 0;
+          e.button.button = SDL_BUTTON_LEFT;
+        }
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window.pumpEvents(&desk));
+        world->runFrame();
+      }
+      world->runFrame();
+    };
+    PrefStore& prefs = world->prefs();
+    press(object("SkinButton"));
+    ASSERT_TRUE(object("SkinShop").activeInHierarchy());
+    press(object("SkinCard1", "ButtonBuy"));
+    EXPECT_EQ(prefs.getInt("1", 0), 1);
+    EXPECT_EQ(prefs.getInt("playerIndex", -1), 1);
+    EXPECT_EQ(prefs.getInt("coin", -1), 600);
+    EXPECT_TRUE(object("SkinCard1", "Remove").activeInHierarchy()) << "bought is worn";
+    press(object("SkinPageNext1"));
+    press(object("SkinCard13", "SkinCard13Picture"));
+    EXPECT_TRUE(object("SkinPreview13").activeInHierarchy());
+    EXPECT_EQ(prefs.getInt("13", 0), 0) << "a look buys nothing";
+    press(object("CloseSkinShop"));
+    press(object("ShopButton"));
+    ASSERT_TRUE(object("PetShop").activeInHierarchy());
+    press(object("PetCard0", "ButtonBuy"));
+    EXPECT_EQ(prefs.getInt("p0", 0), 1);
+    EXPECT_EQ(prefs.getInt("petIndex", -1), 1);
+    EXPECT_EQ(prefs.getInt("coin", -1), 0);
+    int unlocked = 0;
+    for (int n = 1; n < keys::kCharacterCount; ++n) unlocked += prefs.getInt(keys::character(n), 0);
+    for (int k = 0; k < kPetCount; ++k) unlocked += prefs.getInt(keys::pet(k), 0);
+    EXPECT_EQ(unlocked, 2) << "only the cards pressed";
   }
 }
 

@@ -637,5 +637,161 @@ TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {
   }
 }
 
+// The skin and pet screens as a player sees them: the fight and the menu gone
+// under the screen's own ground, the coins still in view, the preview holding
+// the item in use, and every card's state readable at a glance: a locked one
+// shows its coin price (orange) beside its videos (purple), an owned one a
+// green USE, the one in use a green IN USE tag over a dark REMOVE; the rarest
+// cards wear a gold rim.
+TEST(PlayWindow, TheSkinAndPetScreensShowEachCardsStateAtAGlance) {
+  // Where each card's parts lie, from the game's own scene.
+  auto world = app::makeGameWorld({test::testConfig("shop_layout"), {}, ServiceThreading::Lockstep});
+  world->loadScene("GameScene");
+  world->runFrames(2);
+  const auto rectOf = [&](const std::string& card, const std::string& part = "") {
+    GameObject* g = world->find(card);
+    if (!g) throw std::runtime_error("no card named " + card);
+    if (!part.empty()) {
+      GameObject* found = nullptr;
+      for (GameObject* c : g->children())
+        if (c->name() == part) found = c;
+      if (!found) throw std::runtime_error(card + " has no " + part);
+      g = found;
+    }
+    return g->getComponent<RectTransform>()->screenRect();
+  };
+  const Layout at;
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  // Skin 9 owned and worn, skin 5 owned, skin 3 one video of two along, skin 30 owned.
+  const std::string skins = "ads rewarded unready\npref int level 3\npref int coin 1250\npref int 9 1\n"
+                            "pref int 5 1\npref int 30 1\npref int playerIndex 9\npref int characterVideosAds3 1\n"
+                            "start GameScene\nwait 1\ntap SkinButton\nwait 1\n";
+  const RgbaImage first = shoot("skin_screen", skins, 1.9);
+  const RgbaImage last =
+      shoot("skin_screen_last_page", skins + "tap SkinPageNext1\nframes 2\ntap SkinPageNext2\nwait 1\n", 2.9);
+  // Pet 4 owned and chosen, pet 1 owned.
+  const RgbaImage pets = shoot("pet_screen",
+                               "ads rewarded unready\npref int level 3\npref int coin 700\npref int p1 1\n"
+                               "pref int p4 1\npref int petIndex 5\nstart GameScene\nwait 1\ntap ShopButton\nwait 1\n",
+                               1.9);
+  for (const RgbaImage* i : {&first, &last, &pets}) ASSERT_EQ(i->width, 540) << "every screenshot was taken";
+
+  const Pixel orange = [](const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 200 && p[2] < 90; };
+  const Pixel ground = [](const unsigned char* p) {
+    return p[2] > p[0] + 25 && p[2] > p[1] + 25 && std::max({p[0], p[1], p[2]}) < 150;
+  };
+  const Pixel dark = [](const unsigned char* p) { return std::max({p[0], p[1], p[2]}) < 70; };
+  struct Card {
+    const char* name;
+    enum { Locked, Owned, InUse } state;
+  };
+  struct Shot {
+    const char* what;
+    const RgbaImage& image;
+    const char* screen;
+    std::vector<Card> cards;
+  };
+  for (const Shot& shot :
+       {Shot{"the skin screen", first, "SkinShop",
+             {{"SkinCard0", Card::Owned}, {"SkinCard1", Card::Locked}, {"SkinCard3", Card::Locked},
+              {"SkinCard5", Card::Owned}, {"SkinCard9", Card::InUse}, {"SkinCard11", Card::Locked}}},
+        Shot{"the skin screen's last page", last, "SkinShop",
+             {{"SkinCard24", Card::Locked}, {"SkinCard30", Card::Owned}, {"SkinCard31", Card::Locked}}},
+        Shot{"the pet screen", pets, "PetShop",
+             {{"PetCard0", Card::Locked}, {"PetCard1", Card::Owned}, {"PetCard4", Card::InUse},
+              {"PetCard7", Card::Locked}}}}) {
+    SCOPED_TRACE(shot.what);
+    const std::string screen = shot.screen;
+    // Beside the preview lies only the screen's ground: the arena is covered.
+    EXPECT_GT(share(shot.image, {{40, 1300}, {300, 1600}}, ground), 0.9) << "the ground";
+    EXPECT_GT(share(shot.image, at["CoinBarIcon"], kGold), 0.2) << "the coins stay in view";
+    EXPECT_GT(share(shot.image, at["coinText"], kWhite), 0.03) << "the balance";
+    EXPECT_GT(share(shot.image, at[screen + "Title"], kWhite), 0.05) << "the title";
+    EXPECT_GT(share(shot.image, at["Close" + screen], kWhite), 0.03) << "the way back";
+    // The preview holds a figure, not an empty frame.
+    const Rect preview = inner(at["CharParent"], 70);
+    EXPECT_LT(share(shot.image, preview, ground), 0.6) << "the preview";
+    for (const Card& card : shot.cards) {
+      SCOPED_TRACE(card.name);
+      const Rect buy = rectOf(card.name, "ButtonBuy"), ads = rectOf(card.name, "ButtonWatchAds");
+      const Rect use = rectOf(card.name, "Use");
+      const double orangeBuy = share(shot.image, inner(buy, 10), orange);
+      const double purpleAds = share(shot.image, inner(ads, 10), kPurpleFace);
+      const double greenUse = share(shot.image, inner(use, 14), kGreen);
+      const double darkRemove = share(shot.image, inner(use, 14), dark);
+      // The tag stands over the picture's top, 224 above the button's middle.
+      const Vec2 tagAt = use.center() + Vec2{0, 224};
+      const Rect tag{tagAt - Vec2{70, 14}, tagAt + Vec2{70, 14}};
+      const double greenTag = share(shot.image, tag, kGreen);
+      switch (card.state) {
+        case Card::Locked:
+          EXPECT_GT(orangeBuy, 0.4) << "its price";
+          EXPECT_GT(purpleAds, 0.4) << "its videos";
+          EXPECT_GT(share(shot.image, buy, kWhite), 0.02) << "the price's figures";
+          EXPECT_GT(share(shot.image, ads, kWhite), 0.02) << "the videos' figures";
+          EXPECT_GT(share(shot.image, buy, kGold), 0.02) << "a coin by the price";
+          break;
+        case Card::Owned:
+          EXPECT_LT(orangeBuy, 0.05);
+          EXPECT_GT(greenUse, 0.5) << "USE";
+          EXPECT_GT(share(shot.image, use, kWhite), 0.02) << "its word";
+          EXPECT_LT(greenTag, 0.1) << "not in use";
+          break;
+        case Card::InUse:
+          EXPECT_LT(orangeBuy, 0.05);
+          EXPECT_LT(greenUse, 0.05);
+          EXPECT_GT(darkRemove, 0.4) << "REMOVE";
+          EXPECT_GT(greenTag, 0.4) << "the IN USE tag";
+          break;
+      }
+    }
+  }
+  // The rim says the rarity: the legendary card's is gold, a common one's is not.
+  const auto rim = [&](const RgbaImage& image, const std::string& card) {
+    const Rect r = rectOf(card);
+    return share(image, {{r.min.x + 1, r.center().y - 40}, {r.min.x + 7, r.center().y + 40}}, kGold);
+  };
+  EXPECT_GT(rim(last, "SkinCard24"), 0.5);
+  EXPECT_LT(rim(first, "SkinCard1"), 0.1);
+}
+
+// Layout 4's fourth rival brings pet 4 (cyan): in the fight it trots beside
+// its rival, drawn like the player's own pet; the same picture with the pet
+// hidden shows what it adds.
+TEST(PlayWindow, ARivalsPetIsDrawnInTheFight) {
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", "2.8"}, log), 0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  const std::string fight = "ads rewarded unready\npref int level 4\npref int levelNext 5\nstart GameScene\nwait 1\n"
+                            "tap TapPLay\nframes 1\ntap DoneSelectRole\nset GameManager.isInBoost1 true\n";
+  const RgbaImage with = shoot("rival_pet", fight + "expect objects.Pet4.parent == \"Level4\"\nwait 2\n");
+  const RgbaImage without = shoot("rival_pet_hidden", fight + "hide Pet4\nwait 2\n");
+  ASSERT_EQ(with.width, 540);
+  ASSERT_EQ(without.width, 540);
+  const Pixel cyan = [](const unsigned char* p) { return p[2] > 150 && p[1] > 150 && p[0] + 80 < p[1]; };
+  const Rect arena{{0, 200}, {1080, 1720}};
+  EXPECT_GT(share(with, arena, cyan), 0.003) << "the pet's own colour";
+  EXPECT_LT(share(without, arena, cyan), 0.3 * share(with, arena, cyan));
+  EXPECT_GT(changedShare(with, without, arena), 0.003) << "big enough to see";
+}
+
 }  // namespace
 }  // namespace bf::desktop

@@ -339,6 +339,35 @@ void multiplierArrow(UiBatch& b, const Rect& r) {
   b.triangle({r.min.x, r.max.y}, {r.max.x, r.max.y}, {cx, r.max.y - head}, {1.0f, 0.3f, 0.25f, 1});
 }
 
+// The shop screens' ground: deep blue, a little lighter toward the top.
+void shopBackground(UiBatch& b, const Rect& r) {
+  const Color top{0.2f, 0.26f, 0.5f, 1}, bottom{0.1f, 0.12f, 0.26f, 1};
+  const int bands = 16;
+  for (int i = 0; i < bands; ++i) {
+    const float t0 = static_cast<float>(i) / bands, t1 = static_cast<float>(i + 1) / bands;
+    b.rect({{r.min.x, r.max.y - r.size().y * t1}, {r.max.x, r.max.y - r.size().y * t0 + 1}},
+           mix(top, bottom, (t0 + t1) * 0.5f));
+  }
+}
+
+// A shop card, its rim coloured by rarity (0 the starter, then common to
+// legendary), the picture's stage lighter than the buttons' ground.
+void shopCard(UiBatch& b, const Rect& r, int rarity) {
+  constexpr Color kRims[] = {{0.75f, 0.78f, 0.85f, 1},
+                             {0.55f, 0.75f, 0.95f, 1},
+                             {0.25f, 0.5f, 1.0f, 1},
+                             {0.72f, 0.35f, 0.95f, 1},
+                             {1.0f, 0.72f, 0.15f, 1}};
+  constexpr Color kGround{0.24f, 0.27f, 0.44f, 1};
+  const Color rim = kRims[std::clamp(rarity, 0, 4)];
+  const float radius = std::min(r.size().x, r.size().y) * 0.1f;
+  b.roundedRect({r.min - Vec2{0, 8}, r.max - Vec2{0, 8}}, radius, kShadow);
+  b.roundedRect(r, radius, rim);
+  b.roundedRect(inset(r, 8, 8), radius * 0.8f, kGround);
+  b.roundedRect({{r.min.x + 8, r.center().y - r.size().y * 0.1f}, {r.max.x - 8, r.max.y - 8}}, radius * 0.8f,
+                mix(rim, kGround, 0.6f));
+}
+
 void plainPanel(UiBatch& b, const Rect& r) {
   const float radius = std::min(r.size().x, r.size().y) * 0.08f;
   b.roundedRect(r, radius, {0.92f, 0.92f, 0.95f, 1});
@@ -370,6 +399,7 @@ constexpr Color kBlue{0.22f, 0.56f, 0.95f, 1}, kBlueEdge{0.1f, 0.3f, 0.65f, 1};
 constexpr Color kPurple{0.5f, 0.3f, 0.85f, 1}, kPurpleEdge{0.3f, 0.15f, 0.55f, 1};
 constexpr Color kTeal{0.12f, 0.7f, 0.6f, 1}, kTealEdge{0.05f, 0.42f, 0.36f, 1};
 constexpr Color kDark{0.12f, 0.14f, 0.24f, 0.75f}, kDarkEdge{0.04f, 0.05f, 0.1f, 0.75f};
+constexpr Color kGreenFace{0.3f, 0.78f, 0.3f, 1}, kGreenEdge{0.14f, 0.48f, 0.16f, 1};
 
 constexpr Named kNamed[] = {
     {"button", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kOrange, kOrangeEdge); }, kOwnStates},
@@ -378,6 +408,8 @@ constexpr Named kNamed[] = {
      kOwnStates},
     {"buttonTeal", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kTeal, kTealEdge); }, kOwnStates},
     {"buttonDark", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kDark, kDarkEdge); }, kOwnStates},
+    {"buttonGreen", [](const Canvas& c, int) { panels::button(c.b, c.r, c.look, kGreenFace, kGreenEdge); },
+     kOwnStates},
     {"playButton", [](const Canvas& c, int) { panels::playButton(c.b, c.r, c.look); },
      {.ownStates = true, .breathes = true}},
     {"reviveButton", [](const Canvas& c, int) { panels::reviveButton(c.b, c.font, c.r, c.look); }, kOwnStates},
@@ -389,6 +421,9 @@ constexpr Named kNamed[] = {
     {"ribbonDark", [](const Canvas& c, int) { panels::ribbon(c.b, c.r, {0.16f, 0.18f, 0.3f, 1}); }},
     {"pill", [](const Canvas& c, int) { panels::pill(c.b, c.r); }},
     {"maxBadge", [](const Canvas& c, int) { panels::badge(c.b, c.r, {0.98f, 0.72f, 0.15f, 1}); }},
+    {"inUseTag", [](const Canvas& c, int) { panels::badge(c.b, c.r, {0.2f, 0.68f, 0.3f, 1}); }},
+    // It takes stray presses as a button that takes none, and is never shaded as one.
+    {"shopBackground", [](const Canvas& c, int) { shopBackground(c.b, c.r); }, kOwnStates},
     {"stickBase", [](const Canvas& c, int) { panels::stickBase(c.b, c.r); }},
     {"stickKnob", [](const Canvas& c, int) { panels::stickKnob(c.b, c.r); }},
     {"progressBar", [](const Canvas& c, int) { bar(c.b, c.r, {0.95f, 0.32f, 0.25f, 1}); }, kUnderFill},
@@ -448,6 +483,7 @@ constexpr Numbered kNumbered[] = {
     {"weaponTrapper", 0, kAnyNumber, [](const Canvas& c, int n) { trap(c.b, c.r, n); }},
     {"RewardSkins", 0, kAnyNumber, [](const Canvas& c, int n) { character(c.b, c.r, characterLook(n)); }},
     {"PetSkins", 0, kAnyNumber, [](const Canvas& c, int n) { pet(c.b, c.r, characterLook(n * 4)); }},
+    {"shopCard", 0, 4, [](const Canvas& c, int n) { shopCard(c.b, c.r, n); }},
     // "Spins21": sector 2, artwork 1 (before it is given) or 2 (after).
     {"Spins", 11, 99, [](const Canvas& c, int n) { prize(c.b, c.r, n / 10, n % 10 == 2); }},
 };
