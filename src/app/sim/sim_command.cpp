@@ -2,33 +2,62 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include "app/sim/sim_report.h"
+#include "app/sim/sim_shard.h"
 #include "app/sim/simulator.h"
 
 namespace bf::sim {
 
-int runSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+namespace {
+
+// Runs `work` with a line on `err` counting the players done out of `total`.
+template <class Work>
+void withProgress(bool progress, int total, std::ostream& err, Work work) {
   SimProgress counters;
+  std::jthread watcher;
+  if (progress)
+    watcher = std::jthread([&](std::stop_token stop) {
+      std::mutex m;
+      std::condition_variable_any tick;
+      std::unique_lock lock(m);
+      while (!stop.stop_requested()) {
+        err << "\rsimulating: " << counters.playersDone.load() << "/" << total << " players done" << std::flush;
+        tick.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
+      }
+      err << "\r\033[K" << std::flush;
+    });
+  work(&counters);
+}
+
+// One shard's players, their records written to the options' `out`.
+int runShard(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+  const Shard shard{options.shard, options.shards};
+  ShardWriter writer(options.out, options, shard);
+  const std::vector<int> players = playersOfShard(options.players, shard);
+  std::vector<PlayerResult> results;
+  const auto began = std::chrono::steady_clock::now();
+  withProgress(progress, static_cast<int>(players.size()), err,
+               [&](SimProgress* counters) { results = runPlayers(options, players, counters); });
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const int threads = threadsFor(options, static_cast<int>(players.size()));
+  writer.finish(players, results, wall, threads);
+  char line[64];
+  std::snprintf(line, sizeof line, "%.2f s wall on %d thread%s", wall, threads, threads == 1 ? "" : "s");
+  out << "shard " << shardName(shard) << ": " << players.size() << " of " << options.players << " players in "
+      << line << ", written to " << options.out.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int runSimCommand(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+  if (!options.out.empty()) return runShard(options, out, err, progress);
   SimResult result;
-  {
-    std::jthread watcher;
-    if (progress)
-      watcher = std::jthread([&](std::stop_token stop) {
-        std::mutex m;
-        std::condition_variable_any tick;
-        std::unique_lock lock(m);
-        while (!stop.stop_requested()) {
-          err << "\rsimulating: " << counters.playersDone.load() << "/" << options.players << " players done"
-              << std::flush;
-          tick.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
-        }
-        err << "\r\033[K" << std::flush;
-      });
-    result = runSimulation(options, &counters);
-  }
+  withProgress(progress, options.players, err, [&](SimProgress* counters) { result = runSimulation(options, counters); });
   if (options.json) printJson(result, out);
   else printTable(result, out);
   return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What `brawlfield sim` is asked to do.
 #include <cstdint>
+#include <filesystem>
 
 #include "app/bot/bot_policy.h"
 
@@ -21,6 +22,11 @@ struct SimOptions {
   // The shown level every player starts at, as if it had won the ones before
   // (which then have no figures): a quick way to the late levels.
   int firstLevel = 1;
+  // With `out` set, only the players of shard `shard` of `shards` run, and their
+  // records go to that file for `brawlfield sim merge` (sim_shard.h).
+  int shard = 1;
+  int shards = 1;
+  std::filesystem::path out;
 };
 
 // Each player's own seed, from the run's seed and the player's index: the same
