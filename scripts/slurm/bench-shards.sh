@@ -36,21 +36,27 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 echo "run: sim ${run[*]}"
 ones=()
 arrays=()
+slowest=()
 for r in $(seq 1 "$repeat"); do
   t=$(now)
   "$bin" sim "${run[@]}" --threads 4 >"$scratch/one.txt"
   ones+=("$(since "$t")")
   t=$(now)
-  "$repo/scripts/slurm/sim-array.sh" --shards 4 --threads 1 --brawlfield "$bin" --dir "$scratch/run" --wait \
+  "$repo/scripts/slurm/sim-array.sh" --shards 4 --threads 1 --brawlfield "$bin" --dir "$scratch/run-$r" --wait \
     -- "${run[@]}" >"$scratch/array.txt" 2>/dev/null
   arrays+=("$(since "$t")")
+  # The tasks' own time, from their logs: the rest of the array's is Slurm's.
+  slowest+=("$(sed -n 's/.* players in \([0-9.]*\) s wall.*/\1/p' "$scratch/run-$r"/shard-*.log | sort -g | tail -n 1)")
   if ! cmp -s <(grep -v '^throughput: ' "$scratch/one.txt") <(grep -v '^throughput: ' "$scratch/array.txt"); then
     echo "bench-shards: round $r: the two reports differ" >&2
     exit 1
   fi
-  echo "round $r: one process on 4 threads ${ones[-1]} s, 4-shard Slurm array and merge ${arrays[-1]} s"
+  echo "round $r: one process on 4 threads ${ones[-1]} s, 4-shard Slurm array and merge ${arrays[-1]} s" \
+    "(its slowest task ${slowest[-1]} s)"
 done
 one=$(printf '%s\n' "${ones[@]}" | median)
 array=$(printf '%s\n' "${arrays[@]}" | median)
+task=$(printf '%s\n' "${slowest[@]}" | median)
 echo "median of $repeat: one process on 4 threads $one s, 4-shard Slurm array and merge $array s" \
-  "($(awk -v a="$array" -v b="$one" 'BEGIN { printf "%.2f", a / b }') times); reports equal but the throughput"
+  "($(awk -v a="$array" -v b="$one" 'BEGIN { printf "%.2f", a / b }') times; slowest task $task s);" \
+  "reports equal but the throughput"

@@ -79,8 +79,10 @@ done
 [ -n "$dir" ] || dir="runs/sim-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
-# Shards of an earlier run in the folder would be merged into this one's report.
-rm -f "$dir"/shard-*.jsonl "$dir"/shard-*.log "$dir/merge.log" "$dir/$report"
+# An earlier run's shards or report would be mixed up with this one's: its folder is left alone.
+for old in "$dir"/shard-*.jsonl "$dir"/report.txt "$dir"/report.json; do
+  if [ -e "$old" ]; then die "$dir holds a run already ($(basename "$old")): name another --dir, or remove that one"; fi
+done
 
 q() { printf '%q ' "$@"; }
 q1() { printf '%q' "$1"; }

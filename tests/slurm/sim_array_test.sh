@@ -82,6 +82,14 @@ echo "text report: the same, $(wc -c <"$scratch/whole.txt") bytes"
 same_but_throughput json "$scratch/merged.json" "$scratch/whole.json" ',"throughput":'
 echo "JSON report: the same, $(wc -c <"$scratch/whole.json") bytes"
 
+# A folder that holds a run is not written over.
+if "$repo/scripts/slurm/sim-array.sh" --shards 4 --brawlfield "$bin" --dir "$scratch/run" -- "${run[@]}" \
+  2>"$scratch/again.err"; then
+  fail "a second run into the first one's folder was submitted"
+fi
+grep -q "holds a run already" "$scratch/again.err" || fail "the second run's refusal: $(cat "$scratch/again.err")"
+cmp -s "$scratch/merged.txt" "$scratch/run/report.txt" || fail "the first run's report changed"
+
 # Tasks that fail (the simulator refuses its options) write no shard: the
 # merge still runs, and says which shard is missing.
 if timeout 60 "$repo/scripts/slurm/sim-array.sh" --shards 2 --brawlfield "$bin" --dir "$scratch/failed" --wait \

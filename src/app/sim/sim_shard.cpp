@@ -26,7 +26,7 @@ constexpr int kFormat = 1;
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
 constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
 constexpr std::size_t kMaxLevels = 2000;  // first level and levels are 1,000 at most
-constexpr std::size_t kMaxTextBytes = 4096;
+constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
 
 std::runtime_error fault(const std::filesystem::path& path, const std::string& what) {
   return std::runtime_error(path.string() + ": " + what);
@@ -334,7 +334,11 @@ ShardFile readShardFile(const std::filesystem::path& path) {
     f.options.firstLevel = static_cast<int>(run.integer("first_level", 1, 1000));
   }
 
-  const std::vector<int> expected = playersOfShard(f.options.players, f.shard);
+  // Counted rather than listed: a header may claim any number of players, and
+  // only the records that are there take memory.
+  const long long first = f.shard.index - 1, step = f.shard.count;
+  const std::size_t expected =
+      f.options.players > first ? static_cast<std::size_t>((f.options.players - first + step - 1) / step) : 0;
   bool closed = false;
   while (readLine(in, line)) {
     ++lineNo;
@@ -349,11 +353,11 @@ ShardFile readShardFile(const std::filesystem::path& path) {
       const Fields end(fields.at("end"), path, where + " 'end'");
       end.onlyKeys({"players", "wall_seconds", "threads"});
       const int players = end.count("players");
-      if (players != static_cast<int>(f.players.size()) || f.players.size() != expected.size())
+      if (players != static_cast<int>(f.players.size()) || f.players.size() != expected)
         throw fault(path, where + " closes a shard of " + std::to_string(players) + " players after " +
                               std::to_string(f.players.size()) + " records; shard " + shardName(f.shard) +
                               " of a run of " + std::to_string(f.options.players) + " has " +
-                              std::to_string(expected.size()));
+                              std::to_string(expected));
       f.wallSeconds = end.seconds("wall_seconds");
       f.threads = static_cast<int>(end.integer("threads", 1, 1024));
       closed = true;
@@ -361,18 +365,19 @@ ShardFile readShardFile(const std::filesystem::path& path) {
     }
     const int player = static_cast<int>(fields.integer("player", 0, INT_MAX));
     const std::size_t next = f.players.size();
-    if (next >= expected.size() || expected[next] != player)
+    const long long want = first + step * static_cast<long long>(next);
+    if (next >= expected || want != player)
       throw fault(path, where + " player " + std::to_string(player) + " is not the next of shard " +
                             shardName(f.shard) +
-                            (next < expected.size() ? " (that is player " + std::to_string(expected[next]) + ")"
-                                                    : " (it has " + std::to_string(expected.size()) + " players)"));
+                            (next < expected ? " (that is player " + std::to_string(want) + ")"
+                                             : " (it has " + std::to_string(expected) + " players)"));
     f.results.push_back(readPlayer(fields, path, where));
     f.players.push_back(player);
   }
   if (in.bad()) throw fault(path, std::string("cannot read: ") + std::strerror(errno));
   if (!closed)
     throw fault(path, "cut short: it ends after " + std::to_string(f.players.size()) + " of the " +
-                          std::to_string(expected.size()) + " players of shard " + shardName(f.shard) +
+                          std::to_string(expected) + " players of shard " + shardName(f.shard) +
                           ", with no closing line");
   return f;
 }

@@ -257,6 +257,8 @@ TEST(ShardFile, ABrokenFileIsRefusedNamingItAndTheFault) {
       {"a shard past its count", replaced(0, "\"shard\":\"1/1\"", "\"shard\":\"2/1\""),
        "line 1: 'shard' wants a shard from 1 to 1 (got '2/1')"},
       {"no players", replaced(0, "\"players\":3", "\"players\":0"), "line 1: 'run' 'players' wants a whole number from 1"},
+      {"a run past what it holds", replaced(0, "\"players\":3", "\"players\":2147483647"),
+       "line 5: closes a shard of 3 players after 3 records; shard 1/1 of a run of 2147483647 has 2147483647"},
       {"a negative count", replaced(1, "\"attempts\":3", "\"attempts\":-3"),
        "line 2: level 1 'attempts' wants a whole number from 0 to 2147483647 (got -3)"},
       {"a fraction for a count", replaced(1, "\"wins\":1", "\"wins\":1.5"), "line 2: level 1 'wins' wants a whole number"},
