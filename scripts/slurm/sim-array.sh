@@ -18,7 +18,8 @@
 #      options); the tasks' logs in DIR/shard-K.log, the merge's in DIR/merge.log.
 #      A failed task leaves no shard file, and the merge names the one missing.
 #      `--wait` waits for the merge here and prints the report.
-# DIR also keeps the two job scripts, so a run can be sent again with sbatch.
+# DIR also keeps the two job scripts, so a run can be sent again with sbatch
+# (give --output, and the merge its --dependency, on sbatch's command line).
 #
 # Options:
 #   --shards N        tasks in the array (default 4)
@@ -95,7 +96,6 @@ cat >"$dir/shard.sbatch" <<EOF
 #SBATCH --array=1-$shards
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=$threads
-#SBATCH --output=$dir/shard-%a.log
 exec $(q "$bin" sim "${simArgs[@]}") --threads $threads --shard "\${SLURM_ARRAY_TASK_ID}/$shards" --out $(q1 "$dir")/shard-\${SLURM_ARRAY_TASK_ID}.jsonl
 EOF
 cat >"$dir/merge.sbatch" <<EOF
@@ -103,16 +103,17 @@ cat >"$dir/merge.sbatch" <<EOF
 #SBATCH --job-name=bf-sim-merge
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
-#SBATCH --output=$dir/merge.log
 set -e
 $(q "$bin" sim merge "${mergeArgs[@]}" "${shardFiles[@]}")> $(q "$dir/$report.part")
 mv $(q1 "$dir/$report.part") $(q1 "$dir/$report")
 EOF
 
-array="$(sbatch --parsable "${sbatchArgs[@]}" "$dir/shard.sbatch")"
+# The logs' paths go on the command line: an #SBATCH line would split a folder with a space.
+array="$(sbatch --parsable --output="$dir/shard-%a.log" "${sbatchArgs[@]}" "$dir/shard.sbatch")"
 array="${array%%;*}"
 # afterany, not afterok: with a task failed, the merge still runs and names the missing shard.
-merge="$(sbatch --parsable "${sbatchArgs[@]}" --dependency="afterany:$array" "$dir/merge.sbatch")"
+merge="$(sbatch --parsable --output="$dir/merge.log" "${sbatchArgs[@]}" --dependency="afterany:$array" \
+  "$dir/merge.sbatch")"
 merge="${merge%%;*}"
 echo "sim-array: shards in job array $array (1-$shards), merge in job $merge; report to $dir/$report" >&2
 

@@ -49,8 +49,9 @@ local_slurm_start "$scratch/slurm" || fail "the single-node Slurm did not start"
 echo "Slurm up in $(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s (daemons ${LOCAL_SLURM_PIDS[*]})"
 
 run=(--players 8 --levels 2 --seed 7 --revive decline)
+# A space in the run's folder: the job scripts and sbatch's options must quote it.
 # Under the internal limit, so the trap stops the daemons before ctest's timeout could strike.
-timeout 150 "$repo/scripts/slurm/sim-array.sh" --shards 4 --brawlfield "$bin" --dir "$scratch/run" --wait -- "${run[@]}" \
+timeout 150 "$repo/scripts/slurm/sim-array.sh" --shards 4 --brawlfield "$bin" --dir "$scratch/the run" --wait -- "${run[@]}" \
   >"$scratch/merged.txt" 2>"$scratch/array.err" || {
   cat "$scratch/array.err"
   fail "the 4-shard array did not finish"
@@ -60,8 +61,8 @@ cat "$scratch/array.err"
 
 # Each task ran its own shard.
 for k in 1 2 3 4; do
-  grep -q "^shard $k/4: 2 of 8 players in " "$scratch/run/shard-$k.log" ||
-    fail "task $k did not run shard $k/4: $(cat "$scratch/run/shard-$k.log" 2>&1)"
+  grep -q "^shard $k/4: 2 of 8 players in " "$scratch/the run/shard-$k.log" ||
+    fail "task $k did not run shard $k/4: $(cat "$scratch/the run/shard-$k.log" 2>&1)"
 done
 
 same_but_throughput() {  # WHAT FILE-A FILE-B PATTERN
@@ -77,18 +78,18 @@ grep -q '^    2 ' "$scratch/merged.txt" || fail "no level 2 in the merged report
 same_but_throughput text "$scratch/merged.txt" "$scratch/whole.txt" '^throughput: '
 echo "text report: the same, $(wc -c <"$scratch/whole.txt") bytes"
 
-"$bin" sim merge --json "$scratch"/run/shard-{1,2,3,4}.jsonl >"$scratch/merged.json" || fail "merging as JSON failed"
+"$bin" sim merge --json "$scratch/the run"/shard-{1,2,3,4}.jsonl >"$scratch/merged.json" || fail "merging as JSON failed"
 "$bin" sim "${run[@]}" --threads 4 --json >"$scratch/whole.json" || fail "the one-process JSON run failed"
 same_but_throughput json "$scratch/merged.json" "$scratch/whole.json" ',"throughput":'
 echo "JSON report: the same, $(wc -c <"$scratch/whole.json") bytes"
 
 # A folder that holds a run is not written over.
-if "$repo/scripts/slurm/sim-array.sh" --shards 4 --brawlfield "$bin" --dir "$scratch/run" -- "${run[@]}" \
+if "$repo/scripts/slurm/sim-array.sh" --shards 4 --brawlfield "$bin" --dir "$scratch/the run" -- "${run[@]}" \
   2>"$scratch/again.err"; then
   fail "a second run into the first one's folder was submitted"
 fi
 grep -q "holds a run already" "$scratch/again.err" || fail "the second run's refusal: $(cat "$scratch/again.err")"
-cmp -s "$scratch/merged.txt" "$scratch/run/report.txt" || fail "the first run's report changed"
+cmp -s "$scratch/merged.txt" "$scratch/the run/report.txt" || fail "the first run's report changed"
 
 # Tasks that fail (the simulator refuses its options) write no shard: the
 # merge still runs, and says which shard is missing.
