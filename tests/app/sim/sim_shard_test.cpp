@@ -75,15 +75,15 @@ TEST(ShardSplit, ShardNamesAreReadStrictly) {
   }
 }
 
-// A player with every figure set, to awkward values: sums of tenths, a
-// denormal-sized fraction, the largest frame count, text that JSON escapes.
+// A player with every figure set, to awkward values: a sum of tenths, all 17
+// digits of a double, the extremes of the counters, text that JSON escapes.
 PlayerResult everyFigure(int salt) {
   PlayerResult r;
   r.levels.resize(3);
   r.levels[0] = {3 + salt, 1, 0.1 + 0.2, 5, 2, 4};
   r.levels[0].coinsEarned = 600;
   r.levels[0].coinsSpent = -7;
-  r.levels[2] = {1, 1, 1e-300 + 23.456789012345678, 9, 0, 1};
+  r.levels[2] = {1, 1, 23.456789012345678, 9, 0, 1};
   r.levels[2].coinsEarned = std::numeric_limits<long long>::max();
   r.levels[2].coinsSpent = std::numeric_limits<long long>::min();
   r.levelsWon = 2;
@@ -188,7 +188,7 @@ TEST(ShardFile, APathThatCannotBeWrittenIsRefusedBeforeTheWork) {
   }
 }
 
-TEST(ShardFile, AWriterThatNeverFinishesLeavesNoFileBehind) {
+TEST(ShardFile, AWriterThatNeverFinishesLeavesTheOldFileAndNoSideFile) {
   test::TempDir dir;
   const auto path = dir.path / "shard.jsonl";
   std::ofstream(path) << "yesterday's shard\n";
