@@ -13,6 +13,8 @@
 #include "app/engine_demo.h"
 #include "app/script/script_runner.h"
 #include "app/sim/sim_command.h"
+#include "app/sim/sim_merge.h"
+#include "app/sim/sim_shard.h"
 
 namespace {
 
@@ -116,8 +118,24 @@ int main(int argc, char** argv) {
   simCmd->add_option("--first-level", sim.firstLevel,
                      "Shown level every player starts at, as if the ones before were won")
       ->transform(wholeNumber(1, 1000));
-  simCmd->add_flag("--json", sim.json, "Print one JSON object (one line per bot when several)");
+  auto* simJson = simCmd->add_flag("--json", sim.json, "Print one JSON object (one line per bot when several)");
   simCmd->add_option("--report", sim.reportFile, "Write the balance report, a self-contained HTML page, here");
+  std::string simShard;
+  auto* simOut = simCmd->add_option("--out", sim.out, "Write the players' records to this file for `sim merge`")
+                     ->excludes(simJson);
+  simCmd->add_option("--shard", simShard, "Run only shard K of N of the players (with --out)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::string why;
+            return bf::sim::parseShard(text, &why) ? std::string() : why;
+          },
+          "K/N"))
+      ->needs(simOut);
+  std::vector<std::filesystem::path> mergeFiles;
+  bool mergeJson = false;
+  auto* mergeCmd = simCmd->add_subcommand("merge", "Sum the shards of a run and print what the one-process run prints");
+  mergeCmd->add_option("files", mergeFiles, "Every shard's file (sim --shard K/N --out FILE)")->required();
+  mergeCmd->add_flag("--json", mergeJson, "Print one JSON object");
   bf::desktop::PlayOptions play;
   std::string windowSize;
   std::uint64_t playSeed = 0;
@@ -163,6 +181,16 @@ int main(int argc, char** argv) {
       if (*seedOpt) run.seed = runSeed;
       return bf::script::runScriptFile(scriptFile, run, std::cout, std::cerr);
     }
+    if (*mergeCmd) {
+      // The run's options come from its shards.
+      for (const CLI::Option* o : simCmd->get_options())
+        if (o->count() > 0 && o->get_name() != "--help") {
+          std::cerr << "brawlfield: sim merge takes the run's options from its shards; " << o->get_name()
+                    << " is not for it\n";
+          return 2;
+        }
+      return bf::sim::runMergeCommand(mergeFiles, mergeJson, std::cout);
+    }
     if (*simCmd) {
       for (const std::string& b : simBots) {
         const auto steering = *bf::bot::steeringFromName(b);
@@ -173,6 +201,19 @@ int main(int argc, char** argv) {
         sim.policies.push_back(steering);
       }
       sim.bot.steering = sim.policies.front();
+      if (!sim.out.empty() && sim.policies.size() > 1) {
+        std::cerr << "brawlfield: --out records one bot's players; run a shard per bot\n";
+        return 2;
+      }
+      if (!sim.out.empty() && !sim.reportFile.empty()) {
+        std::cerr << "brawlfield: --report wants the whole run; a shard's records (--out) make no report\n";
+        return 2;
+      }
+      if (!simShard.empty()) {
+        const bf::sim::Shard shard = *bf::sim::parseShard(simShard);
+        sim.shard = shard.index;
+        sim.shards = shard.count;
+      }
       sim.bot.takeRevives = simRevive == "take";
       sim.bot.takeRoleOffers = simOffers == "take";
       sim.bot.takeRewardVideos = simOffers == "take";

@@ -27,6 +27,11 @@ struct SimOptions {
   std::vector<bot::Steering> policies;
   // Where the balance report (HTML) goes; empty: no report.
   std::filesystem::path reportFile;
+  // With `out` set, only the players of shard `shard` of `shards` run, and their
+  // records go to that file for `brawlfield sim merge` (sim_shard.h).
+  int shard = 1;
+  int shards = 1;
+  std::filesystem::path out;
 };
 
 // Each player's own seed, from the run's seed and the player's index: the same

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/sim/level_tally.h"
+#include "app/sim/player_run.h"
 #include "app/sim/sim_options.h"
 
 namespace bf::sim {
@@ -45,5 +46,16 @@ struct SimProgress {
 };
 
 SimResult runSimulation(const SimOptions& options, SimProgress* progress = nullptr);
+
+// The players numbered in `players`, on the options' threads; their results in
+// the same order.
+std::vector<PlayerResult> runPlayers(const SimOptions& options, const std::vector<int>& players,
+                                     SimProgress* progress = nullptr);
+// Threads that many players run on: the options' threads, no more than one per player.
+int threadsFor(const SimOptions& options, int players);
+// Every figure but the wall time and the threads, summed in player order
+// (`byPlayer[i]` is player i's): the one sum behind a whole run and a merge of
+// its shards, so the two print the same.
+SimResult sumPlayers(const SimOptions& options, const std::vector<PlayerResult>& byPlayer);
 
 }  // namespace bf::sim
