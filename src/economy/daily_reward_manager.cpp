@@ -31,10 +31,10 @@ TimeSpan DailyRewardManager::period() const {
                                rewardSeconds);
 }
 
-DateTime DailyRewardManager::nextUtc() const {
+std::optional<DateTime> DailyRewardManager::storedUtc() const {
   const Calendar& cal = world().calendar();
   const std::string text = world().prefs().getString(NextRewardTimePPK, "");
-  if (text.empty()) return cal.utcNow();
+  if (text.empty()) return std::nullopt;
   const std::optional<reward_time::Stored> stored = reward_time::decode(text);
   if (!stored) {
     if (reported_ != text) {
@@ -42,19 +42,26 @@ DateTime DailyRewardManager::nextUtc() const {
       world().log().error(std::string("\"") + NextRewardTimePPK + "\" holds \"" + text +
                           "\", not a stored time: the free spin counts as due");
     }
-    return cal.utcNow();
+    return std::nullopt;
   }
   // A wall-clock time is read in the zone the device has now.
-  if (stored->kind == DateKind::Unspecified) return {stored->ticks - cal.utcOffset().ticks, DateKind::Utc};
-  return {stored->ticks, DateKind::Utc};
+  if (stored->kind == DateKind::Unspecified) return DateTime{stored->ticks - cal.utcOffset().ticks, DateKind::Utc};
+  return DateTime{stored->ticks, DateKind::Utc};
 }
 
 DateTime DailyRewardManager::GetNextRewardTime() const {
-  const DateTime utc = nextUtc();
-  return {utc.ticks + world().calendar().utcOffsetAt(utc).ticks, DateKind::Local};
+  const std::optional<DateTime> utc = storedUtc();
+  if (!utc) return world().calendar().localNow();
+  return {utc->ticks + world().calendar().utcOffsetAt(*utc).ticks, DateKind::Local};
 }
 
-TimeSpan DailyRewardManager::TimeUntilNextReward() const { return nextUtc() - world().calendar().utcNow(); }
+// Nothing stored is due now: read once, so a clock that moves between two
+// readings cannot make it wait.
+TimeSpan DailyRewardManager::TimeUntilNextReward() const {
+  const DateTime now = world().calendar().utcNow();
+  const std::optional<DateTime> next = storedUtc();
+  return next ? *next - now : TimeSpan{0};
+}
 
 void DailyRewardManager::ResetNextRewardTime() { SaveNextRewardTime(world().calendar().utcNow() + period()); }
 

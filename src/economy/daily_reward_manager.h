@@ -4,6 +4,7 @@
 // store. It counts on the UTC instant it stores, so a time-zone or
 // daylight-saving change neither shortens nor lengthens the wait; the time it
 // hands out is local time at that instant.
+#include <optional>
 #include <string>
 
 #include "platform/calendar.h"
@@ -43,8 +44,8 @@ class DailyRewardManager final : public Component {
   TimeSpan period() const;
 
  private:
-  // The stored UTC instant; now when none is stored or it cannot be read (logged once per value).
-  DateTime nextUtc() const;
+  // The stored UTC instant; none when nothing is stored or it cannot be read (logged once per value).
+  std::optional<DateTime> storedUtc() const;
   mutable std::string reported_;  // the unreadable value last logged
 };
 
