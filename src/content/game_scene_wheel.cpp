@@ -23,8 +23,9 @@ namespace bf {
 namespace {
 
 constexpr int kSectors = 7;
-constexpr float kWheelSize = 860;
-constexpr float kSectorRadius = 285;
+constexpr float kWheelSize = 820;
+constexpr float kWheelRise = 180;  // the wheel's centre above the screen's
+constexpr float kSectorRadius = 270;
 constexpr Vec2 kSectorSize{190, 230};
 // The one-time prizes' pictures: the characters of sectors 2 and 6 (their
 // defaults, never stored otherwise) and pet number 1.
@@ -83,13 +84,18 @@ void buildBar(SceneBuild& s, GameObject& panel, Spin& spin) {
   gm.SpinSkinsImageIndex2 = ui.image("SpinSkinsImageIndex2", bar, Picture{}, kBottom, {markX(100) - 50, 80}, {120, 120});
 }
 
-// A panel over the wheel: its backdrop, a card, a title and a picture.
+// A panel over the lower half of the wheel's panel, so the wheel's stop stays
+// in sight above it: its backdrop, a card and a title. Its contents sit at
+// heights from the card's middle.
+constexpr float kCardY = -420;
+Vec2 onCard(float x, float y) { return {x, kCardY + y}; }
+
 GameObject& prizePanel(SceneBuild& s, const std::string& name, const std::string& title) {
   UiBuilder& ui = s.ui;
   GameObject& panel = ui.root(name, &s.canvas, false);
   ui.backdrop(name + "Backdrop", panel);
-  ui.image(name + "Card", panel, picture("card", {860, 1060}), kCenter, {0, 60}, {860, 1060});
-  ui.text(name + "Title", panel, title, kCenter, {0, 480}, {800, 110}, 80);
+  ui.image(name + "Card", panel, picture("card", {900, 640}), kCenter, onCard(0, 0), {900, 640});
+  ui.text(name + "Title", panel, title, kCenter, onCard(0, 240), {820, 100}, 72);
   return panel;
 }
 
@@ -99,33 +105,34 @@ void buildPrizePanels(SceneBuild& s, Spin& spin) {
 
   GameObject& coin = prizePanel(s, "RewardPanelCoin", "WHEEL BONUS");
   spin.RewardPanelCoin = coin;
-  ui.image("RewardPanelCoinIcon", coin, picture("coin", {260, 260}), kCenter, {0, 160}, {260, 260});
-  ui.text("RewardPanelCoinAmount", coin, "250", kCenter, {0, -40}, {500, 120}, 96);
-  Button& claim = s.gmButton("collectCoin", coin, "CLAIM", kCenter, {0, -300}, {480, 160});
+  ui.image("RewardPanelCoinIcon", coin, picture("coin", {170, 170}), kCenter, onCard(-120, 40), {170, 170});
+  ui.text("RewardPanelCoinAmount", coin, "250", kCenter, onCard(110, 40), {280, 120}, 96);
+  Button& claim = s.gmButton("collectCoin", coin, "CLAIM", kCenter, onCard(0, -200), {460, 150});
   UiBuilder::face(claim, "playButton");
   claim.add(ButtonAction::hide(coin));
 
   // The bar's two skin offers, taken without a video.
   struct Offer {
     const char* panel;
+    const char* picture;
     const char* take;
-    Ref<Image> GameManager::* picture;
+    Ref<Image> GameManager::* image;
     ObjectRef Spin::* field;
   };
   const Offer offers[] = {
-      {"RewardPanelSpin", "getSkinAfterSpin", &GameManager::BigSpinSkinsImageIndex, &Spin::RewardPanelSpin},
-      {"RewardPanelSpin2", "getSkinAfterSpin2", &GameManager::BigSpinSkinsImageIndex2, &Spin::RewardPanelSpin2},
+      {"RewardPanelSpin", "BigSpinSkinsImageIndex", "getSkinAfterSpin", &GameManager::BigSpinSkinsImageIndex,
+       &Spin::RewardPanelSpin},
+      {"RewardPanelSpin2", "BigSpinSkinsImageIndex2", "getSkinAfterSpin2", &GameManager::BigSpinSkinsImageIndex2,
+       &Spin::RewardPanelSpin2},
   };
   for (const Offer& o : offers) {
     GameObject& panel = prizePanel(s, o.panel, "NEW SKIN!");
     spin.*o.field = panel;
-    gm.*o.picture = ui.image(o.panel == std::string("RewardPanelSpin") ? "BigSpinSkinsImageIndex"
-                                                                        : "BigSpinSkinsImageIndex2",
-                             panel, Picture{}, kCenter, {0, 120}, {480, 480});
-    Button& take = s.gmButton(o.take, panel, "GET IT", kCenter, {0, -230}, {520, 160});
+    gm.*o.image = ui.image(o.picture, panel, Picture{}, kCenter, onCard(0, 40), {260, 260});
+    Button& take = s.gmButton(o.take, panel, "GET IT", kCenter, onCard(-110, -200), {420, 150});
     UiBuilder::face(take, "playButton");
     take.add(ButtonAction::hide(panel));
-    Button& later = ui.button(std::string(o.panel) + "Close", panel, "LATER", kCenter, {0, -400}, {400, 110});
+    Button& later = ui.button(std::string(o.panel) + "Close", panel, "LATER", kCenter, onCard(230, -200), {220, 120});
     UiBuilder::face(later, "buttonDark");
     later.add(ButtonAction::hide(panel));
   }
@@ -134,8 +141,8 @@ void buildPrizePanels(SceneBuild& s, Spin& spin) {
   GameObject& other = prizePanel(s, "OtherRewardPanel", "YOU WON!");
   gm.OtherRewardPanel = other;
   gm.OtherBigRewardSkinsImageIndex =
-      ui.image("OtherBigRewardSkinsImageIndex", other, Picture{}, kCenter, {0, 120}, {480, 480});
-  Button& ok = ui.button("OtherRewardPanelClose", other, "GREAT!", kCenter, {0, -280}, {480, 160});
+      ui.image("OtherBigRewardSkinsImageIndex", other, Picture{}, kCenter, onCard(0, 40), {260, 260});
+  Button& ok = ui.button("OtherRewardPanelClose", other, "GREAT!", kCenter, onCard(0, -200), {460, 150});
   UiBuilder::face(ok, "playButton");
   ok.add(ButtonAction::hide(other));
 }
@@ -152,10 +159,13 @@ void buildWheel(SceneBuild& s) {
 
   GameObject& panel = ui.root("SpinWheelPanel", &s.canvas, false);
   ui.backdrop("SpinWheelBackdrop", panel);
-  ui.text("SpinWheelTitle", panel, "LUCKY WHEEL", kTop, {0, -150}, {900, 120}, 96);
+  // Opaque below the top strip, where the coins stay in sight (dimmed).
+  Image& ground = ui.image("SpinWheelGround", panel, Picture{}, kBottom, {0, 0}, {1080, 1770});
+  ground.color = {0.17f, 0.13f, 0.36f, 1};
+  ui.text("SpinWheelTitle", panel, "LUCKY WHEEL", kTop, {0, -200}, {900, 120}, 96);
 
   Image& face = ui.image("Wheel", panel, picture("luckyWheel" + std::to_string(kSectors), {kWheelSize, kWheelSize}),
-                         kCenter, {0, 260}, {kWheelSize, kWheelSize});
+                         kCenter, {0, kWheelRise}, {kWheelSize, kWheelSize});
   Spin& spin = face.gameObject().addComponent<Spin>();
   spin.numberOfGift = kSectors;
   spin.timeRotate = 5;
@@ -163,9 +173,9 @@ void buildWheel(SceneBuild& s) {
   // Fast away, slowing to a gentle stop.
   spin.Curve = AnimationCurve({{0, 0, 0, 2.6f}, {1, 1, 0, 0}});
   buildSectors(s, face.gameObject());
-  ui.image("WheelHub", panel, picture("wheelHub", {150, 150}), kCenter, {0, 260}, {150, 150});
-  ui.image("WheelPointer", panel, picture("wheelPointer", {110, 130}), kCenter, {0, 260 + kWheelSize / 2 - 10},
-           {110, 130});
+  ui.image("WheelHub", panel, picture("wheelHub", {150, 150}), kCenter, {0, kWheelRise}, {150, 150});
+  ui.image("WheelPointer", panel, picture("wheelPointer", {110, 130}), kCenter,
+           {0, kWheelRise + kWheelSize / 2 - 10}, {110, 130});
 
   buildBar(s, panel, spin);
 
