@@ -5,10 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "actors/sfx_script.h"
 #include "base/placements.h"
 #include "base/pref_keys.h"
-#include "base/scene_names.h"
 #include "economy/daily_reward_manager.h"
 #include "economy/wheel_prizes.h"
 #include "platform/game_object.h"
@@ -23,8 +21,8 @@ namespace bf {
 
 namespace {
 
-void play(World& w, const std::string SfxScript::* clip) {
-  if (SfxScript* sfx = SfxScript::instanceIn(w)) sfx->playSoundByScript(sfx->*clip);
+void playReward(World& w) {
+  if (WheelPrizes* prizes = WheelPrizes::of(w)) prizes->playRewardSound();
 }
 
 void show(const ObjectRef& panel) {
@@ -151,7 +149,7 @@ void Spin::AdsRotateNow() {
         // Two videos closing back to back spin once.
         if (!*earned || isRotate) return;
         startRoutine(RotateWheel());
-        if (SfxScript* sfx = SfxScript::instanceIn(world())) sfx->playSoundByScript(std::string(names::spinWheelsSound));
+        if (WheelPrizes* prizes = WheelPrizes::of(world())) prizes->playSpinSound();
       },
       placements::spin);
 }
@@ -186,7 +184,7 @@ Routine Spin::waitEndSpin() {
   co_await waitSeconds(0.2);
   if (WheelPrizes* prizes = WheelPrizes::of(world())) prizes->RewardPlayerSpin(indexGiftRandom);
   else world().log().error("Spin: no level controller to pay sector " + std::to_string(indexGiftRandom));
-  play(world(), &SfxScript::RewardSFX);
+  playReward(world());
   startRoutine(DoFill());
 }
 
@@ -201,16 +199,16 @@ Routine Spin::DoFill() {
   }
   co_await waitSeconds(1);
   if (latestRewardBarPercent == 20) {
-    play(world(), &SfxScript::RewardSFX);
+    playReward(world());
     show(RewardPanelCoin);
   }
   if (latestRewardBarPercent == 60) {
-    play(world(), &SfxScript::RewardSFX);
+    playReward(world());
     show(RewardPanelSpin);
   }
   // At 100 or past it: a step that misses 100 still empties the bar.
   if (latestRewardBarPercent >= kBarFull) {
-    play(world(), &SfxScript::RewardSFX);
+    playReward(world());
     show(RewardPanelSpin2);
     co_await waitEndOfFrame();
     latestRewardBarPercent = 0;

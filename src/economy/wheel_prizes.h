@@ -20,6 +20,10 @@ class WheelPrizes {
 
   // Pays what sector `sector` (1 to 7) holds.
   virtual void RewardPlayerSpin(int sector) = 0;
+  // Through the shared sound-effect player: a prize or bar reward, and a
+  // video spin starting.
+  virtual void playRewardSound() = 0;
+  virtual void playSpinSound() = 0;
 
  protected:
   ~WheelPrizes() = default;

@@ -206,6 +206,8 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
 
   // ---- the lucky wheel's prizes and its bar's skin offers ----
   void RewardPlayerSpin(int indexGiftRandom) override;
+  void playRewardSound() override;
+  void playSpinSound() override;
   void getSkinAfterSpin();
   void getSkinAfterSpin2();
   void reloadSkinSpin();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "actors/pet_follow.h"
+#include "actors/sfx_script.h"
 #include "base/pref_keys.h"
+#include "base/scene_names.h"
 #include "economy/skin_offer.h"
 #include "flow/game_manager.h"
 #include "platform/log.h"
@@ -111,6 +113,15 @@ void GameManager::RewardPlayerSpin(int indexGiftRandom) {
       world().log().error("RewardPlayerSpin: the wheel has no sector " + std::to_string(indexGiftRandom) +
                           "; nothing is paid");
   }
+}
+
+void GameManager::playRewardSound() {
+  if (SfxScript* sfx = SfxScript::instanceIn(world())) sfx->playSoundByScript(sfx->RewardSFX);
+}
+
+// Loaded by name from the game's resources.
+void GameManager::playSpinSound() {
+  if (SfxScript* sfx = SfxScript::instanceIn(world())) sfx->playSoundByScript(std::string(names::spinWheelsSound));
 }
 
 void GameManager::getSkinAfterSpin() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/prefs.h"
@@ -161,6 +162,26 @@ TEST(SpinOnTheWheel, TheBarPaysAt20And60AndEmptiesAt100) {
       for (const char* p : {"RewardPanelCoin", "RewardPanelSpin", "RewardPanelSpin2"}) f.object(p).setActive(false);
       EXPECT_FALSE(f.wheel().isRotate);
     }
+  }
+}
+
+// The prize, the coins' count-up and a bar reward each sound the reward clip.
+TEST(SpinOnTheWheel, APrizeAndABarRewardSoundTheRewardClip) {
+  WheelFixture f;
+  const auto rewards = [&] {
+    int n = 0;
+    for (const SoundPlay& p : Audio::of(*f.world).record()) n += p.kind == SoundPlay::Kind::OneShot && p.clip == "RewardSFX";
+    return n;
+  };
+  struct Step {
+    const char* what;
+    int sounds;
+  };
+  const Step steps[] = {{"200 coins and the bar's coin panel", 3}, {"200 coins, the bar at 40", 2}};
+  for (const Step& step : steps) {
+    const int before = rewards();
+    f.spinDrawing(51);
+    EXPECT_EQ(rewards() - before, step.sounds) << step.what;
   }
 }
 
