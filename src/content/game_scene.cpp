@@ -152,6 +152,7 @@ void buildGameScene(World& world, const GameSettings& /*settings*/) {
   buildRoleScreens(s);
   buildPlayScreens(s);
   buildRewardBits(s);
+  buildWheel(s);
   buildPausePanel(s);
   buildEffects(s);
 }

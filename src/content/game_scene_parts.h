@@ -34,7 +34,8 @@ void buildMenu(SceneBuild& s);        // level menu, upgrade panel, settings, ra
 void buildShopScreens(SceneBuild& s); // the skin and pet screens the menu opens
 void buildRoleScreens(SceneBuild& s); // the role screen with its offers, and after an offer
 void buildPlayScreens(SceneBuild& s); // in-play display, lose and win screens, banners
-void buildRewardBits(SceneBuild& s);  // reward bar, wheel prizes, coin panel, notices
+void buildRewardBits(SceneBuild& s);  // reward bar, coin panel, notices
+void buildWheel(SceneBuild& s);       // the lucky wheel's panel, its prize panels and the free-spin timer
 void buildPausePanel(SceneBuild& s);  // over every other screen, so built after them
 void buildEffects(SceneBuild& s);     // effect pools, the sound-effect player and the music source
 

@@ -1,5 +1,5 @@
 // The reward bar with its skin offer, the multiplier bar of the win screen, the
-// lucky wheel's prize artwork, the coin panel and the not-enough-money notice.
+// coin panel and the not-enough-money notice.
 //
 // The win screen, top to bottom: the title, the reward bar (the skin it
 // unlocks over its fill), the "+N" the arrow points at, the bar of three zones
@@ -114,26 +114,6 @@ void buildRewardBits(SceneBuild& s) {
   gm.BlockRewardX3Button = block;
 
   buildSkinOffer(s);
-
-  // The lucky wheel's sectors: two one-time characters and a one-time pet, each
-  // with its artwork before (…1) and after (…2) the prize was given.
-  GameObject& wheel = ui.root("SpinWheelPanel", &s.canvas, false);
-  gm.SpinSkinsImageIndex = ui.image("SpinSkinsImageIndex", wheel, Picture{}, kCenter, {-250, 250}, {160, 160});
-  gm.SpinSkinsImageIndex2 = ui.image("SpinSkinsImageIndex2", wheel, Picture{}, kCenter, {250, 250}, {160, 160});
-  ObjectRef* art[] = {&gm.Spins21, &gm.Spins22, &gm.Spins41, &gm.Spins42, &gm.Spins61, &gm.Spins62};
-  const char* artNames[] = {"Spins21", "Spins22", "Spins41", "Spins42", "Spins61", "Spins62"};
-  for (int i = 0; i < 6; ++i) {
-    bool before = i % 2 == 0;  // the "given" artwork starts hidden
-    *art[i] = ui.image(artNames[i], wheel, picture(artNames[i], {160, 160}), kCenter,
-                       {static_cast<float>(i / 2 - 1) * 250, -250}, {160, 160}, before)
-                  .gameObject();
-  }
-  GameObject& other = ui.root("OtherRewardPanel", &s.canvas, false);
-  gm.OtherRewardPanel = other;
-  gm.OtherBigRewardSkinsImageIndex =
-      ui.image("OtherBigRewardSkinsImageIndex", other, Picture{}, kCenter, {0, 200}, {500, 500});
-  gm.BigSpinSkinsImageIndex = ui.image("BigSpinSkinsImageIndex", other, Picture{}, kCenter, {-260, -200}, {300, 300});
-  gm.BigSpinSkinsImageIndex2 = ui.image("BigSpinSkinsImageIndex2", other, Picture{}, kCenter, {260, -200}, {300, 300});
 
   buildCoinPanel(s, arrow);
 

@@ -136,6 +136,7 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("getSkinAfter100Percent", &GameManager::getSkinAfter100Percent)
       .op("reloadSkinReward", &GameManager::reloadSkinReward);
   reflectShop(b);
+  reflectWheel(b);
 }
 
 void GameManager::awake() {
@@ -153,6 +154,7 @@ void GameManager::awake() {
   LevelRules::provide(world(), *this, *this);
   LevelRewards::provide(world(), *this, *this);
   ShopKeeper::provide(world(), *this, *this);
+  WheelPrizes::provide(world(), *this, *this);
 }
 
 void GameManager::update() {

@@ -11,6 +11,7 @@
 #include "economy/coin_purse.h"
 #include "economy/level_rewards.h"
 #include "economy/shop_keeper.h"
+#include "economy/wheel_prizes.h"
 #include "platform/camera.h"
 #include "platform/color.h"
 #include "platform/component.h"
@@ -26,11 +27,12 @@ namespace bf {
 class PlayerMovement;
 
 class GameManager final : public Component, public LevelNumberSource, public LevelRules, public LevelRewards,
-                          public ShopKeeper {
+                          public ShopKeeper, public WheelPrizes {
  public:
   static constexpr const char* kClassName = "GameManager";
   static void reflect(ClassBuilder<GameManager>& b);
   static void reflectShop(ClassBuilder<GameManager>& b);
+  static void reflectWheel(ClassBuilder<GameManager>& b);
 
   struct Shared {
     Ref<GameManager> instance;  // reads as none once its scene is unloaded
@@ -201,6 +203,15 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   void CheckS2();
   void CheckS4();
   void CheckS6();
+
+  // ---- the lucky wheel's prizes and its bar's skin offers ----
+  void RewardPlayerSpin(int indexGiftRandom) override;
+  void playRewardSound() override;
+  void playSpinSound() override;
+  void getSkinAfterSpin();
+  void getSkinAfterSpin2();
+  void reloadSkinSpin();
+  void reloadSkinSpin2();
 
   // ---- role assignment and start of play ----
   void SpawnPlayer();

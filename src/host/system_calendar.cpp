@@ -48,6 +48,14 @@ DateTime SystemCalendar::utcNow() const {
 
 TimeSpan SystemCalendar::utcOffset() const { return {readNow().offsetSeconds * TimeSpan::kTicksPerSecond}; }
 
+TimeSpan SystemCalendar::utcOffsetAt(DateTime utc) const {
+  const std::int64_t unixTicks = utc.ticks - kUnixEpochTicks;
+  const auto secs = static_cast<time_t>(unixTicks / TimeSpan::kTicksPerSecond - (unixTicks % TimeSpan::kTicksPerSecond < 0));
+  tm local{};
+  const long offset = localtime_r(&secs, &local) != nullptr ? local.tm_gmtoff : 0;
+  return {offset * TimeSpan::kTicksPerSecond};
+}
+
 ManualCalendar::ManualCalendar(DateTime local, TimeSpan utcOffset, std::function<double()> realSeconds)
     : realSeconds_(std::move(realSeconds)), start_{local.ticks, DateKind::Local}, startReal_(0.0), offset_(utcOffset) {
   assert(realSeconds_ && "ManualCalendar needs a real clock");

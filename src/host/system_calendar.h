@@ -13,6 +13,7 @@ class SystemCalendar final : public Calendar {
   DateTime localNow() const override;
   DateTime utcNow() const override;
   TimeSpan utcOffset() const override;
+  TimeSpan utcOffsetAt(DateTime utc) const override;
 };
 
 // A device clock set to a given local moment that then runs with real time: it

@@ -65,6 +65,9 @@ class Calendar {
   virtual DateTime utcNow() const = 0;
   // Local time minus UTC at this moment.
   virtual TimeSpan utcOffset() const = 0;
+  // Local time minus UTC at the instant `utc` (a stored time read back after a
+  // daylight-saving change). A calendar whose zone has no rules keeps today's.
+  virtual TimeSpan utcOffsetAt(DateTime /*utc*/) const { return utcOffset(); }
 };
 
 }  // namespace bf

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace bf {
 namespace {
@@ -87,6 +89,32 @@ TEST(SystemCalendar, AgreesWithTheStandardClock) {
   const double gap = (here - cal.utcNow()).totalSeconds() - cal.utcOffset().totalSeconds();
   EXPECT_NEAR(gap, 0.0, 2.0);
   EXPECT_LE(std::abs(cal.utcOffset().totalSeconds()), 14 * 3600.0);
+}
+
+// The zone's rules as of the instant asked, not of now: a time stored in winter
+// and read in summer keeps its own offset.
+TEST(SystemCalendar, TheOffsetAtAnInstantFollowsTheZonesRulesThen) {
+  const char* before = std::getenv("TZ");
+  const std::string kept = before ? before : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  SystemCalendar cal;
+  const auto utc = [](int y, int mo, int d, int h, int mi) {
+    return DateTime::fromCivil(y, mo, d, h, mi, 0, DateKind::Utc).value();
+  };
+  struct Case {
+    DateTime at;
+    double hours;
+  };
+  // Summer time in 2026 runs from 01:00 UTC on 29 March to 01:00 UTC on 25 October.
+  const Case cases[] = {{utc(2026, 1, 15, 12, 0), 1},  {utc(2026, 3, 29, 0, 59), 1}, {utc(2026, 3, 29, 1, 0), 2},
+                        {utc(2026, 7, 1, 12, 0), 2},   {utc(2026, 10, 25, 0, 59), 2}, {utc(2026, 10, 25, 1, 0), 1},
+                        {utc(1969, 7, 20, 20, 17), 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(cal.utcOffsetAt(c.at).totalSeconds(), c.hours * 3600) << c.at.month() << "/" << c.at.day();
+  if (before) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
+#include "platform/math.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
 
@@ -106,6 +107,38 @@ TEST(DesktopUi, TheMouseAndAFingerBothSteerTheStickAndPressTheButtons) {
     f.frame();
     EXPECT_FALSE(f.in.stickHeld());
     c.press(f, 2, 100, 100);
+    f.frame();
+    EXPECT_EQ(f.counter.hits, 1);
+  }
+}
+
+// A turned button takes the clicks and taps that land on it as drawn, not
+// where it would lie upright.
+TEST(DesktopUi, TheMouseAndAFingerPressATurnedButtonWhereItIsDrawn) {
+  const std::function<void(Fixture&, bool down, int x, int y)> presses[] = {
+      [](Fixture& f, bool down, int x, int y) { f.mouse(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, x, y); },
+      [](Fixture& f, bool down, int x, int y) {
+        f.finger(down ? SDL_FINGERDOWN : SDL_FINGERUP, static_cast<float>(x) / 540.0f, static_cast<float>(y) / 960.0f);
+      },
+  };
+  for (const auto& press : presses) {
+    Fixture f;
+    ASSERT_TRUE(f.opened) << f.error;
+    // 600 x 100 about its middle (800, 700), turned upright by a quarter turn.
+    GameObject& g = f.w->createObject("Turned");
+    auto& rt = g.addComponent<RectTransform>();
+    rt.place({0, 0}, {800, 700}, {600, 100});
+    rt.pivot = {0.5f, 0.5f};
+    g.transform().setLocalRotation(math::euler(0, 0, 90));
+    g.addComponent<Button>().add(ButtonAction::call(f.counter.gameObject(), "Counter", "Hit"));
+    // Reference (1000, 700): inside it upright only.
+    press(f, true, 500, 610);
+    press(f, false, 500, 610);
+    f.frame();
+    EXPECT_EQ(f.counter.hits, 0);
+    // Reference (800, 950): inside it as drawn only.
+    press(f, true, 400, 485);
+    press(f, false, 400, 485);
     f.frame();
     EXPECT_EQ(f.counter.hits, 1);
   }

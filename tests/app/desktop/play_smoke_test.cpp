@@ -549,6 +549,64 @@ TEST(PlayWindow, TheMultiplierBarAndTheCoinPanelShowWhatAPlayerNeeds) {
   }
 }
 
+// The lucky wheel as a player sees it: open and still, turned mid-spin with its
+// buttons out of use and the pointer standing still over it, and stopped on the
+// pet (seed 301's first spin) with the prize's panel below it.
+TEST(PlayWindow, TheLuckyWheelMidSpinAndAfterAPrize) {
+  const Layout at;
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  const std::string open = "seed 301\nclock 2026-06-01 10:00:00 +02:00\nads interstitial unready\n"
+                           "pref int level 1\npref int levelNext 2\nstart GameScene\nwait 1\ntap SpinButton\n"
+                           "frames 1\n";
+  const RgbaImage still = shoot("wheel_still", open + "wait 1\n", 1.5);
+  const RgbaImage mid = shoot("wheel_mid_spin", open + "tap free\nwait 2\n", 2.5);
+  const RgbaImage prize = shoot(
+      "wheel_prize", open + "tap free\nwait 7.5\nexpect objects.OtherRewardPanel.active == true\n", 8.5);
+  for (const RgbaImage* i : {&still, &mid, &prize}) ASSERT_EQ(i->width, 540) << "every screenshot was taken";
+
+  // Sector 4's purple, dimmed or not: unlike its neighbours' blue and green and
+  // the pink of sector 7.
+  const Pixel kSectorFour = [](const unsigned char* p) {
+    return p[2] > p[0] + 25 && p[2] > p[1] + 40 && p[0] > p[1] + 10;
+  };
+  const Rect wheel = inner(at["Wheel"], 120);
+  const Rect pointerBody = around(at["WheelPointer"].center() + Vec2{0, 10}, 6);
+  // Inside sector 4's wedge just under the pointer, beside its coin and amount.
+  const Vec2 underPointer{at["Wheel"].center().x + 85, at["Wheel"].max.y - 150};
+  {
+    SCOPED_TRACE("open and still");
+    EXPECT_GT(share(still, inner(at["free"], 40), kGreen), 0.3) << "the free spin, due";
+    EXPECT_GT(share(still, at["dailyRewardText"], kWhite), 0.05) << "FREE SPIN";
+    EXPECT_GT(share(still, pointerBody, kRed), 0.9) << "the pointer";
+    EXPECT_LT(share(still, around(underPointer, 8), kSectorFour), 0.1) << "sector 7 stands at the top";
+  }
+  {
+    SCOPED_TRACE("mid-spin");
+    EXPECT_GT(changedShare(still, mid, wheel), 0.3) << "the wheel has turned";
+    EXPECT_LT(changedShare(still, mid, pointerBody), 0.05) << "the pointer stays";
+    EXPECT_LT(share(mid, inner(at["free"], 40), kGreen), 0.05) << "the free button out of use";
+    EXPECT_LT(changedShare(still, mid, at["SpinWheelTitle"]), 0.05) << "the title stays";
+  }
+  {
+    SCOPED_TRACE("after the pet");
+    EXPECT_GT(share(prize, around(underPointer, 8), kSectorFour), 0.8) << "sector 4 under the pointer";
+    EXPECT_GT(share(prize, inner(at["OtherBigRewardSkinsImageIndex"], 60), kGold), 0.2) << "the pet";
+    EXPECT_GT(share(prize, inner(at["OtherRewardPanelClose"], 40), kGreen), 0.3) << "its button";
+    EXPECT_GT(share(prize, at["OtherRewardPanelTitle"], kWhite), 0.05) << "YOU WON!";
+  }
+}
+
 // Level 42 holds six slimes among its rivals; two stand in view at the start of
 // the fight. The same picture with every slime hidden shows what they add: blobs
 // of their own teal and orange, not fighters' shapes.

@@ -3,6 +3,7 @@
 #include "host/ui/ui_state.h"
 #include "host/ui/ui_tree.h"
 #include "platform/input.h"
+#include "platform/math.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
 
@@ -93,6 +94,48 @@ TEST(UiHitTest, TopmostButtonInsideItsMasks) {
   EXPECT_EQ(buttonAt(*w, {550, 700}), nullptr) << "clipped away by the mask";
   mask.setEnabled(false);
   EXPECT_EQ(buttonAt(*w, {550, 700}), &item) << "a disabled mask clips nothing";
+}
+
+// A press lands on a rectangle as it is drawn: turned about its pivot, its
+// children turned with it.
+TEST(UiHitTest, ATurnedButtonTakesPressesWhereItIsDrawn) {
+  auto w = test::makeWorld();
+  Button& b = button(*w, "turned", {400, 400}, {200, 200});
+  auto* rt = b.gameObject().getComponent<RectTransform>();
+  rt->pivot = {0.5f, 0.5f};
+  rt->setAnchoredPosition({500, 500});
+  EXPECT_EQ(buttonAt(*w, {410, 410}), &b) << "upright, its corner";
+  b.gameObject().transform().setLocalRotation(math::euler(0, 0, 45));
+  EXPECT_EQ(buttonAt(*w, {500, 500}), &b);
+  EXPECT_EQ(buttonAt(*w, {410, 410}), nullptr) << "turned away";
+  EXPECT_EQ(buttonAt(*w, {500, 630}), &b) << "a turned corner above the upright edge";
+  EXPECT_EQ(buttonAt(*w, {500, 650}), nullptr);
+
+  Button& child = button(*w, "child", {0, 0}, {40, 40}, &b.gameObject());
+  auto* crt = child.gameObject().getComponent<RectTransform>();
+  crt->anchorMin = crt->anchorMax = crt->pivot = {0.5f, 0.5f};
+  crt->setAnchoredPosition({120, 0});
+  b.gameObject().transform().setLocalRotation(math::euler(0, 0, 90));
+  EXPECT_EQ(buttonAt(*w, {500, 620}), &child) << "a quarter turn puts it above the middle";
+  EXPECT_EQ(buttonAt(*w, {620, 500}), nullptr) << "not where it lies upright";
+}
+
+TEST(UiTurn, MapsAndUndoesAndComposesAboutItsPivots) {
+  const UiTurn quarter = UiTurn::about({100, 100}, 90);
+  const Vec2 p = quarter.apply({200, 100});
+  EXPECT_NEAR(p.x, 100, 1e-3);
+  EXPECT_NEAR(p.y, 200, 1e-3);
+  const Vec2 back = quarter.undo(p);
+  EXPECT_NEAR(back.x, 200, 1e-3);
+  EXPECT_NEAR(back.y, 100, 1e-3);
+  // Two quarter turns about different points: a half turn about neither.
+  const UiTurn other = UiTurn::about({0, 0}, 90);
+  const Vec2 both = other.after(quarter).apply({200, 100});
+  const Vec2 stepwise = other.apply(quarter.apply({200, 100}));
+  EXPECT_NEAR(both.x, stepwise.x, 1e-3);
+  EXPECT_NEAR(both.y, stepwise.y, 1e-3);
+  EXPECT_NEAR(both.x, -200, 1e-3);
+  EXPECT_NEAR(both.y, 100, 1e-3);
 }
 
 TEST(UiHitTest, HiddenParentsAndNonInteractableButtonsTakeNoPress) {

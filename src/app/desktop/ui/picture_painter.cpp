@@ -269,6 +269,44 @@ void prize(UiBatch& b, const Rect& r, int sector, bool given) {
   f.poly(b, {{0, 0.55f}, {0.5f, 0.55f}, {0.45f, 0.9f}}, {0.9f, 0.2f, 0.25f, 1});
 }
 
+// The lucky wheel's face with `n` sectors: sector k is centred k sectors
+// clockwise from the top, where the pointer stands when the wheel is upright
+// (a wheel turned by k sectors counter-clockwise brings sector k there).
+void luckyWheel(UiBatch& b, const Rect& r, int n) {
+  const Frame f(r, 1.0f);
+  const Color faces[] = {{0.95f, 0.35f, 0.3f, 1}, {0.98f, 0.75f, 0.2f, 1}, {0.3f, 0.7f, 0.95f, 1},
+                         {0.55f, 0.35f, 0.9f, 1}, {0.35f, 0.8f, 0.45f, 1}, {0.98f, 0.55f, 0.2f, 1},
+                         {0.9f, 0.35f, 0.65f, 1}};
+  f.disc(b, 0, 0, 1.0f, kShadow);
+  f.disc(b, 0, 0, 0.97f, {0.45f, 0.2f, 0.12f, 1});
+  const float step = 2 * kPi / static_cast<float>(n);
+  for (int k = 1; k <= n; ++k) {
+    const float mid = kPi / 2 - static_cast<float>(k) * step;
+    f.arc(b, 0, 0, 0, 0.9f, mid - step / 2, mid + step / 2, faces[(k - 1) % 7]);
+    f.arc(b, 0, 0, 0.62f, 0.9f, mid - step / 2, mid + step / 2, withAlpha(kWhite, 0.12f));
+    // The border between this sector and the next, and a stud on the rim.
+    const float edge = mid - step / 2;
+    f.line(b, 0, 0, 0.9f * std::cos(edge), 0.9f * std::sin(edge), 0.018f, kWhite);
+    f.disc(b, 0.935f * std::cos(edge), 0.935f * std::sin(edge), 0.03f, kGold);
+  }
+}
+
+// The pointer over the top of the wheel, its tip down onto the sector that pays.
+void wheelPointer(UiBatch& b, const Rect& r) {
+  const Frame f(r, 1.0f);
+  f.poly(b, {{-0.62f, 0.8f}, {0.62f, 0.8f}, {0, -0.95f}}, kShadow);
+  f.poly(b, {{-0.55f, 0.85f}, {0.55f, 0.85f}, {0, -0.85f}}, {0.9f, 0.15f, 0.2f, 1});
+  f.disc(b, 0, 0.55f, 0.32f, kGold);
+  f.disc(b, 0, 0.55f, 0.16f, kWhite);
+}
+
+void wheelHub(UiBatch& b, const Rect& r) {
+  const Frame f(r, 1.0f);
+  f.disc(b, 0, 0, 1.0f, {0.45f, 0.2f, 0.12f, 1});
+  f.disc(b, 0, 0, 0.82f, kGold);
+  f.disc(b, -0.2f, 0.2f, 0.3f, withAlpha(kWhite, 0.35f));
+}
+
 // The loading screen: a deep evening arena behind the game's name, light
 // falling from above onto a ring of sand.
 void loadingBackground(UiBatch& b, const Rect& r) {
@@ -465,6 +503,8 @@ constexpr Named kNamed[] = {
     {"videoBadge", [](const Canvas& c, int) { icons::video(c.b, c.r); }},
     {"star", [](const Canvas& c, int) { icons::star(c.b, c.r, false); }},
     {"starLit", [](const Canvas& c, int) { icons::star(c.b, c.r, true); }},
+    {"wheelPointer", [](const Canvas& c, int) { wheelPointer(c.b, c.r); }},
+    {"wheelHub", [](const Canvas& c, int) { wheelHub(c.b, c.r); }},
 };
 
 constexpr int kAnyNumber = 1 << 30;
@@ -486,6 +526,8 @@ constexpr Numbered kNumbered[] = {
     {"shopCard", 0, 4, [](const Canvas& c, int n) { shopCard(c.b, c.r, n); }},
     // "Spins21": sector 2, artwork 1 (before it is given) or 2 (after).
     {"Spins", 11, 99, [](const Canvas& c, int n) { prize(c.b, c.r, n / 10, n % 10 == 2); }},
+    // "luckyWheel7": a wheel of 7 sectors.
+    {"luckyWheel", 1, 24, [](const Canvas& c, int n) { luckyWheel(c.b, c.r, n); }},
 };
 
 const Named* named(std::string_view id) {

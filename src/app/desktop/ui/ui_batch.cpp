@@ -24,8 +24,11 @@ void UiBatch::setClip(std::optional<Rect> clip) { clip_ = clip ? *clip : Rect{{-
 
 void UiBatch::vertex(Vec2 p, Vec2 uv, Color c) {
   UiVertex v;
-  v.x = p.x;
-  v.y = p.y;
+  const Vec2 screen = turn_.apply(p);
+  v.x = screen.x;
+  v.y = screen.y;
+  v.lx = p.x;
+  v.ly = p.y;
   v.u = uv.x;
   v.v = uv.y;
   v.r = channel(c.r * tint_.r);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/ui/ui_tree.h"
 #include "platform/color.h"
 #include "platform/ui_rect.h"
 
@@ -19,7 +20,8 @@ struct FillCut {
 };
 
 struct UiVertex {
-  float x, y;
+  float x, y;    // on the screen
+  float lx, ly;  // in the shape's upright layout, where its fill cut is tested
   float u, v;
   std::uint8_t r, g, b, a;
   float clip[4];  // min x, min y, max x, max y
@@ -42,6 +44,8 @@ class UiBatch {
   // Multiplies every colour drawn from now on (an image's tint, a button's state).
   void setTint(Color tint) { tint_ = tint; }
   Color tint() const { return tint_; }
+  // Turns every shape drawn from now on onto the screen (a rotated rectangle).
+  void setTurn(const UiTurn& turn) { turn_ = turn; }
   // Where glyphs' outlines fall (0.5 their own); below 0.5 thickens them, for outlines.
   void setEdge(float edge) { edge_ = edge; }
 
@@ -69,6 +73,7 @@ class UiBatch {
   FillCut fill_;
   Color tint_ = Color::white();
   float edge_ = 0.5f;
+  UiTurn turn_;
 };
 
 }  // namespace bf

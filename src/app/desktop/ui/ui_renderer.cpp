@@ -28,8 +28,10 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aClip;
 layout(location = 4) in vec4 aFill;
 layout(location = 5) in float aEdge;
+layout(location = 6) in vec2 aLayout;
 uniform vec2 uReference;
 out vec2 vPos;
+out vec2 vLayout;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vClip;
@@ -37,6 +39,7 @@ flat out vec4 vFill;
 flat out float vEdge;
 void main() {
   vPos = aPos;
+  vLayout = aLayout;
   vUv = aUv;
   vColor = aColor;
   vClip = aClip;
@@ -51,6 +54,7 @@ void main() {
 constexpr const char* kFragmentBody = R"(
 uniform sampler2D uAtlas;
 in vec2 vPos;
+in vec2 vLayout;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vClip;
@@ -74,7 +78,7 @@ bool filled(vec2 p) {
   return true;
 }
 void main() {
-  if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w || !filled(vPos)) discard;
+  if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w || !filled(vLayout)) discard;
   float d = texture(uAtlas, vUv).r;
   float a = clamp((d - vEdge) / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
   fragColor = vec4(vColor.rgb, vColor.a * a);
@@ -223,6 +227,8 @@ bool UiRenderer::init(std::string& error) {
   gl_.glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, fill)));
   gl_.glEnableVertexAttribArray(5);
   gl_.glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, edge)));
+  gl_.glEnableVertexAttribArray(6);
+  gl_.glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, lx)));
 
   gl_.glGenTextures(1, &texture_);
   gl_.glBindTexture(GL_TEXTURE_2D, texture_);
@@ -248,6 +254,7 @@ bool UiRenderer::init(std::string& error) {
 
 void UiRenderer::buildBatch(const World& world) {
   batch_.clear();
+  batch_.setTurn({});
   const double now = world.time().realTime;
 
   // Off-screen arrows lie under the rest of the interface.
@@ -302,6 +309,7 @@ void UiRenderer::buildBatch(const World& world) {
     }
     const Rect rect = scaledAbout(item.rect, scale, about);
     batch_.setClip(item.clip);
+    batch_.setTurn(item.turn);
     if (item.image && item.image->enabled()) {
       const Image& image = *item.image;
       const PictureTraits traits = PicturePainter::traits(image.picture);
@@ -338,6 +346,7 @@ void UiRenderer::buildBatch(const World& world) {
       font_.drawText(batch_, text.text, size, text.align, rect, {text.color.r, text.color.g, text.color.b, alpha});
     }
   }
+  batch_.setTurn({});
   if (modal == items.size())
     if (const std::optional<StickLook> stick = stickLook(world)) {
       batch_.setClip(std::nullopt);

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/ui.h"
+#include "platform/math.h"
 #include "platform/world.h"
 #include "support/test_world.h"
 #include "app/desktop/ui/gl_test_window.h"
@@ -174,6 +175,48 @@ TEST(DesktopUi, FillsCoverTheirShareOnTheRightSide) {
       }
       EXPECT_EQ(s.count(dropped, notBackground), 0);
     }
+  }
+}
+
+// A rectangle turns with its object's z rotation about its pivot, its children
+// with it, and a fill keeps its share along the rectangle's own axes.
+TEST(DesktopUi, ATurnedRectangleDrawsTurnedWithItsChildrenAndItsFill) {
+  for (auto profile : {GlTestWindow::Profile::Core33, GlTestWindow::Profile::Es30}) {
+    UiScene s(540, 960, profile);
+    ASSERT_TRUE(s.initialised) << s.initError;
+    SCOPED_TRACE(s.window.version());
+    const Vec2 c{540, 960};
+    Image& square = s.image("Square", {c - Vec2{200, 200}, c + Vec2{200, 200}}, kRedColor);
+    auto* rt = square.gameObject().getComponent<RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    rt->setAnchoredPosition(c);
+    const auto box = [&](Vec2 at, float half) { return shrink(s.pixels({at - Vec2{half, half}, at + Vec2{half, half}}), 0); };
+    const auto red = [&](Vec2 at) { return static_cast<double>(s.count(box(at, 12), near(kRed, 0))) / box(at, 12).area(); };
+
+    square.gameObject().transform().setLocalRotation(math::euler(0, 0, 45));
+    s.render();
+    EXPECT_EQ(s.glError, static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(red(c), 1.0) << "the middle";
+    EXPECT_EQ(red(c + Vec2{-180, -180}), 0.0) << "an upright corner, cut off by the turn";
+    EXPECT_EQ(red(c + Vec2{250, 0}), 1.0) << "a turned corner, past the upright edge";
+    EXPECT_EQ(red(c + Vec2{0, 250}), 1.0) << "another";
+
+    // A quarter turn counter-clockwise with half a horizontal fill: the upright
+    // left half is the bottom half on the screen.
+    square.gameObject().transform().setLocalRotation(math::euler(0, 0, 90));
+    square.fillMethod = FillMethod::Horizontal;
+    square.setFillAmount(0.5f);
+    // A child at the upright right edge turns to the top.
+    Image& child = s.image("Child", {{0, 0}, {40, 40}}, {0, 0, 1, 1}, {}, &square.gameObject());
+    auto* crt = child.gameObject().getComponent<RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {0.5f, 0.5f};
+    crt->setAnchoredPosition({150, 0});
+    s.render();
+    EXPECT_EQ(red(c + Vec2{0, -120}), 1.0) << "the kept half";
+    EXPECT_EQ(s.count(box(c + Vec2{-120, 100}, 12), notBackground), 0) << "the cut half, left of the child";
+    EXPECT_EQ(s.count(box(c + Vec2{0, 150}, 10), near({0, 0, 255, 255}, 0)), box(c + Vec2{0, 150}, 10).area())
+        << "the child, turned with its parent";
+    EXPECT_EQ(s.count(box(c + Vec2{150, 0}, 10), near({0, 0, 255, 255}, 40)), 0) << "not where it lies upright";
   }
 }
 
