@@ -302,7 +302,11 @@ int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, 
   }
   if (recorder) {
     recorder->finish();
-    if (!recorder->failure().empty()) status = 2;
+    if (recorder->failure().empty())
+      out << "recorded the session in " << options.record.string() << " (brawlfield run"
+          << (options.developerMode ? " --dev" : "") << " --script FILE replays it)\n";
+    else
+      status = 2;
   }
   if (state) {
     *dump << script::jsonText(state->build()) << "\n";

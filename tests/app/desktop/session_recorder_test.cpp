@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -195,13 +198,20 @@ std::vector<Hand::Step> session() {
   return steps;
 }
 
-// The top-level sections in which two dumps differ, for the failure message.
+// Where two dumps part: the sections that differ, and the first difference
+// of the ads' list (the moments of every ad request), for the failure message.
 std::string differences(const std::string& a, const std::string& b) {
   const auto ja = nlohmann::json::parse(a, nullptr, false), jb = nlohmann::json::parse(b, nullptr, false);
   if (ja.is_discarded() || jb.is_discarded()) return "(not both JSON)";
   std::string out;
   for (const auto& [key, value] : ja.items())
     if (!jb.contains(key) || jb[key] != value) out += " " + key;
+  const auto& adsA = ja["ads"];
+  const auto& adsB = jb["ads"];
+  for (std::size_t i = 0; i < std::max(adsA.size(), adsB.size()); ++i) {
+    const std::string x = i < adsA.size() ? adsA[i].dump() : "(none)", y = i < adsB.size() ? adsB[i].dump() : "(none)";
+    if (x != y) return out + "\nads." + std::to_string(i) + ": " + x + "\n   against " + y;
+  }
   return out.empty() ? "(none by section)" : out;
 }
 
@@ -250,6 +260,7 @@ TEST(DesktopUi, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState) {
   EXPECT_NE(recording.find("# an app-open ad, closed after"), std::string::npos) << recording;
 
   const std::string window = text(options.dump);
+  if (std::getenv("BF_KEEP_RECORDING")) std::ofstream(std::string(std::getenv("BF_KEEP_RECORDING")) + ".json") << window;
   std::ostringstream replayed, replayErr;
   ASSERT_EQ(script::runScriptFile(options.record, {}, replayed, replayErr), script::kRunPassed) << replayErr.str();
   EXPECT_EQ(replayed.str(), window) << "differs in" << differences(replayed.str(), window) << "\n" << recording;
@@ -263,6 +274,79 @@ TEST(DesktopUi, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState) {
     rewardedShown = rewardedShown || (call["format"] == "rewarded" && call["op"] == "show");
   EXPECT_TRUE(rewardedShown);
   EXPECT_EQ(state["objects"]["GamePlayUI"]["active"], true);
+}
+
+// Refused before a window opens: nothing is played that could not be kept.
+TEST(PlayRecording, FilesThatCannotBeWrittenOrOptionsThatDoNotFitAreRefusedAtStart) {
+  test::TempDir dir;
+  const std::string script = (dir.path / "s.script").string();
+  std::ofstream(script) << "start\nframes 1\n";
+  const std::string kept = (dir.path / "kept.script").string();
+  std::ofstream(kept) << "what was there\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"play", "--record", "/no-such-dir/x.script"}, "cannot write the recording /no-such-dir/x.script: "},
+      {{"play", "--dump", "/no-such-dir/x.json"}, "cannot write the state dump /no-such-dir/x.json: "},
+      {{"play", "--record", kept, "--script", script}, "--record and --dump are for a session played by hand"},
+      {{"play", "--dump", kept, "--bench", "5"}, "--record and --dump are for a session played by hand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    const test::ProcessResult r = test::runBrawlfield(c.args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("video driver:"), std::string::npos) << "a window opened: " << r.output;
+  }
+  EXPECT_EQ(text(kept), "what was there\n") << "a refused run emptied a file";
+}
+
+// Killed while it plays: what the file holds by then is a script that replays.
+TEST(PlayRecording, ASessionKilledMidwayLeavesAScriptThatReplays) {
+  test::TempDir dir;
+  const fs::path file = dir.path / "killed.script";
+  std::vector<std::string> args = {test::brawlfieldExecutable().string(), "play", "--record", file.string(),
+                                   "--data-dir", (dir.path / "data").string(), "--seed", "4", "--mute"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("SDL_", 0) != 0 && std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) vars.emplace_back(*e);
+  for (const char* v : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"})
+    vars.emplace_back(v);
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&files);
+  // A second of play is written down once it has run (the window plays in real time).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (text(file).find("\nframes ") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "it ended before the kill";
+
+  const std::string recording = text(file);
+  ASSERT_NE(recording.find("\nframes "), std::string::npos) << recording;
+  EXPECT_EQ(recording.back(), '\n') << "a line cut short:\n" << recording;
+  EXPECT_EQ(recording.find("\ndump\n"), std::string::npos) << "no end was written, yet it has one";
+  script::RunOptions run;
+  run.dumpOnExit = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(script::runScriptFile(file, run, out, err), script::kRunPassed) << err.str() << recording;
+  const auto state = nlohmann::json::parse(out.str());
+  EXPECT_GE(state["frame"].get<int>(), SessionRecorder::kIdleFramesPerLine) << recording;
 }
 
 }  // namespace
