@@ -20,7 +20,9 @@ namespace bf::desktop {
 // One thing the window handed the game, in the order it did: what a session
 // recorder writes down. Points are reference pixels; a Stick's are its axes.
 struct FedInput {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Stick, StickRest, Release, Key, Tap, Call, AppPause, AppResume };
+  enum class Kind {
+    PointerDown, PointerMove, PointerUp, Stick, StickRest, Release, Key, Tap, Call, AppPause, AppResume
+  };
   Kind kind = Kind::PointerDown;
   Vec2 point{0, 0};
   Key key = Key::Delete;

@@ -247,9 +247,9 @@ TEST(DesktopUi, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState) {
   EXPECT_GE(hand.adsClosed(), 1) << "the first launch's app-open ad";
 
   const std::string recording = text(options.record);
-  if (std::getenv("BF_KEEP_RECORDING")) std::ofstream(std::getenv("BF_KEEP_RECORDING")) << recording;
   // What the person did is in it, as the language says it.
-  for (const char* line : {"seed 11\n", "pref int coin 1234\n", "pref float \"volume of \\\"all\\\"\" 0.30000001192092896\n",
+  for (const char* line : {"seed 11\n", "pref int coin 1234\n",
+                           "pref float \"volume of \\\"all\\\"\" 0.30000001192092896\n",
                            "pref string \"# note\" \"said \\\"hi\\\"\\\\ then left\"\n",
                            "remote active TimeCheck \"40\"\n", "\nstart\n", "# TapPLay\n", "# S1\n",
                            "ads rewarded outcome close\n", "\npointer move ", "\npointer up ", "\nstick 0 1\n",
@@ -260,7 +260,6 @@ TEST(DesktopUi, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState) {
   EXPECT_NE(recording.find("# an app-open ad, closed after"), std::string::npos) << recording;
 
   const std::string window = text(options.dump);
-  if (std::getenv("BF_KEEP_RECORDING")) std::ofstream(std::string(std::getenv("BF_KEEP_RECORDING")) + ".json") << window;
   std::ostringstream replayed, replayErr;
   ASSERT_EQ(script::runScriptFile(options.record, {}, replayed, replayErr), script::kRunPassed) << replayErr.str();
   EXPECT_EQ(replayed.str(), window) << "differs in" << differences(replayed.str(), window) << "\n" << recording;

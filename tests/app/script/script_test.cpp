@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"pointer down 1 2\n", 1, "'pointer' needs the game running: put it after 'start'"},
         BadLine{"start\npointer press 1 2\n", 2, "'pointer': expected one of down, move, up, got 'press'"},
-        BadLine{"start\npointer down 1\n", 2, "'pointer' takes down, move or up and a point X Y of the reference screen"},
+        BadLine{"start\npointer down 1\n", 2,
+                "'pointer' takes down, move or up and a point X Y of the reference screen"},
         BadLine{"start\npointer down -1 5\n", 2, "'pointer' needs a number from 0 to 1080 for x, got '-1'"},
         BadLine{"start\npointer up 5 1920.5\n", 2, "'pointer' needs a number from 0 to 1920 for y, got '1920.5'"},
         BadLine{"start\npointer move nan 5\n", 2, "'pointer' needs a number from 0 to 1080 for x, got 'nan'"},
