@@ -31,10 +31,8 @@ std::string point(Vec2 p) { return number(p.x) + " " + number(p.y); }
 
 bool oneLine(const std::string& text) { return text.find('\n') == std::string::npos; }
 
-// A word of a script line: bare when the reader takes it back as it is, else in quotes.
-std::string word(const std::string& text) {
-  const bool bare = !text.empty() && text[0] != '#' && text.find_first_of(" \t\r\"") == std::string::npos;
-  if (bare) return text;
+// Text in quotes, as the reader takes it back: only a quote and a backslash are escaped.
+std::string quoted(const std::string& text) {
   std::string q = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') q += '\\';
@@ -43,13 +41,15 @@ std::string word(const std::string& text) {
   return q += '"';
 }
 
-std::string quoted(const std::string& text) {
-  const std::string w = word(text);
-  return w.front() == '"' ? w : "\"" + w + "\"";
+// A word of a script line: bare when the reader takes it back as it is, else in quotes.
+std::string word(const std::string& text) {
+  const bool bare = !text.empty() && text[0] != '#' && text[0] != '"' &&
+                    text.find_first_of(" \t\r") == std::string::npos;
+  return bare ? text : quoted(text);
 }
 
 std::string two(int v) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
 }
@@ -212,7 +212,8 @@ void SessionRecorder::frameEnded() {
   }
   // An ad asked for in this frame: its set-up goes before this frame's input.
   if (!asked.empty()) openGroup();
-  if (!current_.lines.empty()) {
+  // Even with no line of its own (a `frames` line just written): the ad's set-up goes there.
+  if (!current_.lines.empty() || !asked.empty()) {
     groups_.push_back(std::move(current_));
     Group* g = &groups_.back();
     for (Service s : asked) {

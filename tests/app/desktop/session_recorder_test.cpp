@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/play.h"
+#include "app/game_world.h"
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "host/services/simulated_services.h"
@@ -273,6 +277,93 @@ TEST(DesktopUi, ASessionRecordedInTheWindowReplaysHeadlessToTheSameState) {
     rewardedShown = rewardedShown || (call["format"] == "rewarded" && call["op"] == "show");
   EXPECT_TRUE(rewardedShown);
   EXPECT_EQ(state["objects"]["GamePlayUI"]["active"], true);
+}
+
+// A recorder on a world of the game's, without a window or a launch: its
+// lines as they reach the file, for what a replay can only take from them.
+struct Recording {
+  test::TempDir dir;
+  std::unique_ptr<World> world;
+  SessionRecorder recorder;
+  std::ostringstream err;
+
+  explicit Recording(const std::function<void(SqlitePrefStore&)>& stored = {}) {
+    app::GameWorldOptions o;
+    o.world = test::testConfig("recorded");
+    o.world.dataDir = dir.path / "data";
+    if (stored) stored(*SqlitePrefStore::open(o.world.dataDir / "prefs.sqlite", nullptr));
+    world = app::makeGameWorld(o);
+    std::string error;
+    EXPECT_TRUE(recorder.open(dir.path / "r.script", error)) << error;
+    recorder.begin(*world, false, err);
+  }
+  SimulatedServices& services() { return test::found(world->service<SimulatedServices>()); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      world->runFrame();
+      recorder.frameEnded();
+    }
+  }
+  std::string file() { return text(dir.path / "r.script"); }
+};
+
+// Stored texts and keys of every awkward shape come back from the recording as they were.
+TEST(SessionRecorder, StoredValuesReadBackFromTheScriptAsTheyWere) {
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"plain", "word"},          {"two words", "a b"},        {"#hash", "# not a comment"},
+      {"ends\\", "ends in \\"}, {"\"quoted\"", "say \"hi\""}, {"empty", ""},
+      {"tab\tkey", "tab\there"},  {"x\"y", "\\\""}};
+  Recording r([&](SqlitePrefStore& s) {
+    for (const auto& [k, v] : texts) s.setString(k, v);
+    s.setInt("int", -2147483647 - 1);
+    s.setFloat("float", 0.1f);
+    s.setString("lines", "one\ntwo");
+  });
+  r.frames(1);
+  r.recorder.finish();
+  const std::string file = r.file();
+  EXPECT_NE(r.err.str().find("leaves out the stored value 'lines'"), std::string::npos) << r.err.str();
+  const script::Script script = script::parseScript(file, "r.script");
+  std::map<std::string, std::string> readTexts;
+  std::optional<int> readInt;
+  std::optional<float> readFloat;
+  for (const script::Command& c : script.commands) {
+    if (const auto* p = c.as<script::cmd::PrefString>()) readTexts[p->key] = p->value;
+    if (const auto* p = c.as<script::cmd::PrefInt>()) readInt = p->value;
+    if (const auto* p = c.as<script::cmd::PrefFloat>()) readFloat = p->value;
+  }
+  EXPECT_EQ(readTexts, (std::map<std::string, std::string>(texts.begin(), texts.end()))) << file;
+  EXPECT_EQ(readInt, -2147483647 - 1);
+  EXPECT_EQ(readFloat, 0.1f);
+}
+
+// An ad the game asks for in a frame that has no line of its own (a `frames`
+// line was just written) still gets its outcome and length before that frame.
+TEST(SessionRecorder, AnAdAskedForRightAfterAFramesLineIsSetUpBeforeItsFrame) {
+  Recording r;
+  SimAdMediation& ads = r.services().ads;
+  ads.setViewerControlled(true);
+  ads.setAdDuration(MediatedFormat::Rewarded, 1);
+  ads.initialize();
+  r.frames(10);
+  ads.loadRewarded("video");
+  r.frames(SessionRecorder::kIdleFramesPerLine - 10);  // the frames line is written here
+  ads.showRewarded("video", "offer", std::nullopt);
+  r.frames(11);
+  ASSERT_TRUE(ads.onScreen().has_value());
+  ASSERT_TRUE(ads.closeByViewer());  // after 10 frames of a 1 s video: early
+  r.frames(5);
+  EXPECT_FALSE(ads.onScreen().has_value());
+  r.recorder.finish();
+  const std::string file = r.file();
+  const std::string setUp = "\nframes 60\n# a rewarded video (offer), closed early after 0.17 s\n"
+                            "ads rewarded outcome close\nads duration ";
+  const auto at = file.find(setUp);
+  ASSERT_NE(at, std::string::npos) << file;
+  // Shown in frame 61, gone in frame 72: half a frame short of 11 frames.
+  const double length = std::stod(file.substr(at + setUp.size()));
+  EXPECT_NEAR(length, 11.0 / 60 - 1.0 / 120, 1e-9) << file;
+  EXPECT_NE(file.find("\nframes 16\ndump\n"), std::string::npos) << file;
 }
 
 // Refused before a window opens: nothing is played that could not be kept.
