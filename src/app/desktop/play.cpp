@@ -1,10 +1,10 @@
 #include "app/desktop/play.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <chrono>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -303,8 +303,8 @@ int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, 
   if (recorder) {
     recorder->finish();
     if (recorder->failure().empty())
-      out << "recorded the session in " << options.record.string() << " (brawlfield run"
-          << (options.developerMode ? " --dev" : "") << " --script FILE replays it)\n";
+      out << "recorded the session: brawlfield run" << (options.developerMode ? " --dev" : "") << " --script "
+          << options.record.string() << " replays it\n";
     else
       status = 2;
   }
