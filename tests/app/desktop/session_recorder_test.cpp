@@ -337,33 +337,51 @@ TEST(SessionRecorder, StoredValuesReadBackFromTheScriptAsTheyWere) {
   EXPECT_EQ(readFloat, 0.1f);
 }
 
-// An ad the game asks for in a frame that has no line of its own (a `frames`
-// line was just written) still gets its outcome and length before that frame.
-TEST(SessionRecorder, AnAdAskedForRightAfterAFramesLineIsSetUpBeforeItsFrame) {
-  Recording r;
-  SimAdMediation& ads = r.services().ads;
-  ads.setViewerControlled(true);
-  ads.setAdDuration(MediatedFormat::Rewarded, 1);
-  ads.initialize();
-  r.frames(10);
-  ads.loadRewarded("video");
-  r.frames(SessionRecorder::kIdleFramesPerLine - 10);  // the frames line is written here
-  ads.showRewarded("video", "offer", std::nullopt);
-  r.frames(11);
-  ASSERT_TRUE(ads.onScreen().has_value());
-  ASSERT_TRUE(ads.closeByViewer());  // after 10 frames of a 1 s video: early
-  r.frames(5);
-  EXPECT_FALSE(ads.onScreen().has_value());
-  r.recorder.finish();
-  const std::string file = r.file();
-  const std::string setUp = "\nframes 60\n# a rewarded video (offer), closed early after 0.17 s\n"
-                            "ads rewarded outcome close\nads duration ";
-  const auto at = file.find(setUp);
-  ASSERT_NE(at, std::string::npos) << file;
-  // Shown in frame 61, gone in frame 72: half a frame short of 11 frames.
-  const double length = std::stod(file.substr(at + setUp.size()));
-  EXPECT_NEAR(length, 11.0 / 60 - 1.0 / 120, 1e-9) << file;
-  EXPECT_NE(file.find("\nframes 16\ndump\n"), std::string::npos) << file;
+// An ad's outcome and length land before the frame that asked for it, even a
+// frame with no line of its own (a `frames` line was just written): a video
+// closed early or watched to its end, and an interstitial.
+TEST(SessionRecorder, AnAdsOutcomeAndLengthGoBeforeTheFrameThatAskedForIt) {
+  struct Case {
+    MediatedFormat format;
+    double length;  // of its countdown
+    std::string lines;
+  };
+  const Case cases[] = {
+      {MediatedFormat::Rewarded, 1.0,
+       "# a rewarded video (offer), closed early after 0.17 s\nads rewarded outcome close\nads duration "},
+      {MediatedFormat::Rewarded, 0.1,
+       "# a rewarded video (offer), watched, closed after 0.17 s\nads rewarded outcome watch\nads duration "},
+      {MediatedFormat::Interstitial, 0.1, "# an interstitial (offer), closed after 0.17 s\nads duration "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Recording r;
+    SimAdMediation& ads = r.services().ads;
+    const bool rewarded = c.format == MediatedFormat::Rewarded;
+    ads.setViewerControlled(true);
+    ads.setAdDuration(c.format, c.length);
+    ads.initialize();
+    r.frames(10);
+    if (rewarded) ads.loadRewarded("unit");
+    else ads.loadInterstitial("unit");
+    r.frames(SessionRecorder::kIdleFramesPerLine - 10);  // the frames line is written here
+    if (rewarded) ads.showRewarded("unit", "offer", std::nullopt);
+    else ads.showInterstitial("unit", "offer", std::nullopt);
+    r.frames(11);
+    ASSERT_TRUE(ads.onScreen().has_value());
+    ASSERT_TRUE(ads.closeByViewer());  // 10 frames after it came up
+    r.frames(5);
+    EXPECT_FALSE(ads.onScreen().has_value());
+    r.recorder.finish();
+    const std::string file = r.file();
+    const std::string setUp = "\nframes 60\n" + c.lines;
+    const auto at = file.find(setUp);
+    ASSERT_NE(at, std::string::npos) << file;
+    // Up from frame 61, gone in frame 72: half a frame short of 11 frames.
+    const double length = std::stod(file.substr(at + setUp.size()));
+    EXPECT_NEAR(length, 11.0 / 60 - 1.0 / 120, 1e-9) << file;
+    EXPECT_NE(file.find("\nframes 16\ndump\n"), std::string::npos) << file;
+  }
 }
 
 // Refused before a window opens: nothing is played that could not be kept.
