@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
   playCmd->add_option("--app-open-seconds", play.appOpenSeconds,
                       "Seconds a simulated app-open ad runs before it can be closed (default 3)")
       ->check(seconds(true));
+  playCmd->add_option("--record", play.record,
+                      "Write the session as a scenario script as it is played: `run --script FILE` replays it");
+  playCmd->add_option("--dump", play.dump, "Write the state, as `run` dumps it, when the window closes");
   playCmd->add_option("--bench", play.benchFrames,
                       "Play the largest level for N frames and print the median milliseconds per frame")
       ->transform(wholeNumber(1));

@@ -38,11 +38,15 @@ void DesktopInput::pointerDown(float x, float y) {
   if (pointerHeld_) return;
   pointerHeld_ = true;
   pressTaken_ = pressTaker_ && pressTaker_(toScreen(x, y));
-  if (!pressTaken_) input_.pointerDown(toScreen(x, y));
+  if (pressTaken_) return;
+  input_.pointerDown(toScreen(x, y));
+  tell(FedInput::Kind::PointerDown, toScreen(x, y));
 }
 
 void DesktopInput::pointerMove(float x, float y) {
-  if (pointerHeld_ && !pressTaken_) input_.pointerMove(toScreen(x, y));
+  if (!pointerHeld_ || pressTaken_) return;
+  input_.pointerMove(toScreen(x, y));
+  tell(FedInput::Kind::PointerMove, toScreen(x, y));
 }
 
 void DesktopInput::pointerUp(float x, float y) {
@@ -53,6 +57,7 @@ void DesktopInput::pointerUp(float x, float y) {
     return;
   }
   input_.pointerUp(toScreen(x, y));
+  tell(FedInput::Kind::PointerUp, toScreen(x, y));
 }
 
 Vec2 DesktopInput::keyboardAxes() const {
@@ -69,9 +74,11 @@ void DesktopInput::steer() {
   const Vec2 axes = keyboardAxes();
   if (axes != Vec2{0, 0}) {
     input_.holdStick(axes.x, axes.y);
+    tell(FedInput::Kind::Stick, axes);
     keyboardSteering_ = true;
   } else if (keyboardSteering_) {
     input_.restStick();
+    tell(FedInput::Kind::StickRest);
     keyboardSteering_ = false;
   }
 }
@@ -82,10 +89,12 @@ void DesktopInput::keyDown(Key k) {
   held_[i] = true;
   if (repeat) return;
   input_.keyPress(k);
+  tell(FedInput::Kind::Key, {0, 0}, k);
   if (isSteeringKey(k)) steer();
   else if (k == Key::Space && !pointerHeld_) {
     // A swing is the finger lifting; keys still held steer again after it.
     input_.releaseStick();
+    tell(FedInput::Kind::Release);
     keyboardSteering_ = false;
     steer();
   } else if (k == Key::Escape) {
@@ -107,10 +116,13 @@ void DesktopInput::togglePause() {
   const bool paused = world_.time().timeScale == 0;
   if (GameObject* b = world_.find(paused ? "TimeResume" : "TimePause"); b && !Input::whyNotTappable(*b)) {
     input_.tap(*b);
+    tell(FedInput::Kind::Tap, {0, 0}, Key::Escape, b->name());
     return;
   }
   const auto controllers = world_.componentsOfClass("GameManager");
-  if (!controllers.empty()) controllers.front()->call(paused ? "TimeResume" : "TimePause");
+  if (controllers.empty()) return;
+  controllers.front()->call(paused ? "TimeResume" : "TimePause");
+  tell(FedInput::Kind::Call, {0, 0}, Key::Escape, paused ? "GameManager.TimeResume" : "GameManager.TimePause");
 }
 
 void DesktopInput::setForeground(bool foreground) {
@@ -119,10 +131,16 @@ void DesktopInput::setForeground(bool foreground) {
     if (backgroundedByUs_ || world_.inBackground()) return;
     backgroundedByUs_ = true;
     input_.setAppPaused(true);
+    tell(FedInput::Kind::AppPause);
   } else if (backgroundedByUs_) {
     backgroundedByUs_ = false;
     input_.setAppPaused(false);
+    tell(FedInput::Kind::AppResume);
   }
+}
+
+void DesktopInput::tell(FedInput::Kind kind, Vec2 point, Key key, std::string name) {
+  if (listener_) listener_(FedInput{kind, point, key, std::move(name)});
 }
 
 }  // namespace bf::desktop

@@ -6,6 +6,7 @@
 // the window's focus sends the app to the background.
 #include <array>
 #include <functional>
+#include <string>
 
 #include "app/desktop/letterbox.h"
 #include "platform/input.h"
@@ -15,6 +16,18 @@ class World;
 }
 
 namespace bf::desktop {
+
+// One thing the window handed the game, in the order it did: what a session
+// recorder writes down. Points are reference pixels; a Stick's are its axes.
+struct FedInput {
+  enum class Kind {
+    PointerDown, PointerMove, PointerUp, Stick, StickRest, Release, Key, Tap, Call, AppPause, AppResume
+  };
+  Kind kind = Kind::PointerDown;
+  Vec2 point{0, 0};
+  Key key = Key::Delete;
+  std::string name;  // Tap: the button's object; Call: CLASS.OPERATION
+};
 
 class DesktopInput {
  public:
@@ -35,6 +48,10 @@ class DesktopInput {
   // everything that follows until the finger lifts; true when it takes it.
   void setPressTaker(std::function<bool(Vec2 reference)> taker) { pressTaker_ = std::move(taker); }
 
+  // Hears everything handed to the game from here on (a key coming up is not
+  // told: the game reads keys only as they go down).
+  void setListener(std::function<void(const FedInput&)> listener) { listener_ = std::move(listener); }
+
   // The window gained (true) or lost (false) the focus, or was minimised.
   void setForeground(bool foreground);
 
@@ -46,6 +63,7 @@ class DesktopInput {
  private:
   void steer();
   void togglePause();
+  void tell(FedInput::Kind kind, Vec2 point = {0, 0}, Key key = Key::Delete, std::string name = {});
 
   World& world_;
   Input& input_;
@@ -55,6 +73,7 @@ class DesktopInput {
   bool pointerHeld_ = false;
   bool pressTaken_ = false;  // the held press went to the press taker
   std::function<bool(Vec2)> pressTaker_;
+  std::function<void(const FedInput&)> listener_;
   std::array<bool, kKeyCount> held_{};
   bool keyboardSteering_ = false;
   bool backgroundedByUs_ = false;

@@ -1,10 +1,13 @@
 #include "app/desktop/play.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -15,12 +18,16 @@
 #include "app/desktop/frame_view.h"
 #include "app/desktop/game_window.h"
 #include "app/desktop/png_image.h"
+#include "app/desktop/session_recorder.h"
 #include "app/desktop/sound/sdl_audio_device.h"
 #include "app/desktop/store_url_opener.h"
 #include "app/game_world.h"
+#include "app/script/json_text.h"
 #include "app/script/script_runner.h"
+#include "app/script/state_dump.h"
 #include "content/game.h"
 #include "host/services/desktop_url_opener.h"
+#include "host/services/recording_url_opener.h"
 #include "host/services/simulated_services.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -226,15 +233,16 @@ int playScripted(const PlayOptions& options, GameWindow& window, FrameView& view
   return status;
 }
 
-int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, std::ostream& out,
-               std::ostream& err) {
+int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, SessionRecorder* recorder,
+               std::ofstream* dump, std::ostream& out, std::ostream& err) {
   app::GameWorldOptions worldOptions;
   worldOptions.world.name = "desktop";
   worldOptions.world.seed = options.seed ? *options.seed : std::random_device{}();
   worldOptions.world.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   worldOptions.game.developerMode = options.developerMode;
-  // Played by hand nothing needs replaying: the services' workers hand over when done.
-  worldOptions.serviceThreading = ServiceThreading::Free;
+  // Played by hand nothing needs replaying, unless recorded: the services'
+  // workers then hand over at fixed points, as in the replay.
+  worldOptions.serviceThreading = recorder ? ServiceThreading::Lockstep : ServiceThreading::Free;
   std::error_code ec;
   std::filesystem::create_directories(worldOptions.world.dataDir, ec);
   if (ec) {
@@ -246,10 +254,15 @@ int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, 
   auto world = app::makeGameWorld(worldOptions);
   attachSound(*world, options, sound);
   Log* log = &world->log();
-  world->setService<UrlOpener>(std::make_unique<StoreUrlOpener>(std::make_unique<DesktopUrlOpener>(*log),
-                                                                [log](const std::string& m) { log->error(m); }));
+  // Remembered on the way, so the state dump lists them as a headless run does.
+  world->setService<UrlOpener>(std::make_unique<RecordingUrlOpener>(std::make_unique<StoreUrlOpener>(
+      std::make_unique<DesktopUrlOpener>(*log), [log](const std::string& m) { log->error(m); })));
+  if (recorder) recorder->begin(*world, options.developerMode, err);
+  std::optional<script::StateDump> state;
+  if (dump) state.emplace(*world).markStart();
   launchGame(*world);
   DesktopInput input(*world);
+  if (recorder) input.setListener([recorder](const FedInput& fed) { recorder->fed(fed); });
   const std::unique_ptr<AdScreens> adScreens = attachAdScreens(
       *world, view, AdScreenSettings{options.interstitialSeconds, options.rewardedSeconds, options.appOpenSeconds});
   if (adScreens) {
@@ -262,14 +275,17 @@ int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, 
   const double step = world->config().fixedFrameTime;
   auto last = Clock::now();
   double owed = step;  // the first frame at once
-  while (window.pumpEvents(&input)) {
+  int status = 0;
+  while ((!options.driver || options.driver(*world)) && window.pumpEvents(&input)) {
     const auto now = Clock::now();
     owed += std::min(std::chrono::duration<double>(now - last).count(), world->config().maxFrameTime);
     last = now;
+    if (options.driver) owed = step;  // the driver sets the pace
     int ran = 0;
     // Catch up on real time, but a machine too slow for 60 frames drops the debt.
     for (; owed >= step && ran < 6; ++ran) {
       world->runFrame();
+      if (recorder) recorder->frameEnded();
       owed -= step;
     }
     if (ran == 6) owed = 0;
@@ -278,11 +294,29 @@ int playByHand(const PlayOptions& options, GameWindow& window, FrameView& view, 
       continue;
     }
     view.render(*world);
-    if (shot && world->time().realTime + 1e-9 >= shot->at)
-      return takeScreenshot(window, *shot, out, err, world->time().realTime) ? 0 : 2;
+    if (shot && world->time().realTime + 1e-9 >= shot->at) {
+      status = takeScreenshot(window, *shot, out, err, world->time().realTime) ? 0 : 2;
+      break;
+    }
     window.swap();
   }
-  return 0;
+  if (recorder) {
+    recorder->finish();
+    if (recorder->failure().empty())
+      out << "recorded the session: brawlfield run" << (options.developerMode ? " --dev" : "") << " --script "
+          << options.record.string() << " replays it\n";
+    else
+      status = 2;
+  }
+  if (state) {
+    *dump << script::jsonText(state->build()) << "\n";
+    dump->flush();
+    if (!*dump) {
+      err << "brawlfield: writing the state dump " << options.dump.string() << " failed\n";
+      status = 2;
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -310,8 +344,28 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 
 int runPlay(const PlayOptions& given, std::ostream& out, std::ostream& err) {
   PlayOptions options = given;
-  GameWindow window;
   std::string error;
+  const bool byHand = options.script.empty() && options.benchFrames == 0;
+  if (!byHand && (!options.record.empty() || !options.dump.empty())) {
+    err << "brawlfield: --record and --dump are for a session played by hand, not with --script or --bench\n";
+    return 2;
+  }
+  // Files that cannot be written are refused before anything is played.
+  std::optional<SessionRecorder> recorder;
+  if (!options.record.empty() && !recorder.emplace().open(options.record, error)) {
+    err << "brawlfield: " << error << "\n";
+    return 2;
+  }
+  std::optional<std::ofstream> dump;
+  if (!options.dump.empty()) {
+    dump.emplace(options.dump, std::ios::binary | std::ios::trunc);
+    if (!*dump) {
+      err << "brawlfield: cannot write the state dump " << options.dump.string() << ": " << std::strerror(errno)
+          << "\n";
+      return 2;
+    }
+  }
+  GameWindow window;
   WindowOptions wo;
   wo.width = options.windowWidth;
   wo.height = options.windowHeight;
@@ -332,7 +386,7 @@ int runPlay(const PlayOptions& given, std::ostream& out, std::ostream& err) {
   if (!options.script.empty() || options.benchFrames > 0) return playScripted(options, window, view, out, err);
   if (window.videoDriver() == "offscreen" && options.screenshot.empty())
     err << "brawlfield: no display: the window is invisible and plays until stopped (Ctrl-C)\n";
-  return playByHand(options, window, view, out, err);
+  return playByHand(options, window, view, recorder ? &*recorder : nullptr, dump ? &*dump : nullptr, out, err);
 }
 
 }  // namespace bf::desktop

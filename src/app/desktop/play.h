@@ -2,13 +2,19 @@
 // `brawlfield play`: the desktop game in a portrait window. Played by hand at
 // fixed 1/60 s frames paced by the monotonic clock, or driven by a scenario
 // script (each frame drawn); optionally a screenshot at a moment of the world's
-// clock, or a frame-time benchmark of a level in play.
+// clock, or a frame-time benchmark of a level in play. Played by hand, the
+// session can be recorded as a script and its final state dumped.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+namespace bf {
+class World;
+}
 
 namespace bf::desktop {
 
@@ -31,6 +37,16 @@ struct PlayOptions {
   double screenshotAt = 0;  // seconds of the world's clock
   int benchFrames = 0;      // > 0: run the benchmark level, print frame times, quit
   int benchCrowd = 0;       // figures of four meshes added to the benchmark level's view
+  // Played by hand: the session written down as a script as it is played. The
+  // world then runs as its replay will: services in lockstep, the device clock
+  // set from the system's at launch and moving with the game's real time.
+  std::filesystem::path record;
+  // Played by hand: the state, as `run` dumps it, written when the window closes.
+  std::filesystem::path dump;
+  // A test's hand: called before each frame's window events are taken (it
+  // pushes SDL events there); frames then run one a call, unpaced. False
+  // closes the window.
+  std::function<bool(World&)> driver;
 };
 
 // $XDG_DATA_HOME/brawlfield, else ~/.local/share/brawlfield.

@@ -249,8 +249,9 @@ constexpr Timing timingOf() {
                 std::is_same_v<T, cmd::Frames> || std::is_same_v<T, cmd::Until> || std::is_same_v<T, cmd::Expect> ||
                 std::is_same_v<T, cmd::Dump>)
     return Timing::Now;
-  else if constexpr (std::is_same_v<T, cmd::Tap> || std::is_same_v<T, cmd::Stick> || std::is_same_v<T, cmd::Release> ||
-                     std::is_same_v<T, cmd::Key> || std::is_same_v<T, cmd::App>)
+  else if constexpr (std::is_same_v<T, cmd::Tap> || std::is_same_v<T, cmd::Stick> ||
+                     std::is_same_v<T, cmd::StickRest> || std::is_same_v<T, cmd::Release> ||
+                     std::is_same_v<T, cmd::Pointer> || std::is_same_v<T, cmd::Key> || std::is_same_v<T, cmd::App>)
     return Timing::Input;
   else
     return Timing::Effect;
@@ -336,7 +337,16 @@ struct Apply {
     r.field->set(*r.target, r.value);
   }
   void operator()(const cmd::Stick& st) const { Input::of(w).holdStick(st.x, st.y); }
+  void operator()(const cmd::StickRest&) const { Input::of(w).restStick(); }
   void operator()(const cmd::Release&) const { Input::of(w).releaseStick(); }
+  void operator()(const cmd::Pointer& p) const {
+    Input& in = Input::of(w);
+    switch (p.phase) {
+      case cmd::Pointer::Phase::Down: in.pointerDown({p.x, p.y}); break;
+      case cmd::Pointer::Phase::Move: in.pointerMove({p.x, p.y}); break;
+      case cmd::Pointer::Phase::Up: in.pointerUp({p.x, p.y}); break;
+    }
+  }
   void operator()(const cmd::Key& k) const {
     const Key key = resolveKey(c, k);
     // Down and up in the same input step: the frame sees it go down, and the

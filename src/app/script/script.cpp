@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/ui_rect.h"
+
 namespace bf::script {
 
 namespace {
@@ -377,6 +379,10 @@ CommandBody parseSet(const LineReader& r) {
 }
 
 CommandBody parseStick(const LineReader& r) {
+  if (r.argCount() == 1) {
+    if (r.arg(0).text != "rest" || r.arg(0).quoted) r.fail("'stick' takes X Y, or rest; got " + r.shown(0));
+    return cmd::StickRest{};
+  }
   double axes[2] = {0, 0};
   for (std::size_t i = 0; i < 2; ++i) {
     const Token& t = r.arg(i);
@@ -389,6 +395,16 @@ CommandBody parseStick(const LineReader& r) {
 }
 
 CommandBody parseRelease(const LineReader&) { return cmd::Release{}; }
+
+CommandBody parsePointer(const LineReader& r) {
+  const std::string& phase = r.word(0, {"down", "move", "up"});
+  cmd::Pointer p;
+  using Phase = cmd::Pointer::Phase;
+  p.phase = phase == "down" ? Phase::Down : phase == "move" ? Phase::Move : Phase::Up;
+  p.x = static_cast<float>(r.number(1, "x", 0, kReferenceWidth));
+  p.y = static_cast<float>(r.number(2, "y", 0, kReferenceHeight));
+  return p;
+}
 CommandBody parseKey(const LineReader& r) { return cmd::Key{r.arg(0).text}; }
 
 CommandBody parseTimeScale(const LineReader& r) {
@@ -431,8 +447,9 @@ constexpr CommandEntry kCommands[] = {
     {"show", 1, 1, "an object name", Place::AfterStart, parseShow},
     {"hide", 1, 1, "an object name", Place::AfterStart, parseHide},
     {"set", 2, 2, "CLASS.FIELD VALUE", Place::AfterStart, parseSet},
-    {"stick", 2, 2, "X Y", Place::AfterStart, parseStick},
+    {"stick", 1, 2, "X Y, or rest", Place::AfterStart, parseStick},
     {"release", 0, 0, "nothing", Place::AfterStart, parseRelease},
+    {"pointer", 3, 3, "down, move or up and a point X Y of the reference screen", Place::AfterStart, parsePointer},
     {"key", 1, 1, "a key name (Delete, Insert, ...)", Place::AfterStart, parseKey},
     {"timescale", 1, 1, "a time scale", Place::Anywhere, parseTimeScale},
     {"app", 1, 1, "pause or resume", Place::AfterStart, parseApp},

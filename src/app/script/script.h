@@ -107,7 +107,14 @@ struct Touch { std::string target, other; };
 struct Show { std::string object; bool active = true; };  // show / hide
 struct Set { Member target; std::string value; bool quoted = false; };
 struct Stick { float x = 0, y = 0; };
+struct StickRest {};
 struct Release {};
+// The primary pointer at a point of the reference screen, as a finger or the mouse moves it.
+struct Pointer {
+  enum class Phase { Down, Move, Up };
+  Phase phase = Phase::Down;
+  float x = 0, y = 0;
+};
 struct Key { std::string name; };
 struct TimeScale { double scale = 1; };
 struct App { bool pause = true; };
@@ -120,8 +127,8 @@ using CommandBody =
                  cmd::PrefString, cmd::PrefDelete, cmd::PrefDeleteAll, cmd::AdsFill, cmd::AdsOutcome,
                  cmd::AdsRewardOrder, cmd::AdsLoadFail, cmd::AdsDuration, cmd::AdsAppOpenFail, cmd::Remote,
                  cmd::RemoteActive, cmd::RemoteFetch, cmd::Start, cmd::Wait, cmd::Frames, cmd::Until, cmd::Tap,
-                 cmd::Call, cmd::Touch, cmd::Show, cmd::Set, cmd::Stick, cmd::Release, cmd::Key, cmd::TimeScale,
-                 cmd::App, cmd::Expect, cmd::Dump>;
+                 cmd::Call, cmd::Touch, cmd::Show, cmd::Set, cmd::Stick, cmd::StickRest, cmd::Release, cmd::Pointer,
+                 cmd::Key, cmd::TimeScale, cmd::App, cmd::Expect, cmd::Dump>;
 
 struct Command {
   int line = 0;

@@ -215,6 +215,11 @@ void SimRemoteConfig::setActiveValue(std::string key, std::string value) {
   saveActiveLocked();
 }
 
+std::map<std::string, std::string> SimRemoteConfig::activeValues() const {
+  std::lock_guard lock(mutex_);
+  return {active_.begin(), active_.end()};
+}
+
 void SimRemoteConfig::loadActive() {
   if (activeFile_.empty() || !std::filesystem::exists(activeFile_)) return;
   std::ifstream in(activeFile_, std::ios::binary);

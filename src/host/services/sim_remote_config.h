@@ -46,6 +46,8 @@ class SimRemoteConfig final : public RemoteConfig {
   void setServerValue(std::string key, std::string value);
   // A value active as if fetched on an earlier launch; persisted.
   void setActiveValue(std::string key, std::string value);
+  // Every active value, by key: what a recording of a session starts from.
+  std::map<std::string, std::string> activeValues() const;
 
   std::thread::id workerThreadId() const { return worker_.threadId(); }
   const std::filesystem::path& activeFile() const { return activeFile_; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/joystick.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -183,6 +186,48 @@ TEST(DesktopInput, LosingTheFocusSendsTheAppAwayAndOnlyItsReturnBringsItBack) {
   f.desk.setForeground(true);
   f.w->runFrame();
   EXPECT_TRUE(f.w->inBackground());
+}
+
+// A recorder hears exactly what was handed to the game, in order: nothing of a
+// press an ad screen took, nor a key's repeat, nor a second backgrounding.
+TEST(DesktopInput, TheListenerHearsWhatReachedTheGameInOrder) {
+  Fixture f;
+  std::vector<std::string> heard;
+  f.desk.setListener([&](const FedInput& in) {
+    static const char* kinds[] = {"down", "move", "up", "stick", "rest", "release",
+                                  "key", "tap", "call", "pause", "resume"};
+    std::string line = kinds[static_cast<int>(in.kind)];
+    if (in.kind <= FedInput::Kind::Stick)
+      line += " " + std::to_string(static_cast<int>(in.point.x)) + "," + std::to_string(static_cast<int>(in.point.y));
+    if (in.kind == FedInput::Kind::Key) line += " " + std::string(keyName(in.key));
+    if (!in.name.empty()) line += " " + in.name;
+    heard.push_back(line);
+  });
+  bool adUp = false;
+  f.desk.setPressTaker([&](Vec2) { return adUp; });
+  f.desk.pointerDown(280, 910);
+  f.desk.pointerMove(290, 900);
+  f.desk.pointerUp(290, 900);
+  adUp = true;
+  f.desk.pointerDown(400, 500);
+  f.desk.pointerMove(410, 500);
+  f.desk.pointerUp(410, 500);
+  adUp = false;
+  f.desk.keyDown(Key::W);
+  f.desk.keyDown(Key::W);  // held: a repeat
+  f.desk.keyUp(Key::W);
+  f.desk.keyDown(Key::Space);
+  f.desk.keyDown(Key::Escape);  // no pause buttons: the controller, at once
+  f.desk.keyUp(Key::Escape);
+  f.button("TimeResume", {540, 960}, "TimeResume");
+  f.desk.keyDown(Key::Escape);
+  f.desk.setForeground(false);
+  f.desk.setForeground(false);
+  f.desk.setForeground(true);
+  const std::vector<std::string> want = {"down 100,100", "move 120,120", "up 120,120", "key W", "stick 0,1", "rest",
+                                         "key Space", "release", "key Escape", "call GameManager.TimePause",
+                                         "key Escape", "tap TimeResume", "pause", "resume"};
+  EXPECT_EQ(heard, want);
 }
 
 }  // namespace

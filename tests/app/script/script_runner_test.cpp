@@ -6,6 +6,7 @@
 
 #include "flow/game_manager.h"
 #include "platform/calendar.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "script_fixture.h"
@@ -475,6 +476,83 @@ TEST(ScriptRunner, ReadsItsFileAndReportsParseErrorsWithTheLine) {
   std::ostringstream out2, err2;
   EXPECT_EQ(runScriptFile(file, {}, out2, err2), kRunError);
   EXPECT_EQ(err2.str(), file.string() + ": cannot read the script\n");
+}
+
+// What the primary pointer and the stick did this frame, as fields a script reads.
+class Fingers final : public Component {
+ public:
+  static constexpr const char* kClassName = "Fingers";
+  static void reflect(ClassBuilder<Fingers>& b) {
+    b.field("releases", &Fingers::releases).field("held", &Fingers::held).field("x", &Fingers::x);
+  }
+  int releases = 0;
+  bool held = false;
+  float x = 0;
+  void update() override {
+    Input& in = Input::of(world());
+    releases += in.pointerReleased() ? 1 : 0;
+    held = in.stickHeld();
+    x = in.stickAxes().x;
+  }
+};
+
+// The pointer lines are a finger on the reference screen: on a button a press
+// and a click (none when dragged off), anywhere else the floating stick, whose
+// lift is a release; the steering keys' `stick rest` lets go without one.
+TEST(ScriptRunner, PointerLinesPressButtonsAndWorkTheStickAsAFingerDoes) {
+  RunOptions o;
+  o.prepareWorld = [](World& world) {
+    world.registerScene("GameScene", [](World& w) {
+      GameObject& hero = w.createObject("Hero");
+      hero.setTag("Player");
+      hero.addComponent<test::Probe>();
+      test::addButton(w, "Go", hero, 100);  // 100..200 both ways
+      w.createObject("Fingers").addComponent<Fingers>();
+    });
+  };
+  auto r = test::runProbeScript(kScene + R"(
+pointer down 150 150
+frames 1
+expect components.Probe.count == 0
+expect components.Fingers.held == false
+pointer move 600 900
+pointer up 600 900
+frames 1
+expect components.Probe.count == 0
+expect components.Fingers.releases == 0
+pointer down 150 150
+pointer move 190 110
+pointer up 190 110
+frames 1
+expect components.Probe.count == 1
+expect components.Fingers.releases == 0
+pointer down 600 600
+pointer move 1080 600
+frames 1
+expect components.Fingers.held == true
+expect components.Fingers.x == 1
+pointer move 600 0
+frames 1
+expect components.Fingers.x == 0
+expect components.Probe.count == 1
+pointer up 600 0
+frames 1
+expect components.Fingers.held == false
+expect components.Fingers.releases == 1
+stick 0.5 0
+frames 1
+expect components.Fingers.x == 0.5
+stick rest
+frames 1
+expect components.Fingers.held == false
+expect components.Fingers.releases == 1
+stick 0.5 0
+release
+frames 1
+expect components.Fingers.releases == 2
+)",
+                                o);
+  EXPECT_EQ(r.status, kRunPassed) << r.err;
 }
 
 }  // namespace

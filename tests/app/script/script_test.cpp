@@ -189,6 +189,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "'call' arguments are numbers, true, false, text in double quotes or @NAME, got '@'"}),
     [](const ::testing::TestParamInfo<BadLine>& p) { return "case" + std::to_string(p.index); });
 
+// The window's own input, as a recording writes it: a point of the reference
+// screen (1080 x 1920), and the stick let go without a release.
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, BadScript,
+    ::testing::Values(
+        BadLine{"pointer down 1 2\n", 1, "'pointer' needs the game running: put it after 'start'"},
+        BadLine{"start\npointer press 1 2\n", 2, "'pointer': expected one of down, move, up, got 'press'"},
+        BadLine{"start\npointer down 1\n", 2,
+                "'pointer' takes down, move or up and a point X Y of the reference screen"},
+        BadLine{"start\npointer down -1 5\n", 2, "'pointer' needs a number from 0 to 1080 for x, got '-1'"},
+        BadLine{"start\npointer up 5 1920.5\n", 2, "'pointer' needs a number from 0 to 1920 for y, got '1920.5'"},
+        BadLine{"start\npointer move nan 5\n", 2, "'pointer' needs a number from 0 to 1080 for x, got 'nan'"},
+        BadLine{"start\npointer move 5 \"7\"\n", 2, "'pointer' needs a number from 0 to 1920 for y, got '7'"},
+        BadLine{"start\nstick still\n", 2, "'stick' takes X Y, or rest; got 'still'"},
+        BadLine{"start\nstick 0\n", 2, "'stick' takes X Y, or rest; got '0'"},
+        BadLine{"start\nstick \"rest\"\n", 2, "'stick' takes X Y, or rest; got 'rest'"},
+        BadLine{"start\nstick rest 1\n", 2, "'stick' axes are from -1 to 1, got 'rest'"}),
+    [](const ::testing::TestParamInfo<BadLine>& p) { return "case" + std::to_string(p.index); });
+
+TEST(ScriptParser, ReadsPointerLinesAndTheRestingStick) {
+  const Script s = parseScript(
+      "start\n"
+      "pointer down 540 912.5  # TapPLay\n"
+      "pointer move 0 1920\n"
+      "pointer up 1080 0\n"
+      "stick rest\n"
+      "stick 0.7071067690849304 -1\n",
+      "t.script");
+  ASSERT_EQ(s.commands.size(), 6u);
+  struct Want {
+    cmd::Pointer::Phase phase;
+    float x, y;
+  };
+  const Want want[] = {{cmd::Pointer::Phase::Down, 540, 912.5f}, {cmd::Pointer::Phase::Move, 0, 1920},
+                       {cmd::Pointer::Phase::Up, 1080, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const auto& p = bodyOf<cmd::Pointer>(s.commands[static_cast<std::size_t>(i + 1)]);
+    EXPECT_EQ(p.phase, want[i].phase) << i;
+    EXPECT_EQ(p.x, want[i].x) << i;
+    EXPECT_EQ(p.y, want[i].y) << i;
+  }
+  EXPECT_NE(s.commands[4].as<cmd::StickRest>(), nullptr);
+  // A float's axes written through its double come back as that float.
+  EXPECT_EQ(bodyOf<cmd::Stick>(s.commands[5]).x, 0.70710677f);
+  EXPECT_EQ(bodyOf<cmd::Stick>(s.commands[5]).y, -1.0f);
+}
+
 TEST(ScriptParser, LongWordsAreCutInMessages) {
   // A 10 MB word was echoed whole; a message quotes its first 60 characters.
   const std::string huge(10'000'000, 'x');
