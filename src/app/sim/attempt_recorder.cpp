@@ -99,6 +99,7 @@ void AttemptRecorder::closeAttempt() {
   t.coinsEarned += static_cast<long long>(world_.prefs().getInt(keys::coin, 0)) - coinsAtStart_ + spent;
   if (won_) {
     ++levelsWon_;
+    t.wonPlaySeconds.push_back(played);
     for (const LevelTally& l : levels_) {
       t.earnedToWin += l.coinsEarned;
       t.spentToWin += l.coinsSpent;

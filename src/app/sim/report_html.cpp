@@ -172,7 +172,7 @@ class Page {
          "level</a></nav>\n";
     s += summary();
     s += "<h2 id=\"difficulty\">Difficulty</h2>\n" + difficulty() + attemptsPerWin();
-    s += "<h2 id=\"play\">Play</h2>\n" + playTime() + perAttempt("kills", "Kills", "kills per attempt",
+    s += "<h2 id=\"play\">Play</h2>\n" + wonPlayTime() + playTime() + perAttempt("kills", "Kills", "kills per attempt",
                                                                   [](const LevelTally& t) { return ratio(t.kills, t.attempts); });
     s += perPlayer("revives", "Revives", "revives per player",
                    [](const LevelTally& t) { return ratio(t.revives, t.players); });
@@ -296,6 +296,21 @@ class Page {
       p.series.push_back(std::move(s));
     }
     return figure("Attempts per win", "a cross along the top: attempts, but no win", p);
+  }
+
+  // What a level lasts for those who beat it, against the length a level is made for.
+  std::string wonPlayTime() const {
+    report::Plot p = plot("won-play-time", "Won play time", "median play time of a win (s)");
+    report::Band band{"made for: " + formatNumber(kWonPlayLow, 0) + " to " + formatNumber(kWonPlayHigh, 0) + " s",
+                      std::vector<double>(xs_.size(), kWonPlayLow), std::vector<double>(xs_.size(), kWonPlayHigh)};
+    p.target = std::move(band);
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+      p.series.push_back(series(i, perLevel(runs_[i].result, xs_, [](const LevelTally& t) -> std::optional<double> {
+                                  if (t.wonPlaySeconds.empty()) return std::nullopt;
+                                  return t.medianWonPlaySeconds();
+                                })));
+    return figure("Won play time", "median game seconds from play to the win, over the players who won the level",
+                  p);
   }
 
   std::string playTime() const {

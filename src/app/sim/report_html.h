@@ -24,6 +24,8 @@ constexpr double kTargetWinRateTolerance = 0.1;
 // A level's win rate further than this (and than its noise) from the median of the four nearest
 // levels' is out of line with them.
 constexpr double kOutOfLineWinRate = 0.15;
+// The play time a won level is made to last for the bot, in game seconds.
+constexpr double kWonPlayLow = 20, kWonPlayHigh = 60;
 // The levels at which the page states what a player has earned so far.
 inline constexpr int kEconomyMilestones[] = {10, 20, 50};
 

@@ -17,13 +17,14 @@ Throughput throughputOf(const SimResult& r) {
 
 void printTable(const SimResult& r, std::ostream& out) {
   char line[200];
-  out << "level  attempts   wins  win_rate  mean_play_s  mean_kills  revives    ads  coins_earned  coins_spent\n";
+  out << "level  attempts   wins  win_rate  mean_play_s  median_won_s  mean_kills  revives    ads  coins_earned  "
+         "coins_spent\n";
   const std::size_t from = static_cast<std::size_t>(std::max(1, r.firstLevel) - 1);
   for (std::size_t i = from; i < r.levels.size(); ++i) {
     const LevelTally& l = r.levels[i];
-    std::snprintf(line, sizeof line, "%5zu  %8d  %5d  %8.3f  %11.2f  %10.2f  %7d  %5d  %12lld  %11lld\n", i + 1,
-                  l.attempts, l.wins, l.winRate(), l.meanPlaySeconds(), l.meanKills(), l.revives, l.adsShown,
-                  l.coinsEarned, l.coinsSpent);
+    std::snprintf(line, sizeof line, "%5zu  %8d  %5d  %8.3f  %11.2f  %12.2f  %10.2f  %7d  %5d  %12lld  %11lld\n",
+                  i + 1, l.attempts, l.wins, l.winRate(), l.meanPlaySeconds(), l.medianWonPlaySeconds(), l.meanKills(),
+                  l.revives, l.adsShown, l.coinsEarned, l.coinsSpent);
     out << line;
   }
   for (const StuckPlayer& s : r.stuck)
@@ -54,6 +55,7 @@ Json resultJson(const SimResult& r) {
                       {"wins", l.wins},
                       {"win_rate", l.winRate()},
                       {"mean_play_time", l.meanPlaySeconds()},
+                      {"median_won_play_time", l.medianWonPlaySeconds()},
                       {"mean_kills", l.meanKills()},
                       {"revives", l.revives},
                       {"ads", l.adsShown},

@@ -125,13 +125,14 @@ Json tallyRecord(const LevelTally& t) {
   // Every field bound by name: a field added to the tally stops this compiling
   // until the record carries it, so a merge never drops a figure.
   const auto& [attempts, wins, playSeconds, kills, revives, adsShown, coinsEarned, coinsSpent, earnedToWin,
-               spentToWin, players, playSecondsSquared] = t;
+               spentToWin, players, playSecondsSquared, wonPlaySeconds] = t;
   return {{"attempts", attempts},         {"wins", wins},
           {"play_seconds", playSeconds},  {"kills", kills},
           {"revives", revives},           {"ads", adsShown},
           {"coins_earned", coinsEarned},  {"coins_spent", coinsSpent},
           {"earned_to_win", earnedToWin}, {"spent_to_win", spentToWin},
-          {"players", players},           {"play_seconds_squared", playSecondsSquared}};
+          {"players", players},           {"play_seconds_squared", playSecondsSquared},
+          {"won_play_seconds", wonPlaySeconds}};
 }
 
 // Reads the fields of one JSON object of a shard file, each checked for its
@@ -195,7 +196,7 @@ class Fields {
 LevelTally readTally(const Json& j, const std::filesystem::path& path, const std::string& where) {
   const Fields f(j, path, where);
   f.onlyKeys({"attempts", "wins", "play_seconds", "kills", "revives", "ads", "coins_earned", "coins_spent",
-              "earned_to_win", "spent_to_win", "players", "play_seconds_squared"});
+              "earned_to_win", "spent_to_win", "players", "play_seconds_squared", "won_play_seconds"});
   LevelTally t;
   t.attempts = f.count("attempts");
   t.wins = f.count("wins");
@@ -209,6 +210,14 @@ LevelTally readTally(const Json& j, const std::filesystem::path& path, const std
   t.spentToWin = f.integer("spent_to_win", LLONG_MIN, LLONG_MAX);
   t.players = f.count("players");
   t.playSecondsSquared = f.seconds("play_seconds_squared");
+  const Json& won = f.at("won_play_seconds");
+  if (!won.is_array() || won.size() > static_cast<std::size_t>(t.wins))
+    throw f.fail("'won_play_seconds' wants a list of one play time per win at most");
+  for (const Json& s : won) {
+    if (!s.is_number() || !std::isfinite(s.get<double>()) || s.get<double>() < 0)
+      throw f.fail("'won_play_seconds' wants numbers of seconds, 0 or more (got " + s.dump() + ")");
+    t.wonPlaySeconds.push_back(s.get<double>());
+  }
   return t;
 }
 

@@ -30,6 +30,7 @@ SimResult hunter() {
   r.levels[0].kills = 30;
   r.levels[0].coinsEarned = 1800;
   r.levels[0].earnedToWin = 1800;
+  r.levels[0].wonPlaySeconds = {30, 12, 25, 18, 22, 40, 15, 21, 17};
   r.levelsWon = 9;
   r.stuck.push_back({3, 3, "content error: <script>alert(1)</script> & more"});
   return r;
@@ -110,6 +111,8 @@ TEST(BalanceReport, EachPlotHasAPointPerPlayedLevelForEachPolicy) {
       {"win-rate", {{"1", "0.9"}, {"3", "0"}}, {{"1", "0"}}},
       {"attempts-per-win", {{"1", "1.111111"}}, {}},
       {"play-time", {{"1", "20"}, {"3", "15"}}, {{"1", "5"}}},
+      // The middle of level 1's nine wins; no point where nobody won.
+      {"won-play-time", {{"1", "21"}}, {}},
       {"kills", {{"1", "3"}, {"3", "0"}}, {{"1", "0"}}},
       {"revives", {{"1", "0"}, {"3", "0"}}, {{"1", "0"}}},
       {"ads", {{"1", "0"}, {"3", "0"}}, {{"1", "0"}}},

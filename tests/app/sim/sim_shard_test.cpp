@@ -83,9 +83,11 @@ PlayerResult everyFigure(int salt) {
   r.levels[0] = {3 + salt, 1, 0.1 + 0.2, 5, 2, 4};
   r.levels[0].coinsEarned = 600;
   r.levels[0].coinsSpent = -7;
+  r.levels[0].wonPlaySeconds = {0.1 + 0.2};
   r.levels[2] = {1, 1, 23.456789012345678, 9, 0, 1};
   r.levels[2].coinsEarned = std::numeric_limits<long long>::max();
   r.levels[2].coinsSpent = std::numeric_limits<long long>::min();
+  r.levels[2].wonPlaySeconds = {23.456789012345678};
   r.levelsWon = 2;
   r.frames = std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(salt);
   r.simulatedSeconds = 1.0 / 3.0;

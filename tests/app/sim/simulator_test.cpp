@@ -117,6 +117,8 @@ TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
   r.levels[1] = {1, 1, 20.0, 2, 0, 1};
   r.levels[0].coinsEarned = 1200;
   r.levels[0].coinsSpent = 150;
+  r.levels[0].wonPlaySeconds = {30, 10, 20};
+  r.levels[1].wonPlaySeconds = {20};
   r.frames = 6000;
   r.simulatedSeconds = 100;
   r.levelsWon = 4;
@@ -132,6 +134,7 @@ TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
   EXPECT_EQ(l["wins"], 3);
   EXPECT_DOUBLE_EQ(l["win_rate"].get<double>(), 0.75);
   EXPECT_DOUBLE_EQ(l["mean_play_time"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(l["median_won_play_time"].get<double>(), 20.0);
   EXPECT_DOUBLE_EQ(l["mean_kills"].get<double>(), 1.5);
   EXPECT_EQ(l["revives"], 1);
   EXPECT_EQ(l["ads"], 5);
@@ -148,6 +151,24 @@ TEST(Simulator, JsonHasEveryFigureOfEveryLevel) {
 // Late levels, where grown fighters were pushed out through the walls and
 // their attempts never ended: at the end of every frame each living fighter
 // stands on its level's floor, and every attempt ends.
+TEST(LevelTally, TheMedianWonPlayTimeIsTheMiddleWinOrTheMeanOfTheMiddleTwo) {
+  struct Case {
+    std::vector<double> won;
+    double median;
+  } cases[] = {{{}, 0}, {{7}, 7}, {{30, 10, 20}, 20}, {{4, 1, 3, 2}, 2.5}, {{5, 5, 1, 9}, 5}};
+  for (const Case& c : cases) {
+    LevelTally t;
+    t.wonPlaySeconds = c.won;
+    EXPECT_DOUBLE_EQ(t.medianWonPlaySeconds(), c.median) << c.won.size() << " wins";
+  }
+  // Summed tallies keep every player's win, in player order.
+  LevelTally a, b;
+  a.wonPlaySeconds = {3};
+  b.wonPlaySeconds = {1, 2};
+  a.add(b);
+  EXPECT_EQ(a.wonPlaySeconds, (std::vector<double>{3, 1, 2}));
+}
+
 TEST(Simulator, LateLevelsKeepEveryFighterOnTheFloorAndEndEveryAttempt) {
   if (!rivalsFight()) GTEST_SKIP() << "waiting for the rival fighters: no level can end yet";
   SimOptions o;
@@ -193,6 +214,12 @@ TEST(Simulator, TwentyPlayersFinishTenLevelsRetryingTheOnesTheyLose) {
     EXPECT_EQ(l.wins, o.players) << "level " << i + 1;
     EXPECT_GE(l.attempts, l.wins) << "level " << i + 1;
     EXPECT_GT(l.meanPlaySeconds(), 0) << "level " << i + 1;
+    // One won attempt a player, each no longer than every attempt together.
+    EXPECT_EQ(l.wonPlaySeconds.size(), static_cast<std::size_t>(l.wins)) << "level " << i + 1;
+    for (double s : l.wonPlaySeconds) {
+      EXPECT_GT(s, 0) << "level " << i + 1;
+      EXPECT_LE(s, l.playSeconds + 1e-9) << "level " << i + 1;
+    }
     attempts += l.attempts;
     lostLevels += l.attempts > l.wins;
   }
