@@ -225,6 +225,11 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   void shakeCamera(float intensity, float seconds) override { ShakeCamera(intensity, seconds); }
   void playerRevived() override { GhostIn3s(); }
   void clickFeedback() override { ClickHaptic(); }
+  void flashSpawnAt(Vec3 where) override;
+  void coinPickedUp(GameObject& coin) override {
+    PickUpCoin();
+    CoinEffect(&coin);
+  }
 
   // ---- kills and level end ----
   void AnEnemyKilled();
