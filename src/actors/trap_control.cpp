@@ -18,7 +18,9 @@ void TrapControl::reflect(ClassBuilder<TrapControl>& b) {
       .op("TrapOut", &TrapControl::TrapOut);
 }
 
-void TrapControl::TrapOut() {
+void TrapControl::update() {
+  if (!throwPending_) return;
+  throwPending_ = false;
   const Vec3 forward = transform().forward();
   // The side parts fly off along the world's x axis whichever way the trap faces.
   const Vec3 worldX{1, 0, 0};
@@ -28,6 +30,7 @@ void TrapControl::TrapOut() {
 }
 
 void TrapControl::onDisable() {
+  throwPending_ = false;
   for (const ObjectRef* part : {&Child1, &Child2, &Child3})
     if (GameObject* g = part->get()) g->transform().setLocalPosition({0, 0, 0});
 }

@@ -17,10 +17,17 @@ class TrapControl final : public Component {
   float throwPower2 = 0;
   float anglee = 0;
 
-  void TrapOut();
+  // Throws the parts in the coming physics step.
+  void TrapOut() { throwPending_ = true; }
 
   void onEnable() override { TrapOut(); }
+  void update() override;
   void onDisable() override;
+
+ private:
+  // Pushed from update, not from onEnable: shown, the trap wakes before its
+  // parts' bodies do, and a force given to a body not yet awake is lost.
+  bool throwPending_ = false;
 };
 
 }  // namespace bf

@@ -135,6 +135,7 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("CountEarnedCoinsClaim", &GameManager::CountEarnedCoinsClaim)
       .op("getSkinAfter100Percent", &GameManager::getSkinAfter100Percent)
       .op("reloadSkinReward", &GameManager::reloadSkinReward);
+  reflectBoosters(b);
 }
 
 void GameManager::awake() {

@@ -28,6 +28,7 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
  public:
   static constexpr const char* kClassName = "GameManager";
   static void reflect(ClassBuilder<GameManager>& b);
+  static void reflectBoosters(ClassBuilder<GameManager>& b);
 
   struct Shared {
     Ref<GameManager> instance;  // reads as none once its scene is unloaded
@@ -231,6 +232,15 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
     CoinEffect(&coin);
   }
 
+  // ---- boosters, each bought with one video ----
+  void booster1();  // ghost
+  void booster2();  // freeze
+  void booster3();  // lightning
+  Routine DovraCount();
+  Routine showCountDown();
+  Routine DovraCount2();
+  Routine showCountDown2();
+
   // ---- kills and level end ----
   void AnEnemyKilled();
   Routine KillTime();
@@ -282,6 +292,10 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   int drawSkinOffer(int previous);
 
  private:
+  void requestBooster(void (GameManager::*apply)());
+  void applyGhost();
+  void applyFreeze();
+  void applyLightning();
   bool isInstance_ = false;
   CoinPurse purse_;
   bool claimStarted_ = false;    // the level reward's claim runs once
