@@ -68,8 +68,13 @@ TEST(FreezeBooster, LocksEveryLivingOpponentForTenSecondsAndKeepsTheListTwelveMo
   }
   EXPECT_TRUE(f.rival(0).lockedmove);
   EXPECT_TRUE(f.monster(0).lockedmove);
+  f.rival(1).DieByPlayer();  // dies while frozen: its colliders go off
   f.world->runFor(10.5);
   EXPECT_FALSE(f.rival(0).lockedmove);
+  EXPECT_FALSE(f.body(0).getComponent<RigidBody>()->isKinematic());
+  // The corpse stays held where it fell instead of dropping through the floor.
+  EXPECT_TRUE(f.body(1).getComponent<RigidBody>()->isKinematic());
+  EXPECT_GT(f.body(1).transform().position().y, -0.1f);
   EXPECT_FALSE(f.monster(0).lockedmove);
   EXPECT_EQ(gm.targets.size(), 9u);
   f.world->runFor(12.0);
