@@ -2,7 +2,8 @@
 // Builds a level layout into the world: the root "Level" + N at the layout's
 // position with no parent, its floor, walls with their Turn180 bands, and the
 // enemy container "Enemies" with one rival per opponent, then the monsters and
-// the boss, when the layout has one.
+// the boss, when the layout has one; then its pads, props and coins, and its
+// LevelInfo with the boosters it offers.
 #include <string_view>
 
 namespace bf {
