@@ -247,6 +247,7 @@ BONUS_LEVELS = (7, 17, 27, 37, 47)
 BONUS_SECONDS = 20
 PADS_FROM = 4             # the first layout with a pair of teleport pads
 PAD_CLEARANCE = 3.0       # a pad's centre from any opponent's start: none hops in its first second
+PAD_PAIR_APART = 0.4      # of the arena's depth, at least, between the two pads of a pair
 PROP_CLEARANCE = 2.0      # a prop's from any start
 PROPS_FROM = 1
 EXPLOSIVES_FROM = 6
@@ -296,10 +297,12 @@ class Spots:
                 return False
         return True
 
-    def take(self, n, what, near_start=PAD_CLEARANCE):
+    def take(self, n, what, near_start=PAD_CLEARANCE, away_from=None, apart=0.0):
         for _attempt in range(10000):
             x = round(self.rng.uniform(-self.hx, self.hx), 1)
             z = round(self.rng.uniform(-self.hz, self.hz), 1)
+            if away_from and math.hypot(x - away_from[0], z - away_from[1]) < apart:
+                continue
             if self.free(x, z, near_start):
                 self.taken.append((x, z, False))
                 return x, z
@@ -315,7 +318,9 @@ def arena_objects(n, width, depth, walls, rivals, monsters, boss):
     spots = Spots(rng, width, depth, walls, starts)
     teleports = []
     for _ in range(pad_pairs(n)):
-        a, b = spots.take(n, "a pad"), spots.take(n, "a pad")
+        # The two ends of a pair far apart: a hop crosses the arena.
+        a = spots.take(n, "a pad")
+        b = spots.take(n, "a pad", away_from=a, apart=PAD_PAIR_APART * depth)
         teleports.append({"position": [a[0], 0.0, a[1]], "teleportTo": [b[0], 0.0, b[1]]})
         teleports.append({"position": [b[0], 0.0, b[1]], "teleportTo": [a[0], 0.0, a[1]]})
     props = []
