@@ -24,6 +24,9 @@ void Teleport::reflect(ClassBuilder<Teleport>& b) {
       .op("done", &Teleport::done);
 }
 
+// The shared cool-downs are made with the level, not by the first hop in play.
+void Teleport::awake() { world().shared<Teleport>(); }
+
 void Teleport::showDoors(bool on) {
   if (Door) Door->setActive(on);
   if (DoorTel) DoorTel->setActive(on);

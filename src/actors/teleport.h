@@ -32,6 +32,7 @@ class Teleport final : public Component {
   void done();
   Routine DoTeleportE(ObjectRef traveller);
 
+  void awake() override;
   void onTriggerEnter(Collider& other) override;
 
  private:

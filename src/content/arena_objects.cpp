@@ -28,9 +28,11 @@ constexpr float kPieceMass = 0.5f;
 const Color kPadBase{0.20f, 0.22f, 0.30f, 1};
 const Color kPadRing{0.25f, 0.85f, 1.00f, 1};
 const Color kPadGlow{0.45f, 0.90f, 1.00f, 0.35f};
-const Color kCrateWood{0.62f, 0.42f, 0.22f, 1};
-const Color kCrateBand{0.40f, 0.26f, 0.12f, 1};
-const Color kBarrelRed{0.85f, 0.16f, 0.10f, 1};
+const Color kCrateWood{0.80f, 0.56f, 0.30f, 1};
+const Color kCrateBand{0.50f, 0.33f, 0.16f, 1};
+// Red drums with a yellow one between: the colours of danger.
+const Color kBarrelRed{0.90f, 0.15f, 0.10f, 1};
+const Color kBarrelHazard{1.00f, 0.80f, 0.10f, 1};
 const Color kCoinGold{1.00f, 0.80f, 0.15f, 1};
 
 // A trigger that hears only `heard`: a pad or coin the bodies, a prop the hit
@@ -95,30 +97,31 @@ void addProp(GameObject& root, const LayoutProp& prop) {
   if (!explosive) {
     auto& d = g.addComponent<DestroyableObjectScript>();
     GameObject& part = w.createObject("part", &g);
-    // One solid for the whole stack: fighters walk round it, and it goes with the break.
-    auto& solid = part.addComponent<BoxCollider>(bounds.size);
-    solid.setCenter(bounds.center);
-    solid.setLayer(layers::world);
     int i = 0;
-    for (const LayoutBox& p : prop.pieces)
-      figure::part(part, "Piece", "cube", (i++ % 2) ? kCrateBand : kCrateWood, p.center, p.size);
+    for (const LayoutBox& p : prop.pieces) {
+      // Each piece solid where it is drawn (a solid without a look of its own
+      // would be drawn as a wall): fighters walk round it; it goes with the break.
+      GameObject& piece = figure::part(part, "Piece", "cube", (i++ % 2) ? kCrateBand : kCrateWood, p.center, p.size);
+      piece.addComponent<BoxCollider>(Vec3{1, 1, 1}).setLayer(layers::world);
+    }
     d.part = ObjectRef(&part);
     d.CoinShow = ObjectRef(&coins);
     return;
   }
 
   auto& e = g.addComponent<Explosive>();
+  int i = 0;
   for (const LayoutBox& p : prop.pieces) {
-    // Each piece its own body, resting as stacked until the blast throws it.
-    GameObject& piece = w.createObject("Piece", &g);
-    piece.transform().setLocalPosition(p.center);
-    auto& box = piece.addComponent<BoxCollider>(p.size);
+    // Each piece its own body, resting as stacked until the blast throws it;
+    // drawn by its own renderer (a bare solid would be drawn as a wall).
+    GameObject& piece =
+        figure::part(g, "Piece", "cylinder", (i++ % 2) ? kBarrelHazard : kBarrelRed, p.center, p.size);
+    auto& box = piece.addComponent<BoxCollider>(Vec3{1, 1, 1});
     box.setLayer(layers::world);
     box.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody));
     auto& body = piece.addComponent<RigidBody>();
     body.setMass(kPieceMass);
     body.setConfined(true);
-    figure::part(piece, "PieceLook", "cylinder", kBarrelRed, {0, 0, 0}, p.size);
     e.part.emplace_back(piece);
   }
   e.CoinShow = ObjectRef(&coins);

@@ -115,7 +115,8 @@ void buildPlayScreens(SceneBuild& s) {
   progress.setFillAmount(0);
   gm.countEnemyLeftByImage = progress;
   gm.StartIn3s = ui.text("StartIn3s", play, "STARTING IN 3", kCenter, {0, 250}, {900, 120}, 80, false);
-  gm.T = ui.text("T", play, "", kTop, {0, -420}, {300, 90}, 64, false);
+  // A bonus level's timer takes the players-left pill, whose words it hides.
+  gm.T = ui.text("T", play, "", kTop, {0, -240}, {300, 80}, 60, false);
   GameObject& indicators = ui.root("maskIndicator", &play);
   gm.maskIndicator = indicators.addComponent<RectMask>();
 

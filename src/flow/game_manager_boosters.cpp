@@ -38,11 +38,13 @@ void setAnimatorSpeed(GameObject& g, float speed) {
   if (Animator* a = g.getComponentInChildren<Animator>(true)) a->setSpeed(speed);
 }
 
-// An effect from the pool at `where`, turned as the controller is; skipped when the pool is out.
-void showEffect(World& world, std::string_view pool, Vec3 where, Quat turn) {
+// An effect from the pool at the actor, turned as the controller is and sized
+// to the actor (a grown fighter needs a bigger prison); skipped when the pool is out.
+void showEffect(World& world, std::string_view pool, const GameObject& actor, Quat turn) {
   if (GameObject* fx = shared_effects::take(world, pool)) {
-    fx->transform().setPosition(where);
+    fx->transform().setPosition(actor.transform().position());
     fx->transform().setRotation(turn);
+    fx->transform().setLocalScale(actor.transform().localScale());
     fx->setActive(true);
   }
 }
@@ -124,7 +126,7 @@ void GameManager::applyFreeze() {
     movement.stopallC();
     setKinematic(actor, true);
     setAnimatorSpeed(actor, 0);
-    showEffect(world(), "ObjectPoolIcePrison", actor.transform().position(), turn);
+    showEffect(world(), "ObjectPoolIcePrison", actor, turn);
     targets.emplace_back(actor);
   };
   for (GameObject* g : world().findAllWithTag(tags::enemy))
@@ -174,7 +176,7 @@ void GameManager::applyLightning() {
     EnemyMovement* em = g->getComponent<EnemyMovement>();
     if (!em || em->isThisObjectDie) continue;
     if (world().random().intInclusive(1, 3) != 2) continue;
-    showEffect(world(), "ObjecPoolLightning", g->transform().position(), turn);
+    showEffect(world(), "ObjecPoolLightning", *g, turn);
     em->HunterDie();
     em->DieByPlayer();
     grow(2);
@@ -183,7 +185,7 @@ void GameManager::applyLightning() {
     MonsterMovement* mm = g->getComponent<MonsterMovement>();
     if (!mm || mm->isThisObjectDie) continue;
     if (world().random().intInclusive(1, 3) == 2)
-      showEffect(world(), "ObjecPoolLightning", g->transform().position(), turn);
+      showEffect(world(), "ObjecPoolLightning", *g, turn);
     mm->DieByPlayer();
     grow(1);
   }

@@ -7,6 +7,7 @@
 #include "../actors/rival_fixture.h"
 #include "flow/game_manager.h"
 #include "platform/physics.h"
+#include "platform/ui_button.h"
 
 namespace bf {
 namespace {
@@ -79,6 +80,28 @@ TEST(FreezeBooster, LocksEveryLivingOpponentForTenSecondsAndKeepsTheListTwelveMo
   EXPECT_EQ(gm.targets.size(), 9u);
   f.world->runFor(12.0);
   EXPECT_TRUE(gm.targets.empty());
+}
+
+
+// Nobody left standing to freeze: the list stays empty, no ice is taken, the
+// button is spent all the same, and the routine's waits run out quietly.
+TEST(FreezeBooster, WithNoLivingOpponentFreezesNothingAndSpendsTheButton) {
+  BoosterLevel f(1);
+  GameManager& gm = f.gm();
+  for (int i = 0; i < 6; ++i) f.rival(i).DieByPlayer();
+  for (int i = 0; i < 3; ++i) f.monster(i).DieByPlayer();
+  f.world->runFrames(2);
+  const std::size_t takesBefore = f.takes.size();
+  gm.booster2();
+  for (int i = 0; i < 600 && gm.Booster2->getComponent<Button>()->interactable; ++i) f.world->runFrames(1);
+  EXPECT_FALSE(gm.Booster2->getComponent<Button>()->interactable);
+  EXPECT_TRUE(gm.targets.empty());
+  int ice = 0;
+  for (std::size_t i = takesBefore; i < f.takes.size(); ++i) ice += f.takes[i] == "ObjectPoolIcePrison" ? 1 : 0;
+  EXPECT_EQ(ice, 0);
+  f.world->runFor(23.0);
+  EXPECT_TRUE(gm.targets.empty());
+  EXPECT_TRUE(f.world->contentErrors().empty());
 }
 
 }  // namespace
