@@ -25,8 +25,11 @@ void Explosive::onTriggerEnter(Collider& other) {
   const Vec3 centre = transform().position();
   for (const ObjectRef& piece : part) {
     keepOutside(piece.get(), outside);
-    if (RigidBody* body = piece ? piece->getComponent<RigidBody>() : nullptr)
+    if (RigidBody* body = piece ? piece->getComponent<RigidBody>() : nullptr) {
+      // A piece held in its stack is let go first, or the blast could not move it.
+      body->setKinematic(false);
       body->addExplosionForce(_explosionForce, centre, _explosionRadius, 1, ForceMode::Force);
+    }
   }
   keepOutside(CoinShow.get(), outside);
   if (CoinShow) CoinShow->setActive(true);

@@ -112,7 +112,7 @@ void addProp(GameObject& root, const LayoutProp& prop) {
   auto& e = g.addComponent<Explosive>();
   int i = 0;
   for (const LayoutBox& p : prop.pieces) {
-    // Each piece its own body, resting as stacked until the blast throws it;
+    // Each piece its own body, standing as stacked until the blast throws it;
     // drawn by its own renderer (a bare solid would be drawn as a wall).
     GameObject& piece =
         figure::part(g, "Piece", "cylinder", (i++ % 2) ? kBarrelHazard : kBarrelRed, p.center, p.size);
@@ -122,6 +122,8 @@ void addProp(GameObject& root, const LayoutProp& prop) {
     auto& body = piece.addComponent<RigidBody>();
     body.setMass(kPieceMass);
     body.setConfined(true);
+    // Held in its stack, costing the solver nothing, until the blast lets it go.
+    body.setKinematic(true);
     e.part.emplace_back(piece);
   }
   e.CoinShow = ObjectRef(&coins);

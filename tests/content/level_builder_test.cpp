@@ -392,7 +392,11 @@ TEST(LevelBuilder, TheBuiltObjectsHearBodiesAndSwingsByTheirLayers) {
   expectNear(sight.transform().position(), layout.position + layout.teleports[1].position, "a sight stays");
 
   auto& breakable = test::componentOf<DestroyableObjectScript>(test::found(root.transform().find("Crate")).gameObject());
+  auto& explosive = test::componentOf<Explosive>(test::found(root.transform().find("Barrel")).gameObject());
+  std::vector<ObjectRef> pieces = explosive.part;
+  for (const ObjectRef& p : pieces) EXPECT_TRUE(p->getComponent<RigidBody>()->isKinematic()) << "held in its stack";
   arrival(*world, "PlayerHitBoxSword", layers::hitBox, layout.position + Vec3{0, 0, 4});
+  arrival(*world, "PlayerHitBoxGun", layers::hitBox, layout.position + Vec3{-3, 0, 4});
   GameObject& coin = test::found(root.transform().find("Coin"), "Coin").gameObject();
   arrival(*world, tags::player, layers::fighterBody, coin.transform().position() - Vec3{0, 0.5f, 0});
   world->runFrames(2);
@@ -400,6 +404,12 @@ TEST(LevelBuilder, TheBuiltObjectsHearBodiesAndSwingsByTheirLayers) {
   EXPECT_FALSE(breakable.part->activeSelf());
   EXPECT_TRUE(breakable.CoinShow->activeSelf());
   EXPECT_FALSE(coin.activeSelf()) << "taken";
+  EXPECT_EQ(root.transform().find("Barrel"), nullptr) << "blown up";
+  for (const ObjectRef& p : pieces) {
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->getComponent<RigidBody>()->isKinematic()) << "let go by the blast";
+    EXPECT_GT(glm::length(p->getComponent<RigidBody>()->velocity()), 0.1f) << "and thrown";
+  }
 }
 
 }  // namespace
