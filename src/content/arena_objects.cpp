@@ -24,6 +24,8 @@ constexpr float kCoinRadius = 0.35f;
 constexpr float kCoinLift = 0.5f;      // coins float at knee height, where a body meets them
 constexpr float kRingOfCoins = 0.9f;   // radius of the ring a prop's coins lie on
 constexpr float kPieceMass = 0.5f;
+// The cylinder mesh is two units tall: a cylinder part's y scale is half its height.
+constexpr float kCylinderHalf = 0.5f;
 
 const Color kPadBase{0.20f, 0.22f, 0.30f, 1};
 const Color kPadRing{0.25f, 0.85f, 1.00f, 1};
@@ -73,11 +75,11 @@ void addTeleport(GameObject& root, const LayoutTeleport& pad) {
   GameObject& g = w.createObject(arena::kPad, &root);
   g.transform().setLocalPosition(pad.position);
   pickupTrigger(g, {kPadSize, 1.0f, kPadSize}, layers::fighterBody).setCenter({0, 0.5f, 0});
-  figure::part(g, "PadBase", "cylinder", kPadBase, {0, 0.03f, 0}, {kPadSize, 0.06f, kPadSize});
+  figure::part(g, "PadBase", "cylinder", kPadBase, {0, 0.03f, 0}, {kPadSize, 0.06f * kCylinderHalf, kPadSize});
   auto& t = g.addComponent<Teleport>();
   // The ring and the column of light go out while someone is in transit.
-  t.Door = ObjectRef(&figure::part(g, "Door", "cylinder", kPadRing, {0, 0.08f, 0}, {kPadSize * 0.8f, 0.05f, kPadSize * 0.8f}));
-  t.DoorTel = ObjectRef(&figure::part(g, "DoorTel", "cylinder", kPadGlow, {0, 1.0f, 0}, {kPadSize * 0.6f, 2.0f, kPadSize * 0.6f}));
+  t.Door = ObjectRef(&figure::part(g, "Door", "cylinder", kPadRing, {0, 0.08f, 0}, {kPadSize * 0.8f, 0.05f * kCylinderHalf, kPadSize * 0.8f}));
+  t.DoorTel = ObjectRef(&figure::part(g, arena::kPadLight, "cylinder", kPadGlow, {0, 1.0f, 0}, {kPadSize * 0.6f, 2.0f * kCylinderHalf, kPadSize * 0.6f}));
   GameObject& to = w.createObject("teleportTo", &root);
   to.transform().setLocalPosition(pad.teleportTo);
   t.teleportTo = ObjectRef(&to);
@@ -115,8 +117,9 @@ void addProp(GameObject& root, const LayoutProp& prop) {
     // Each piece its own body, standing as stacked until the blast throws it;
     // drawn by its own renderer (a bare solid would be drawn as a wall).
     GameObject& piece =
-        figure::part(g, "Piece", "cylinder", (i++ % 2) ? kBarrelHazard : kBarrelRed, p.center, p.size);
-    auto& box = piece.addComponent<BoxCollider>(Vec3{1, 1, 1});
+        figure::part(g, "Piece", "cylinder", (i++ % 2) ? kBarrelHazard : kBarrelRed, p.center,
+                     {p.size.x, p.size.y * kCylinderHalf, p.size.z});
+    auto& box = piece.addComponent<BoxCollider>(Vec3{1, 1 / kCylinderHalf, 1});
     box.setLayer(layers::world);
     box.setDetectMask(layerBit(layers::world) | layerBit(layers::fighterBody));
     auto& body = piece.addComponent<RigidBody>();
@@ -135,8 +138,8 @@ void addCoin(GameObject& parent, const LayoutCoin& coin) {
   g.transform().setLocalPosition(coin.position + Vec3{0, kCoinLift, 0});
   pickupTrigger(g, {2 * kCoinRadius, 2 * kCoinRadius, 2 * kCoinRadius}, layers::fighterBody);
   // Stood on its edge, facing the camera's way.
-  GameObject& look = figure::part(g, "CoinLook", "cylinder", kCoinGold, {0, 0, 0},
-                                  {2 * kCoinRadius, 0.08f, 2 * kCoinRadius});
+  GameObject& look = figure::part(g, arena::kCoinLook, "cylinder", kCoinGold, {0, 0, 0},
+                                  {2 * kCoinRadius, 0.08f * kCylinderHalf, 2 * kCoinRadius});
   look.transform().setLocalRotation(math::euler(90, 0, 0));
   g.addComponent<Coin>();
 }

@@ -16,6 +16,8 @@ inline constexpr const char* kPad = "Teleport";
 inline constexpr const char* kCrate = "Crate";      // a breakable prop
 inline constexpr const char* kBarrel = "Barrel";    // an explosive prop
 inline constexpr const char* kCoin = "Coin";
+inline constexpr const char* kCoinLook = "CoinLook";  // the disc the desktop spins
+inline constexpr const char* kPadLight = "DoorTel";   // the column of light it makes shimmer
 }  // namespace arena
 
 void addTeleport(GameObject& root, const LayoutTeleport& pad);

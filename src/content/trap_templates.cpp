@@ -39,8 +39,9 @@ void buildJaw(GameObject& root, ObjectRef& slot, Color skin) {
   // What it lands and slides on (the floor and the walls, nobody's body): the
   // plate, solid where it is drawn.
   GameObject& plate =
-      figure::part(jaw, "TrapPlate", "cylinder", {0.25f, 0.25f, 0.28f, 1}, {0, -0.15f, 0}, {kJaw, 0.06f, kJaw});
-  auto& solid = plate.addComponent<BoxCollider>(Vec3{1, 2, 1});
+      figure::part(jaw, "TrapPlate", "cylinder", {0.25f, 0.25f, 0.28f, 1}, {0, -0.15f, 0}, {kJaw, 0.03f, kJaw});
+  // The cylinder mesh is two units tall, so a y scale of 0.03 draws 0.06; the solid is 0.12.
+  auto& solid = plate.addComponent<BoxCollider>(Vec3{1, 4, 1});
   solid.setLayer(layers::world);
   solid.setDetectMask(layerBit(layers::world));
   for (int i = 0; i < 4; ++i) {
