@@ -312,8 +312,9 @@ LevelLayout arenaObjectsLayout() {
   return l;
 }
 
-// A collider of this tag and layer put at `at` (world), the way a body or a swing arrives.
-GameObject& arrival(World& w, std::string_view tag, int layer, Vec3 at) {
+// A collider of this tag and layer put at `at` (world), the way a body or a
+// swing arrives, hearing what `mask` holds (a fighter's sight hears bodies only).
+GameObject& arrival(World& w, std::string_view tag, int layer, Vec3 at, std::uint32_t mask = ~0u) {
   GameObject& g = w.createObject("Arrival" + std::string(tag));
   g.setTag(std::string(tag));
   g.transform().setPosition(at);
@@ -321,6 +322,7 @@ GameObject& arrival(World& w, std::string_view tag, int layer, Vec3 at) {
   box.setCenter({0, 0.75f, 0});
   box.setTrigger(true);
   box.setLayer(layer);
+  box.setDetectMask(mask);
   return g;
 }
 
@@ -385,11 +387,14 @@ TEST(LevelBuilder, TheBuiltObjectsHearBodiesAndSwingsByTheirLayers) {
   GameObject& root = buildLevel(*world, layout);
   world->runFrames(100);  // past the pads' first cool-down
 
-  GameObject& sight = arrival(*world, tags::enemy, layers::sight, layout.position + layout.teleports[1].position);
+  // A sight first, alone: were it heard it would hop and take the rivals' cool-down.
+  GameObject& sight = arrival(*world, tags::enemy, layers::sight, layout.position + layout.teleports[1].position,
+                              layerBit(layers::fighterBody));
+  world->runFor(0.7);
+  expectNear(sight.transform().position(), layout.position + layout.teleports[1].position, "a sight stays");
   GameObject& body = arrival(*world, tags::enemy, layers::fighterBody, layout.position + layout.teleports[0].position);
   world->runFor(0.7);
   expectNear(body.transform().position(), layout.position + layout.teleports[0].teleportTo, "the rival's body");
-  expectNear(sight.transform().position(), layout.position + layout.teleports[1].position, "a sight stays");
 
   auto& breakable = test::componentOf<DestroyableObjectScript>(test::found(root.transform().find("Crate")).gameObject());
   auto& explosive = test::componentOf<Explosive>(test::found(root.transform().find("Barrel")).gameObject());
