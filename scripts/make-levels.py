@@ -269,11 +269,123 @@ def pets_field(n, walls, rivals):
     return {"pets": pets} if pets else {}
 
 
+# ---- arena objects and the level's options ----
+
+# A few timed bonus levels: one rival, a field of coins and a clock; when the
+# clock runs out the last opponent is taken off the count and the level is won.
+BONUS_LEVELS = (7, 17, 27, 37, 47)
+BONUS_SECONDS = 20
+PADS_FROM = 4             # the first layout with a pair of teleport pads
+PAD_CLEARANCE = 3.0       # a pad's centre from any opponent's start: none hops in its first second
+PAD_PAIR_APART = 0.4      # of the arena's depth, at least, between the two pads of a pair
+PROP_CLEARANCE = 2.0      # a prop's from any start
+PROPS_FROM = 1
+EXPLOSIVES_FROM = 6
+OBJECT_SPACING = 1.8      # between any two pads, props and coins
+# The boosters come in one at a time as the player learns the game.
+BOOSTER_FROM = {"isBooster1": 1, "isBooster2": 2, "isBooster3": 4}
+
+
+def is_bonus(n):
+    return n in BONUS_LEVELS
+
+
+def pad_pairs(n):
+    return 0 if n < PADS_FROM else min(1 + (n - PADS_FROM) // 16, 3)
+
+
+def prop_count(n):
+    return 0 if n < PROPS_FROM else min(1 + n // 6, 8)
+
+
+def coin_count(n):
+    return 12 + n // 4 if is_bonus(n) else min(3 + n // 4, 15)
+
+
+def crate_pieces():
+    # A box with a darker lid.
+    return [box((0, 0.4, 0), (0.8, 0.8, 0.8)), box((0, 0.86, 0), (0.9, 0.12, 0.9))]
+
+
+def barrel_pieces():
+    # Three drums stacked, each its own body when the barrel goes up.
+    return [box((0, 0.2 + 0.4 * i, 0), (0.6, 0.38, 0.6)) for i in range(3)]
+
+
+class Spots:
+    """Free places on the floor, clear of the bands, the starts and each other."""
+
+    def __init__(self, rng, width, depth, walls, starts):
+        self.rng, self.hx, self.hz, self.walls = rng, width / 2, depth / 2, walls
+        self.taken = list(starts)
+
+    def free(self, x, z, near_start):
+        if math.hypot(x, z) < PLAYER_KEEP_OUT or not clear_of_bands(x, z, self.walls, radius=0.5):
+            return False
+        for (ox, oz, is_start) in self.taken:
+            if math.hypot(x - ox, z - oz) < (near_start if is_start else OBJECT_SPACING):
+                return False
+        return True
+
+    def take(self, n, what, near_start=PAD_CLEARANCE, away_from=None, apart=0.0):
+        for _attempt in range(10000):
+            x = round(self.rng.uniform(-self.hx, self.hx), 1)
+            z = round(self.rng.uniform(-self.hz, self.hz), 1)
+            if away_from and math.hypot(x - away_from[0], z - away_from[1]) < apart:
+                continue
+            if self.free(x, z, near_start):
+                self.taken.append((x, z, False))
+                return x, z
+        sys.exit(f"Level{n}: no room for {what}")
+
+
+def arena_objects(n, width, depth, walls, rivals, monsters, boss):
+    # A stream of its own, so that adding objects moves no opponent.
+    rng = SplitMix64(0x7E1E9027A0000000 + n)
+    starts = [(o["position"][0], o["position"][2], True) for o in rivals + monsters]
+    if boss:
+        starts.append((boss["position"][0], boss["position"][2], True))
+    spots = Spots(rng, width, depth, walls, starts)
+    teleports = []
+    for _ in range(pad_pairs(n)):
+        # The two ends of a pair far apart: a hop crosses the arena.
+        a = spots.take(n, "a pad")
+        b = spots.take(n, "a pad", away_from=a, apart=PAD_PAIR_APART * depth)
+        teleports.append({"position": [a[0], 0.0, a[1]], "teleportTo": [b[0], 0.0, b[1]]})
+        teleports.append({"position": [b[0], 0.0, b[1]], "teleportTo": [a[0], 0.0, a[1]]})
+    props = []
+    for i in range(prop_count(n)):
+        x, z = spots.take(n, "a prop", near_start=PROP_CLEARANCE)
+        explosive = n >= EXPLOSIVES_FROM and i % 3 == 2
+        props.append({"kind": "explosive" if explosive else "breakable", "position": [x, 0.0, z],
+                      "facing": float(rng.integer(0, 3) * 90 + 15 if not explosive else 0),
+                      "pieces": barrel_pieces() if explosive else crate_pieces(),
+                      "coins": min(2 + n // 10, 6)})
+    coins = []
+    for _ in range(coin_count(n)):
+        x, z = spots.take(n, "a coin", near_start=1.0)
+        coins.append({"position": [x, 0.0, z]})
+    return teleports, props, coins
+
+
+def level_info(n):
+    if is_bonus(n):
+        # A short timed level: nothing to buy.
+        return {"isBooster1": False, "isBooster2": False, "isBooster3": False, "isBonus": True, "c": BONUS_SECONDS}
+    info = {name: n >= first for name, first in BOOSTER_FROM.items()}
+    info["isBonus"] = False
+    return info
+
+
 def layout(n):
     width, depth = arena_size(n)
     walls = perimeter_walls(width, depth) + obstacles(n, width, depth)
     boss = place_boss(n, width, depth, walls)
     rivals = place_rivals(n, width, depth, walls, boss)
+    monsters = place_monsters(n, width, depth, walls, rivals, boss)
+    if is_bonus(n):
+        rivals, monsters = rivals[:1], []
+    teleports, props, coins = arena_objects(n, width, depth, walls, rivals, monsters, boss)
     return {
         "format": 1,
         "level": n,
@@ -282,13 +394,13 @@ def layout(n):
         "walls": walls,
         "opponents": rivals,
         **pets_field(n, walls, rivals),
-        "monsters": place_monsters(n, width, depth, walls, rivals, boss),
+        "monsters": monsters,
         "boss": boss,
-        # Filled by the hazard, coin and booster work.
-        "teleports": [],
-        "props": [],
-        "coins": [],
-        "levelInfo": None,
+        # Arena objects and the level's options.
+        "teleports": teleports,
+        "props": props,
+        "coins": coins,
+        "levelInfo": level_info(n),
     }
 
 

@@ -3,6 +3,7 @@
 #include "actors/bg_script.h"
 #include "actors/effect_pools.h"
 #include "actors/sfx_script.h"
+#include "actors/trapper_pool.h"
 #include "platform/audio.h"
 #include "platform/world.h"
 
@@ -48,7 +49,12 @@ GameObject* take(World& world, std::string_view poolClass) {
     return takeFrom<ObjectPoolIcePrison>(world, &ObjectPoolIcePrison::GetPooledObject);
   if (poolClass == ObjecPoolLightning::kClassName)
     return takeFrom<ObjecPoolLightning>(world, &ObjecPoolLightning::GetPooledObject);
-  return nullptr;  // a pool of a later kind ("TrapperPool"): the effect is skipped
+  // The trapper's one trap, whether or not it is out: throwing it again re-throws it.
+  if (poolClass == TrapperPool::kClassName) {
+    TrapperPool* traps = TrapperPool::instanceIn(world);
+    return traps ? traps->GetPooledObject() : nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace bf::shared_effects

@@ -5,10 +5,12 @@
 // typed record (base/kill.h) and are applied here, in one place.
 #include "platform/handle.h"
 #include "platform/material.h"
+#include "platform/math.h"
 
 namespace bf {
 
 class Component;
+class GameObject;
 class World;
 struct Kill;
 struct Template;
@@ -45,6 +47,10 @@ class LevelRules {
   virtual void shakeCamera(float intensity, float seconds) = 0;
   virtual void playerRevived() = 0;  // the revived player's ghost time
   virtual void clickFeedback() = 0;  // a button's haptic tick
+  // The spawn flash replayed where a teleported player lands.
+  virtual void flashSpawnAt(Vec3 where) = 0;
+  // The player touched this coin: the grant and its burst (the coin itself hides).
+  virtual void coinPickedUp(GameObject& coin) = 0;
 
  protected:
   ~LevelRules() = default;

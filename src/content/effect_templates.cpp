@@ -32,8 +32,9 @@ const EffectLook kEffects[] = {
     {effects::bazzokaAttack, "sphere", {1.00f, 0.40f, 0.10f, 1}, {1.2f, 1.2f, 1.2f}, 0.6f},
     {effects::assassinAttack, "cube", {0.55f, 0.35f, 0.62f, 0.8f}, {1.5f, 0.1f, 0.4f}, 0.4f},
     {effects::debris, "cube", {0.55f, 0.42f, 0.30f, 1}, {0.4f, 0.4f, 0.4f}, 1.5f},
-    {effects::icePrison, "cube", {0.65f, 0.90f, 1.00f, 0.55f}, {2.2f, 3.0f, 2.2f}, 10.0f},
-    {effects::lightning, "cylinder", {0.85f, 0.85f, 1.00f, 1}, {0.3f, 8.0f, 0.3f}, 1.0f},
+    {effects::icePrison, "cube", {0.40f, 0.78f, 1.00f, 0.5f}, {2.2f, 3.0f, 2.2f}, 10.0f},
+    // A bright bolt from high above down to the struck one's feet.
+    {effects::lightning, "cylinder", {1.00f, 0.95f, 0.35f, 1}, {0.5f, 12.0f, 0.5f}, 1.0f},
 };
 
 void buildEffect(GameObject& root, const EffectLook& look) {

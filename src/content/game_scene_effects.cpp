@@ -4,8 +4,10 @@
 #include "actors/bg_script.h"
 #include "actors/effect_pools.h"
 #include "actors/sfx_script.h"
+#include "actors/trapper_pool.h"
 #include "content/effect_templates.h"
 #include "content/game_scene_parts.h"
+#include "content/trap_templates.h"
 #include "platform/audio.h"
 
 namespace bf {
@@ -35,6 +37,10 @@ void buildPools(World& w) {
   addPool<ObjectPoolExplose>(w, 8).objectToPoolExplose = effect(w, effects::debris);
   addPool<ObjectPoolIcePrison>(w, 30).objectToPool = effect(w, effects::icePrison);
   addPool<ObjecPoolLightning>(w, 30).objectToPool = effect(w, effects::lightning);
+  // The trapper's one trap of the level, of the player's weapon skin.
+  registerTrapTemplates(w);
+  auto& traps = w.createObject(TrapperPool::kClassName).addComponent<TrapperPool>();
+  for (int skin = 0; skin < kTrapSkins; ++skin) traps.ListTrapPool.push_back(w.findTemplate(trapTemplateName(skin)));
 }
 
 void buildSfx(World& w) {

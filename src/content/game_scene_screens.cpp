@@ -115,28 +115,34 @@ void buildPlayScreens(SceneBuild& s) {
   progress.setFillAmount(0);
   gm.countEnemyLeftByImage = progress;
   gm.StartIn3s = ui.text("StartIn3s", play, "STARTING IN 3", kCenter, {0, 250}, {900, 120}, 80, false);
-  gm.T = ui.text("T", play, "", kTop, {0, -420}, {300, 90}, 64, false);
+  // A bonus level's timer takes the players-left pill, whose words it hides.
+  gm.T = ui.text("T", play, "", kTop, {0, -240}, {300, 80}, 60, false);
   GameObject& indicators = ui.root("maskIndicator", &play);
   gm.maskIndicator = indicators.addComponent<RectMask>();
 
-  // The boosters down the right edge, each its icon over its name.
+  // The boosters down the right edge, each its icon over what it does, with the
+  // video badge that pays for it.
   struct Booster {
     const char* name;
     const char* label;
     const char* icon;
+    const char* operation;
     ObjectRef* field;
   };
-  const Booster boosters[] = {{"Booster1", "SHIELD", "iconShield", &gm.Booster1},
-                              {"Booster2", "POWER", "iconBolt", &gm.Booster2},
-                              {"Booster3", "GIANT", "iconGiant", &gm.Booster3}};
+  const Booster boosters[] = {{"Booster1", "GHOST", "iconGhost", "booster1", &gm.Booster1},
+                              {"Booster2", "FREEZE", "iconFreeze", "booster2", &gm.Booster2},
+                              {"Booster3", "LIGHTNING", "iconBolt", "booster3", &gm.Booster3}};
   for (int i = 0; i < 3; ++i) {
     const Booster& booster = boosters[i];
     Button& b = ui.button(booster.name, play, "", {1.0f, 0.0f}, {-36, 470 + 230.0f * static_cast<float>(i)},
                           {180, 200});
+    b.add(ButtonAction::call(s.gmObject, GameManager::kClassName, booster.operation, {}));
     UiBuilder::face(b, "buttonPurple");
     ui.image(std::string(booster.name) + "Icon", b.gameObject(), picture(booster.icon, {120, 120}), kTop, {0, -16},
              {120, 120});
-    ui.text(std::string(booster.name) + "Label", b.gameObject(), booster.label, kBottom, {0, 14}, {176, 46}, 32);
+    ui.text(std::string(booster.name) + "Label", b.gameObject(), booster.label, kBottom, {0, 14}, {176, 46}, 28);
+    ui.image(std::string(booster.name) + "Video", b.gameObject(), picture("videoBadge", {64, 48}), kTopRight,
+             {10, 12}, {64, 48});
     *booster.field = b.gameObject();
   }
   gm.countDownTimeBoost1 = ui.text("countDownTimeBoost1", *gm.Booster1, "", kTop, {0, -36}, {160, 80}, 48);

@@ -10,6 +10,7 @@
 #include "base/layers.h"
 #include "base/scene_names.h"
 #include "base/tags.h"
+#include "content/arena_objects.h"
 #include "content/boss_template.h"
 #include "content/level_layout.h"
 #include "content/monster_template.h"
@@ -132,6 +133,10 @@ GameObject& buildLevel(World& world, const LevelLayout& layout) {
   addPets(world, root, rivals, layout);
   if (layout.boss) addBoss(world, root, enemies, *layout.boss, mask);
   enemies.addComponent<TotalEnCount>();
+  for (const LayoutTeleport& pad : layout.teleports) addTeleport(root, pad);
+  for (const LayoutProp& prop : layout.props) addProp(root, prop);
+  for (const LayoutCoin& coin : layout.coins) addCoin(root, coin);
+  addLevelInfo(root, layout.level, layout.levelInfo);
   return root;
 }
 

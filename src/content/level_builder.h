@@ -3,7 +3,8 @@
 // position with no parent, its floor, walls with their Turn180 bands, and the
 // enemy container "Enemies" with one rival per opponent, then the monsters and
 // the boss, when the layout has one; the pets some rivals bring stand beside
-// the container, under the root.
+// the container, under the root; then its pads, props and coins, and its
+// LevelInfo with the boosters it offers.
 #include <string_view>
 
 namespace bf {

@@ -189,21 +189,21 @@ class Reader {
     return v->get<std::string>();
   }
 
-  // Optional fields kept as written: an array (missing reads as empty).
-  static json optionalArray(const json& obj, std::string_view key, const std::string& path) {
+  // An optional array of at most kMaxLayoutObjects entries (missing reads as empty).
+  static const json* optionalArray(const json& obj, std::string_view key, const std::string& path) {
     const json* v = member(obj, key);
-    if (!v) return json::array();
+    if (!v) return nullptr;
     if (!v->is_array()) fail(join(path, key), "an array (or no field)", v);
     if (v->size() > kMaxLayoutObjects)
       fail(join(path, key), "at most " + std::to_string(kMaxLayoutObjects) + " entries", v);
-    return *v;
+    return v;
   }
-  // An object, or null (missing reads as null).
-  static json optionalObject(const json& obj, std::string_view key, const std::string& path) {
+
+  static bool flag(const json& obj, std::string_view key, const std::string& path, bool byDefault) {
     const json* v = member(obj, key);
-    if (!v || v->is_null()) return nullptr;
-    if (!v->is_object()) fail(join(path, key), "an object or null", v);
-    return *v;
+    if (!v) return byDefault;
+    if (!v->is_boolean()) fail(join(path, key), "true or false (or no field)", v);
+    return v->get<bool>();
   }
 
   // Fields this build does not know are a warning only: a newer tool may write them.
@@ -232,14 +232,14 @@ class Reader {
 
   // Off the floor a fighter would stand in the void, outside every wall; it
   // starts on the floor's top face or a little above it.
-  static Vec3 placeOnFloor(const json& r, const std::string& path, Vec2 floor) {
+  static Vec3 placeOnFloor(const json& r, const std::string& path, Vec2 floor, std::string_view key = "position") {
     const Range onFloor[3] = {kCoordinate, {0, kMaxRivalHeight}, kCoordinate};
-    const Vec3 at = vec3(r, "position", path, kCoordinate, onFloor);
+    const Vec3 at = vec3(r, key, path, kCoordinate, onFloor);
     if (std::abs(at.x) > floor.x / 2 || std::abs(at.z) > floor.y / 2)
-      fail(join(path, "position"),
+      fail(join(path, key),
            "a point on the floor (x within +-" + formatNumber(static_cast<double>(floor.x) / 2) + ", z within +-" +
                formatNumber(static_cast<double>(floor.y) / 2) + ")",
-           member(r, "position"));
+           member(r, key));
     return at;
   }
 
@@ -325,6 +325,90 @@ class Reader {
     return out;
   }
 
+  // ---- arena objects and the level's options ----
+
+  std::vector<LayoutTeleport> teleports(const json& doc, Vec2 floor) {
+    std::vector<LayoutTeleport> out;
+    const json* v = optionalArray(doc, "teleports", "");
+    for (std::size_t i = 0; v && i < v->size(); ++i) {
+      const json& t = (*v)[i];
+      const std::string path = index("teleports", i);
+      if (!t.is_object()) fail(path, "an object", &t);
+      warnUnknown(t, path, {"position", "teleportTo"});
+      LayoutTeleport pad;
+      pad.position = placeOnFloor(t, path, floor);
+      // A pad without its destination would hold its traveller forever.
+      pad.teleportTo = placeOnFloor(t, path, floor, "teleportTo");
+      out.push_back(pad);
+    }
+    return out;
+  }
+
+  LayoutProp prop(const json& p, const std::string& path, Vec2 floor) {
+    if (!p.is_object()) fail(path, "an object", &p);
+    warnUnknown(p, path, {"kind", "position", "facing", "pieces", "coins"});
+    LayoutProp out;
+    const json* kind = member(p, "kind");
+    const std::string k = kind && kind->is_string() ? kind->get<std::string>() : "";
+    if (k == "breakable") {
+      out.kind = PropKind::Breakable;
+    } else if (k == "explosive") {
+      out.kind = PropKind::Explosive;
+    } else {
+      fail(join(path, "kind"), "\"breakable\" or \"explosive\"", kind);
+    }
+    out.position = placeOnFloor(p, path, floor);
+    out.facing = facing(p, path);
+    const json& pieces = array(p, "pieces", path);
+    // Nothing to draw, to break or to scatter.
+    if (pieces.empty() || pieces.size() > kMaxPropPieces)
+      fail(join(path, "pieces"), "from 1 to " + std::to_string(kMaxPropPieces) + " pieces", &pieces);
+    const Range extent{-kMaxPieceExtent, kMaxPieceExtent};
+    const Range pieceSize{0, kMaxPieceExtent, true};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::string at = index(join(path, "pieces"), i);
+      if (!pieces[i].is_object()) fail(at, "an object", &pieces[i]);
+      warnUnknown(pieces[i], at, {"center", "size"});
+      out.pieces.push_back({vec3(pieces[i], "center", at, extent), vec3(pieces[i], "size", at, pieceSize)});
+    }
+    out.coins = member(p, "coins") ? integer(p, "coins", path, 0, kMaxPropCoins) : 0;
+    return out;
+  }
+
+  std::vector<LayoutProp> props(const json& doc, Vec2 floor) {
+    std::vector<LayoutProp> out;
+    const json* v = optionalArray(doc, "props", "");
+    for (std::size_t i = 0; v && i < v->size(); ++i) out.push_back(prop((*v)[i], index("props", i), floor));
+    return out;
+  }
+
+  std::vector<LayoutCoin> coins(const json& doc, Vec2 floor) {
+    std::vector<LayoutCoin> out;
+    const json* v = optionalArray(doc, "coins", "");
+    for (std::size_t i = 0; v && i < v->size(); ++i) {
+      const json& c = (*v)[i];
+      const std::string path = index("coins", i);
+      if (!c.is_object()) fail(path, "an object", &c);
+      warnUnknown(c, path, {"position"});
+      out.push_back({placeOnFloor(c, path, floor)});
+    }
+    return out;
+  }
+
+  LayoutLevelInfo levelInfo(const json& doc) {
+    LayoutLevelInfo out;
+    const json* v = member(doc, "levelInfo");
+    if (!v || v->is_null()) return out;
+    if (!v->is_object()) fail("levelInfo", "an object or null", v);
+    warnUnknown(*v, "levelInfo", {"isBooster1", "isBooster2", "isBooster3", "isBonus", "c"});
+    out.isBooster1 = flag(*v, "isBooster1", "levelInfo", true);
+    out.isBooster2 = flag(*v, "isBooster2", "levelInfo", true);
+    out.isBooster3 = flag(*v, "isBooster3", "levelInfo", true);
+    out.isBonus = flag(*v, "isBonus", "levelInfo", false);
+    if (member(*v, "c")) out.c = integer(*v, "c", "levelInfo", 0, kMaxBonusSeconds);
+    return out;
+  }
+
   LevelLayout layout(const json& doc, int n) {
     if (!doc.is_object()) fail("(document)", "a JSON object", &doc);
     const json* format = member(doc, "format");
@@ -361,10 +445,10 @@ class Reader {
     // the boss: with none the first frame would declare the level won.
     if (out.opponents.empty() && out.monsters.empty() && !out.boss)
       fail("opponents", "at least one opponent (or a monster or a boss)", &opponents);
-    out.teleports = optionalArray(doc, "teleports", "");
-    out.props = optionalArray(doc, "props", "");
-    out.coins = optionalArray(doc, "coins", "");
-    out.levelInfo = optionalObject(doc, "levelInfo", "");
+    out.teleports = teleports(doc, out.floorSize);
+    out.props = props(doc, out.floorSize);
+    out.coins = coins(doc, out.floorSize);
+    out.levelInfo = levelInfo(doc);
     return out;
   }
 

@@ -33,6 +33,10 @@ inline constexpr std::size_t kMaxLayoutWalls = 256;
 inline constexpr std::size_t kMaxLayoutOpponents = 64;
 inline constexpr std::size_t kMaxLayoutMonsters = 64;
 inline constexpr std::size_t kMaxLayoutObjects = 1024;  // in each of teleports, props, coins
+inline constexpr std::size_t kMaxPropPieces = 32;
+inline constexpr int kMaxPropCoins = 20;       // coins a prop reveals
+inline constexpr double kMaxPieceExtent = 10;  // a piece's centre and size, each axis, about its prop
+inline constexpr int kMaxBonusSeconds = 99;    // the bonus timer reads "00:NN"
 
 struct LayoutBox {
   Vec3 center{0, 0, 0};
@@ -79,6 +83,40 @@ struct LayoutPet {
   int pet = 0;
 };
 
+// ---- arena objects and the level's options ----
+
+// A teleport pad on the floor and the point on the floor it sends a traveller to.
+struct LayoutTeleport {
+  Vec3 position{0, 0, 0};
+  Vec3 teleportTo{0, 0, 0};
+};
+
+enum class PropKind { Breakable, Explosive };
+
+// A prop standing on the floor, built of box pieces placed about its position;
+// the first hit breaks it (or blows it apart) and reveals `coins` coins.
+struct LayoutProp {
+  PropKind kind = PropKind::Breakable;
+  Vec3 position{0, 0, 0};
+  float facing = 0;
+  std::vector<LayoutBox> pieces;
+  int coins = 0;
+};
+
+// A coin lying in the arena, taken by the player touching it.
+struct LayoutCoin {
+  Vec3 position{0, 0, 0};
+};
+
+// The boosters the level offers and whether it is a timed bonus level.
+struct LayoutLevelInfo {
+  bool isBooster1 = true;
+  bool isBooster2 = true;
+  bool isBooster3 = true;
+  bool isBonus = false;
+  int c = 20;  // bonus seconds
+};
+
 struct LevelLayout {
   int level = 0;  // N of "Level" + N
   Vec3 position{0, 0, 0};
@@ -89,12 +127,11 @@ struct LevelLayout {
   std::vector<LayoutMonster> monsters;
   std::optional<LayoutBoss> boss;  // none: no boss (the field null or missing)
   std::vector<LayoutPet> pets;     // at most one per rival; none when missing
-  // Kept as written for the work that gives them meaning; only their shape is
-  // checked here (arrays, or an object or null).
-  nlohmann::json teleports = nlohmann::json::array();
-  nlohmann::json props = nlohmann::json::array();
-  nlohmann::json coins = nlohmann::json::array();
-  nlohmann::json levelInfo;  // booster and bonus options; null: none given
+  // Arena objects and the level's options.
+  std::vector<LayoutTeleport> teleports;
+  std::vector<LayoutProp> props;
+  std::vector<LayoutCoin> coins;
+  LayoutLevelInfo levelInfo;  // null or no field: every booster, no bonus
 };
 
 struct LevelLoadResult {

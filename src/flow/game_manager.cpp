@@ -137,6 +137,7 @@ void GameManager::reflect(ClassBuilder<GameManager>& b) {
       .op("reloadSkinReward", &GameManager::reloadSkinReward);
   reflectShop(b);
   reflectWheel(b);
+  reflectBoosters(b);
 }
 
 void GameManager::awake() {

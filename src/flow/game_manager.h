@@ -33,6 +33,7 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   static void reflect(ClassBuilder<GameManager>& b);
   static void reflectShop(ClassBuilder<GameManager>& b);
   static void reflectWheel(ClassBuilder<GameManager>& b);
+  static void reflectBoosters(ClassBuilder<GameManager>& b);
 
   struct Shared {
     Ref<GameManager> instance;  // reads as none once its scene is unloaded
@@ -240,6 +241,20 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   void shakeCamera(float intensity, float seconds) override { ShakeCamera(intensity, seconds); }
   void playerRevived() override { GhostIn3s(); }
   void clickFeedback() override { ClickHaptic(); }
+  void flashSpawnAt(Vec3 where) override;
+  void coinPickedUp(GameObject& coin) override {
+    PickUpCoin();
+    CoinEffect(&coin);
+  }
+
+  // ---- boosters, each bought with one video ----
+  void booster1();  // ghost
+  void booster2();  // freeze
+  void booster3();  // lightning
+  Routine DovraCount();
+  Routine showCountDown();
+  Routine DovraCount2();
+  Routine showCountDown2();
 
   // ---- kills and level end ----
   void AnEnemyKilled();
@@ -303,6 +318,10 @@ class GameManager final : public Component, public LevelNumberSource, public Lev
   void choosePet(int choice) override;
 
  private:
+  void requestBooster(void (GameManager::*apply)());
+  void applyGhost();
+  void applyFreeze();
+  void applyLightning();
   bool isInstance_ = false;
   bool noticeShowing_ = false;  // the not-enough-money notice's run
   CoinPurse purse_;

@@ -48,3 +48,16 @@ void GameManager::OpenUrl() {
 }
 
 }  // namespace bf
+
+namespace bf {
+
+void GameManager::flashSpawnAt(Vec3 where) {
+  GameObject* flash = pedSpawn.get();
+  if (!flash) return;
+  // Hidden and shown again, so the effect replays from its start.
+  flash->setActive(false);
+  flash->transform().setPosition(where);
+  flash->setActive(true);
+}
+
+}  // namespace bf

@@ -4,7 +4,13 @@
 #include "actors/auto_disable_particle.h"
 #include "actors/bg_script.h"
 #include "actors/effect_pools.h"
+#include "actors/player_movement.h"
 #include "actors/sfx_script.h"
+#include "actors/trap_collider.h"
+#include "actors/trap_control.h"
+#include "actors/trapper_pool.h"
+#include "content/trap_templates.h"
+#include "platform/physics.h"
 #include "platform/particle_system.h"
 #include "support/game_fixture.h"
 
@@ -88,6 +94,49 @@ TEST(GameSceneEffects, EveryClipTheSoundSourcesNameIsRegistered) {
     ASSERT_TRUE(audio.hasClip(track)) << track;
     EXPECT_GT(audio.clip(track)->length, 30) << track;
   }
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+// The trapper's one trap of the level: a template for every weapon skin, the
+// copy of the player's, hidden until the player's attack throws it, its jaws
+// the trapper's hit boxes that rivals bleed on.
+TEST(GameSceneEffects, TheTrapOfThePlayersWeaponSkinWaitsHiddenAndFliesOutWhenThrown) {
+  test::GameFixture f;
+  f.startLevel();
+  TrapperPool* pool = TrapperPool::instanceIn(*f.world);
+  ASSERT_NE(pool, nullptr);
+  ASSERT_EQ(pool->ListTrapPool.size(), static_cast<std::size_t>(kTrapSkins));
+  for (const Template* t : pool->ListTrapPool) EXPECT_NE(t, nullptr);
+  GameObject* trap = pool->GetPooledObject();
+  ASSERT_NE(trap, nullptr);
+  EXPECT_EQ(trap->name(), trapTemplateName(f.gm().weaponIndex));
+  EXPECT_FALSE(trap->activeSelf());
+  auto& control = test::componentOf<TrapControl>(*trap);
+  for (const ObjectRef* jaw : {&control.Child1, &control.Child2, &control.Child3}) {
+    ASSERT_TRUE(*jaw);
+    EXPECT_EQ((*jaw)->tag(), "PlayerHitBoxTrapper");
+    EXPECT_NE((*jaw)->getComponent<TrapCollider>(), nullptr);
+    EXPECT_NE((*jaw)->getComponent<RigidBody>(), nullptr);
+  }
+
+  PlayerMovement& pm = test::found(f.gm().playerMovement(), "the player");
+  pm.TrapOut();
+  EXPECT_TRUE(trap->activeSelf());
+  f.world->runFrames(12);
+  // Along the player's facing, the middle jaw ahead; the side ones apart along the world's x.
+  const Vec3 ahead = pm.transform().forward();
+  const Vec3 from = trap->transform().position();
+  const float middle = glm::dot(control.Child1->transform().position() - from, ahead);
+  EXPECT_GT(middle, 0.3f);
+  const float left = control.Child2->transform().position().x - from.x;
+  const float right = control.Child3->transform().position().x - from.x;
+  EXPECT_LT(left, -0.2f);
+  EXPECT_GT(right, 0.2f);
 }
 
 }  // namespace

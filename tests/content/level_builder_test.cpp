@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "actors/coin.h"
+#include "actors/destroyable_object_script.h"
 #include "actors/enemy_movement.h"
+#include "actors/explosive.h"
 #include "actors/monster_movement.h"
 #include "actors/pet_enemy.h"
 #include "actors/rival_info.h"
+#include "actors/teleport.h"
 #include "base/layers.h"
 #include "base/scene_names.h"
 #include "base/tags.h"
@@ -20,8 +24,10 @@
 #include "content/pet_templates.h"
 #include "content/rival_template.h"
 #include "flow/game_manager.h"
+#include "flow/level_info.h"
 #include "flow/total_en_count.h"
 #include "platform/physics.h"
+#include "platform/renderer.h"
 #include "support/test_world.h"
 
 namespace bf {
@@ -319,6 +325,135 @@ TEST(LevelBuilder, ARivalMeetsATurnBandBeforeAnyWallOfTheShippedArenas) {
 
 TEST(LevelBuilder, ARivalMeetsTheBandAroundAnObstacleBeforeTheObstacle) {
   expectBandBeforeEveryWall(smallLayout());
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+// Two linked pads, a crate hiding 3 coins, a barrel of 2 pieces and a loose coin.
+LevelLayout arenaObjectsLayout() {
+  LevelLayout l = smallLayout();
+  l.teleports = {{{-3, 0, -1}, {3, 0, 1}}, {{3, 0, 1}, {-3, 0, -1}}};
+  LayoutProp crate;
+  crate.position = {0, 0, 4};
+  crate.pieces = {{{0, 0.4f, 0}, {0.8f, 0.8f, 0.8f}}};
+  crate.coins = 3;
+  LayoutProp barrel;
+  barrel.kind = PropKind::Explosive;
+  barrel.position = {-3, 0, 4};
+  barrel.pieces = {{{0, 0.2f, 0}, {0.6f, 0.38f, 0.6f}}, {{0, 0.6f, 0}, {0.6f, 0.38f, 0.6f}}};
+  l.props = {crate, barrel};
+  l.coins = {{{4, 0, -4}}};
+  l.levelInfo = {true, false, true, true, 15};
+  return l;
+}
+
+// A collider of this tag and layer put at `at` (world), the way a body or a
+// swing arrives, hearing what `mask` holds (a fighter's sight hears bodies only).
+GameObject& arrival(World& w, std::string_view tag, int layer, Vec3 at, std::uint32_t mask = ~0u) {
+  GameObject& g = w.createObject("Arrival" + std::string(tag));
+  g.setTag(std::string(tag));
+  g.transform().setPosition(at);
+  auto& box = g.addComponent<BoxCollider>(Vec3{0.5f, 1.5f, 0.5f});
+  box.setCenter({0, 0.75f, 0});
+  box.setTrigger(true);
+  box.setLayer(layer);
+  box.setDetectMask(mask);
+  return g;
+}
+
+TEST(LevelBuilder, PlacesPadsPropsCoinsAndTheLevelOptionsWhereTheLayoutSays) {
+  auto world = test::makeWorld();
+  const LevelLayout layout = arenaObjectsLayout();
+  GameObject& root = buildLevel(*world, layout);
+
+  std::vector<Teleport*> pads;
+  for (int i = 0; i < root.transform().childCount(); ++i)
+    if (auto* t = root.transform().child(i)->gameObject().getComponent<Teleport>()) pads.push_back(t);
+  ASSERT_EQ(pads.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    expectNear(pads[i]->transform().position(), layout.position + layout.teleports[i].position, "pad");
+    ASSERT_TRUE(pads[i]->teleportTo);
+    expectNear(pads[i]->teleportTo->transform().position(), layout.position + layout.teleports[i].teleportTo,
+               "destination");
+    EXPECT_TRUE(pads[i]->Door && pads[i]->DoorTel);
+    EXPECT_NE(pads[i]->Door->getComponent<MeshRenderer>(), nullptr);
+  }
+
+  GameObject* crate = root.transform().find("Crate") ? &root.transform().find("Crate")->gameObject() : nullptr;
+  ASSERT_NE(crate, nullptr);
+  auto& breakable = test::componentOf<DestroyableObjectScript>(*crate);
+  ASSERT_TRUE(breakable.part && breakable.CoinShow);
+  EXPECT_FALSE(breakable.CoinShow->activeSelf()) << "the coins wait for the break";
+  ASSERT_EQ(breakable.CoinShow->transform().childCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(breakable.CoinShow->transform().child(i)->gameObject().getComponent<Coin>(), nullptr);
+
+  GameObject& barrel = test::found(root.transform().find("Barrel"), "Barrel").gameObject();
+  auto& explosive = test::componentOf<Explosive>(barrel);
+  ASSERT_EQ(explosive.part.size(), 2u);
+  for (const ObjectRef& piece : explosive.part) {
+    ASSERT_TRUE(piece);
+    EXPECT_NE(piece->getComponent<RigidBody>(), nullptr);
+  }
+
+  std::vector<GameObject*> loose;
+  for (int i = 0; i < root.transform().childCount(); ++i)
+    if (root.transform().child(i)->gameObject().getComponent<Coin>()) loose.push_back(&root.transform().child(i)->gameObject());
+  ASSERT_EQ(loose.size(), 1u);
+  EXPECT_NEAR(loose[0]->transform().position().x, layout.position.x + 4, 1e-4f);
+
+  auto& info = test::componentOf<LevelInfo>(root);
+  EXPECT_EQ(info.Level, 7);
+  EXPECT_TRUE(info.isBooster1);
+  EXPECT_FALSE(info.isBooster2);
+  EXPECT_TRUE(info.isBooster3);
+  EXPECT_TRUE(info.isBonus);
+  EXPECT_EQ(info.c, 15);
+  world->runFrames(2);
+  EXPECT_TRUE(world->contentErrors().empty());
+}
+
+// The built triggers hear what they are for, by their layers: a rival's body
+// on a pad hops, its sight reaching over one does not; a swing breaks the
+// crate; the player's body takes a coin.
+TEST(LevelBuilder, TheBuiltObjectsHearBodiesAndSwingsByTheirLayers) {
+  auto world = test::makeWorld();
+  const LevelLayout layout = arenaObjectsLayout();
+  GameObject& root = buildLevel(*world, layout);
+  world->runFrames(100);  // past the pads' first cool-down
+
+  // A sight first, alone: were it heard it would hop and take the rivals' cool-down.
+  GameObject& sight = arrival(*world, tags::enemy, layers::sight, layout.position + layout.teleports[1].position,
+                              layerBit(layers::fighterBody));
+  world->runFor(0.7);
+  expectNear(sight.transform().position(), layout.position + layout.teleports[1].position, "a sight stays");
+  GameObject& body = arrival(*world, tags::enemy, layers::fighterBody, layout.position + layout.teleports[0].position);
+  world->runFor(0.7);
+  expectNear(body.transform().position(), layout.position + layout.teleports[0].teleportTo, "the rival's body");
+
+  auto& breakable = test::componentOf<DestroyableObjectScript>(test::found(root.transform().find("Crate")).gameObject());
+  auto& explosive = test::componentOf<Explosive>(test::found(root.transform().find("Barrel")).gameObject());
+  std::vector<ObjectRef> pieces = explosive.part;
+  for (const ObjectRef& p : pieces) EXPECT_TRUE(p->getComponent<RigidBody>()->isKinematic()) << "held in its stack";
+  arrival(*world, "PlayerHitBoxSword", layers::hitBox, layout.position + Vec3{0, 0, 4});
+  arrival(*world, "PlayerHitBoxGun", layers::hitBox, layout.position + Vec3{-3, 0, 4});
+  GameObject& coin = test::found(root.transform().find("Coin"), "Coin").gameObject();
+  arrival(*world, tags::player, layers::fighterBody, coin.transform().position() - Vec3{0, 0.5f, 0});
+  world->runFrames(2);
+  EXPECT_TRUE(breakable.temp);
+  EXPECT_FALSE(breakable.part->activeSelf());
+  EXPECT_TRUE(breakable.CoinShow->activeSelf());
+  EXPECT_FALSE(coin.activeSelf()) << "taken";
+  EXPECT_EQ(root.transform().find("Barrel"), nullptr) << "blown up";
+  for (const ObjectRef& p : pieces) {
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->getComponent<RigidBody>()->isKinematic()) << "let go by the blast";
+    EXPECT_GT(glm::length(p->getComponent<RigidBody>()->velocity()), 0.1f) << "and thrown";
+  }
 }
 
 }  // namespace

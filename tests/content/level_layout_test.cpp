@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/scene_names.h"
@@ -46,13 +47,18 @@ TEST(ShippedLayouts, EveryLayoutLoadsWithOpponentsAndDifficultyNeverDrops) {
   ASSERT_EQ(layouts.size(), static_cast<std::size_t>(names::kLastOrderedLayout + 1));
 
   EXPECT_LE(layouts.front().opponents.size(), 3u) << "Level0 is the tutorial";
+  // A timed bonus level is a break from the curve (one rival and a clock): the
+  // levels around it are compared with each other.
+  const LevelLayout* regular = nullptr;
   for (std::size_t n = 0; n < layouts.size(); ++n) {
     const LevelLayout& l = layouts[n];
     EXPECT_EQ(l.level, static_cast<int>(n));
     EXPECT_GE(l.opponents.size(), 1u) << "Level" << n;
     EXPECT_GE(l.walls.size(), 4u) << "Level" << n << " needs a closed arena";
-    if (n > 0) {
-      const LevelLayout& prev = layouts[n - 1];
+    if (l.levelInfo.isBonus) continue;
+    const LevelLayout* previous = std::exchange(regular, &l);
+    if (previous) {
+      const LevelLayout& prev = *previous;
       EXPECT_GE(l.opponents.size(), prev.opponents.size()) << "Level" << n;
       EXPECT_GE(l.floorSize.x * l.floorSize.y, prev.floorSize.x * prev.floorSize.y) << "Level" << n;
       EXPECT_GE(l.walls.size(), prev.walls.size()) << "Level" << n;
@@ -70,10 +76,12 @@ TEST(ShippedLayouts, MonstersFromAnEarlyLevelOnMoreAsLevelsRiseEachClearOfTheRes
   ASSERT_FALSE(layouts.empty());
   EXPECT_TRUE(layouts.front().monsters.empty()) << "the tutorial has rivals only";
   int firstWithMonsters = -1;
+  const LevelLayout* regular = nullptr;  // the last level before this one that is not a bonus
   for (const LevelLayout& l : layouts) {
+    if (l.levelInfo.isBonus) continue;
     if (firstWithMonsters < 0 && !l.monsters.empty()) firstWithMonsters = l.level;
-    if (l.level > 0) {
-      EXPECT_GE(l.monsters.size(), layouts[static_cast<std::size_t>(l.level - 1)].monsters.size()) << "Level" << l.level;
+    if (const LevelLayout* previous = std::exchange(regular, &l)) {
+      EXPECT_GE(l.monsters.size(), previous->monsters.size()) << "Level" << l.level;
     }
   }
   EXPECT_GE(firstWithMonsters, 1);
@@ -195,7 +203,18 @@ json validLayout() {
       {"position": [3, 0.5, 3], "kind": 4}
     ],
     "boss": null,
-    "levelInfo": {"isBooster1": true}
+    "teleports": [
+      {"position": [-4, 0, 5], "teleportTo": [4, 0, -5]},
+      {"position": [4, 0, -5], "teleportTo": [-4, 0, 5]}
+    ],
+    "props": [
+      {"kind": "breakable", "position": [2, 0, 2], "facing": 30, "coins": 3,
+       "pieces": [{"center": [0, 0.4, 0], "size": [0.8, 0.8, 0.8]}]},
+      {"kind": "explosive", "position": [-2, 0, -2],
+       "pieces": [{"center": [0, 0.3, 0], "size": [0.6, 0.6, 0.6]}, {"center": [0, 0.9, 0], "size": [0.6, 0.6, 0.6]}]}
+    ],
+    "coins": [{"position": [1, 0.5, -1]}],
+    "levelInfo": {"isBooster1": true, "isBooster2": false, "isBooster3": true, "isBonus": true, "c": 15}
   })");
 }
 
@@ -244,8 +263,49 @@ TEST_F(LayoutFiles, ValidLayoutReadsEveryField) {
   EXPECT_FLOAT_EQ(l.monsters[1].facing, 0) << "facing is optional";
   EXPECT_EQ(l.monsters[1].kind, 4);
   EXPECT_FALSE(l.boss.has_value());
-  EXPECT_TRUE(l.teleports.is_array()) << "a missing optional list reads as empty";
-  EXPECT_EQ(l.levelInfo.value("isBooster1", false), true) << "kept as written for the booster work";
+  ASSERT_EQ(l.teleports.size(), 2u);
+  EXPECT_EQ(l.teleports[0].position, Vec3(-4, 0, 5));
+  EXPECT_EQ(l.teleports[0].teleportTo, Vec3(4, 0, -5));
+  ASSERT_EQ(l.props.size(), 2u);
+  EXPECT_EQ(l.props[0].kind, PropKind::Breakable);
+  EXPECT_EQ(l.props[0].position, Vec3(2, 0, 2));
+  EXPECT_FLOAT_EQ(l.props[0].facing, 30);
+  EXPECT_EQ(l.props[0].coins, 3);
+  ASSERT_EQ(l.props[0].pieces.size(), 1u);
+  EXPECT_EQ(l.props[0].pieces[0].size, Vec3(0.8f, 0.8f, 0.8f));
+  EXPECT_EQ(l.props[1].kind, PropKind::Explosive);
+  EXPECT_EQ(l.props[1].coins, 0) << "coins are optional";
+  ASSERT_EQ(l.props[1].pieces.size(), 2u);
+  EXPECT_EQ(l.props[1].pieces[1].center, Vec3(0, 0.9f, 0));
+  ASSERT_EQ(l.coins.size(), 1u);
+  EXPECT_EQ(l.coins[0].position, Vec3(1, 0.5f, -1));
+  EXPECT_TRUE(l.levelInfo.isBooster1);
+  EXPECT_FALSE(l.levelInfo.isBooster2);
+  EXPECT_TRUE(l.levelInfo.isBooster3);
+  EXPECT_TRUE(l.levelInfo.isBonus);
+  EXPECT_EQ(l.levelInfo.c, 15);
+}
+
+// A layout written before the arena objects: no pads, props or coins, every
+// booster offered and no bonus.
+TEST_F(LayoutFiles, MissingArenaObjectsAndOptionsReadAsNoneAndEveryBooster) {
+  for (const json& info : {json(nullptr), json::object()}) {
+    json doc = validLayout();
+    doc.erase("teleports");
+    doc.erase("props");
+    doc.erase("coins");
+    doc["levelInfo"] = info;
+    write(3, doc.dump());
+    LevelLoadResult r = loadLevelLayout(dir_, 3);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.layout->teleports.empty());
+    EXPECT_TRUE(r.layout->props.empty());
+    EXPECT_TRUE(r.layout->coins.empty());
+    const LayoutLevelInfo& l = r.layout->levelInfo;
+    EXPECT_TRUE(l.isBooster1 && l.isBooster2 && l.isBooster3) << info.dump();
+    EXPECT_FALSE(l.isBonus);
+    EXPECT_EQ(l.c, 20);
+  }
 }
 
 TEST_F(LayoutFiles, ABossReadsItsPlaceAndFacingAndWarnsOfFieldsItDoesNotKnow) {
@@ -422,6 +482,26 @@ const BadCase kBadCases[] = {
     {"a pet with no rival in the level", [](json& d) { d["opponents"] = json::array(); d["pets"] = {{{"rival", 0}, {"pet", 0}}}; }, nullptr, ": pets:", "at most one pet per rival (0 in this level), got an array of 1"},
     {"boss a number", [](json& d) { d["boss"] = 1; }, nullptr, ": boss:", "expected an object or null, got 1"},
     {"coins not a list", [](json& d) { d["coins"] = "many"; }, nullptr, ": coins:", "expected an array"},
+    {"coin without position", [](json& d) { d["coins"][0] = json::object(); }, nullptr, ": coins[0].position:", "expected an array of 3 numbers, got nothing"},
+    {"coin off the floor", [](json& d) { d["coins"][0]["position"] = {0, 0.5, 7}; }, nullptr, ": coins[0].position:", "expected a point on the floor"},
+    {"pad without destination", [](json& d) { d["teleports"][1].erase("teleportTo"); }, nullptr, ": teleports[1].teleportTo:", "expected an array of 3 numbers, got nothing"},
+    {"pad sending off the floor", [](json& d) { d["teleports"][0]["teleportTo"] = {9, 0, 0}; }, nullptr, ": teleports[0].teleportTo:", "expected a point on the floor (x within +-5, z within +-6)"},
+    {"pad without position", [](json& d) { d["teleports"][0].erase("position"); }, nullptr, ": teleports[0].position:", "expected an array of 3 numbers, got nothing"},
+    {"pad a number", [](json& d) { d["teleports"][0] = 4; }, nullptr, ": teleports[0]:", "expected an object, got 4"},
+    {"prop without pieces", [](json& d) { d["props"][0]["pieces"] = json::array(); }, nullptr, ": props[0].pieces:", "expected from 1 to 32 pieces, got an array of 0"},
+    {"prop pieces missing", [](json& d) { d["props"][1].erase("pieces"); }, nullptr, ": props[1].pieces:", "expected an array, got nothing"},
+    {"33 pieces", [](json& d) { d["props"][1]["pieces"] = copies(d["props"][1]["pieces"][0], 33); }, nullptr, ": props[1].pieces:", "expected from 1 to 32 pieces, got an array of 33"},
+    {"piece of no size", [](json& d) { d["props"][1]["pieces"][1]["size"][0] = 0; }, nullptr, ": props[1].pieces[1].size:", "positive numbers, got 0"},
+    {"piece far from its prop", [](json& d) { d["props"][0]["pieces"][0]["center"][2] = 11; }, nullptr, ": props[0].pieces[0].center[2]:", "expected a number from -10 to 10, got 11"},
+    {"prop of no kind", [](json& d) { d["props"][0].erase("kind"); }, nullptr, ": props[0].kind:", "expected \"breakable\" or \"explosive\", got nothing"},
+    {"prop of an unknown kind", [](json& d) { d["props"][0]["kind"] = "vase"; }, nullptr, ": props[0].kind:", "expected \"breakable\" or \"explosive\", got the string \"vase\""},
+    {"prop with 21 coins", [](json& d) { d["props"][0]["coins"] = 21; }, nullptr, ": props[0].coins:", "expected an integer from 0 to 20, got 21"},
+    {"prop off the floor", [](json& d) { d["props"][1]["position"] = {-6, 0, 0}; }, nullptr, ": props[1].position:", "expected a point on the floor"},
+    {"bonus of negative time", [](json& d) { d["levelInfo"]["c"] = -5; }, nullptr, ": levelInfo.c:", "expected an integer from 0 to 99, got -5"},
+    {"bonus of 100 s", [](json& d) { d["levelInfo"]["c"] = 100; }, nullptr, ": levelInfo.c:", "expected an integer from 0 to 99, got 100"},
+    {"bonus time as text", [](json& d) { d["levelInfo"]["c"] = "20"; }, nullptr, ": levelInfo.c:", "expected an integer from 0 to 99, got the string \"20\""},
+    {"booster flag as a number", [](json& d) { d["levelInfo"]["isBooster2"] = 1; }, nullptr, ": levelInfo.isBooster2:", "expected true or false (or no field), got 1"},
+    {"levelInfo a list", [](json& d) { d["levelInfo"] = json::array(); }, nullptr, ": levelInfo:", "expected an object or null, got an array of 0"},
     {"boss a list", [](json& d) { d["boss"] = json::array(); }, nullptr, ": boss:", "expected an object or null, got an array of 0"},
     {"boss without a place", [](json& d) { d["boss"] = {{"facing", 90}}; }, nullptr, ": boss.position:", "expected an array of 3 numbers, got nothing"},
     {"boss off the floor", [](json& d) { d["boss"] = {{"position", {0, 0, -6.5}}}; }, nullptr, ": boss.position:", "expected a point on the floor (x within +-5, z within +-6)"},
@@ -433,7 +513,8 @@ const BadCase kBadCases[] = {
     {"monsters nested 300000 deep", nullptr, nullptr, ": monsters[0][0][0]", "expected at most 64 levels of nesting",
      [] { return validWith(R"("monsters":[)", R"("monsters":[)" + nested(300000, "[", "]") + ","); }},
     {"levelInfo nested 100000 deep", nullptr, nullptr, ": levelInfo.a.a.a", "expected at most 64 levels of nesting",
-     [] { return validWith(R"("levelInfo":{"isBooster1":true})", R"("levelInfo":)" + nested(100000, R"({"a":)", "}")); }},
+     [] { return validWith(R"("levelInfo":{"c":15,"isBonus":true,"isBooster1":true,"isBooster2":false,"isBooster3":true})",
+                          R"("levelInfo":)" + nested(100000, R"({"a":)", "}")); }},
     {"document a million brackets deep", nullptr, nullptr, "Level3.json: [0][0]", "expected at most 64 levels of nesting",
      [] { return std::string(1000000, '['); }},
 
@@ -511,7 +592,7 @@ TEST_F(LayoutFiles, LayoutAtEveryLimitLoads) {
   json opponents = doc["opponents"];
   while (opponents.size() < kMaxLayoutOpponents) opponents.push_back(doc["opponents"][0]);
   doc["opponents"] = opponents;
-  doc["coins"] = copies(json::object(), kMaxLayoutObjects);
+  doc["coins"] = copies(json{{"position", {0, 10, 0}}}, kMaxLayoutObjects);
   doc["monsters"] = copies(json{{"position", {-250, 10, 250}}, {"facing", -360}, {"kind", 4}}, kMaxLayoutMonsters);
   // The root is level 0 and levelInfo level 1: 63 objects below it make 64 levels.
   json info = 1;

@@ -8,6 +8,7 @@
 
 #include "app/desktop/mesh_builder.h"
 #include "app/desktop/pose.h"
+#include "content/arena_objects.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -145,6 +146,19 @@ struct Walk {
     }
   }
 
+  // A coin turns on the spot and a pad's light shimmers, so both catch the eye
+  // as things to run to; neither moves anything the game sees.
+  void arenaMotion(const GameObject& g, glm::mat4& model, glm::vec4& color) const {
+    const float t = static_cast<float>(target.time().realTime);
+    if (g.name() == arena::kCoinLook) {
+      const glm::vec3 at{model[3]};
+      model = glm::translate(glm::mat4(1), at) * glm::rotate(glm::mat4(1), t * 3.0f, {0, 1, 0}) *
+              glm::translate(glm::mat4(1), -at) * model;
+    } else if (g.name() == arena::kPadLight) {
+      color.a *= 0.7f + 0.3f * std::sin(t * 5.0f);
+    }
+  }
+
   void renderer(const GameObject& g, const MeshRenderer& r, const glm::mat4& world, bool ring, bool faded) {
     int mesh = meshIndex(r.mesh);
     if (mesh < 0) {
@@ -160,6 +174,7 @@ struct Walk {
       color.a *= 0.75f + 0.25f * beat;
       model = glm::scale(model, glm::vec3(1 + 0.06f * beat, 1, 1 + 0.06f * beat));
     }
+    arenaMotion(g, model, color);
     if (faded) color.a *= kOccluderAlpha;
     add(mesh, model, color);
   }

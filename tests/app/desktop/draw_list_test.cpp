@@ -4,6 +4,7 @@
 
 #include "app/desktop/mesh_builder.h"
 #include "app/desktop/pose.h"
+#include "content/arena_objects.h"
 #include "platform/animation.h"
 #include "platform/camera_pose.h"
 #include "platform/log.h"
@@ -202,6 +203,32 @@ TEST(DrawList, ALowWallRightInFrontOfTheEyeIsSeeThrough) {
   EXPECT_TRUE(list.opaque[meshOf("cube")].empty());
   ASSERT_EQ(list.translucent.size(), 1u);
   EXPECT_LT(list.translucent[0].instance.color.a, 0.5f) << "the player shows through it";
+}
+
+// A coin's disc turns on the spot and a pad's light shimmers as time goes by;
+// a cylinder of any other name stands as it was.
+TEST(DrawList, CoinsTurnOnTheSpotAndPadLightsShimmer) {
+  auto w = test::makeWorld();
+  shape(*w, arena::kCoinLook, "cylinder", Color{1, 0.8f, 0.1f, 1}).transform().setPosition({2, 0.5f, 3});
+  shape(*w, "Post", "cylinder", Color{0.2f, 0.2f, 0.2f, 1}).transform().setPosition({-2, 0, 3});
+  shape(*w, arena::kPadLight, "cylinder", Color{0.4f, 0.9f, 1, 0.35f}).transform().setPosition({0, 1, 6});
+  w->runFrame();
+  DrawListBuilder builder;
+  const DrawList before = builder.build(*w);
+  w->runFrames(10);
+  const DrawList after = builder.build(*w);
+  const auto& a = before.opaque[meshOf("cylinder")];
+  const auto& b = after.opaque[meshOf("cylinder")];
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  // In creation order: the coin, then the post.
+  EXPECT_EQ(glm::vec3(a[0].model[3]), glm::vec3(b[0].model[3])) << "on the spot";
+  EXPECT_GT(glm::length(glm::vec3(a[0].model[0]) - glm::vec3(b[0].model[0])), 0.1f) << "turned";
+  EXPECT_EQ(a[1].model, b[1].model);
+  ASSERT_EQ(before.translucent.size(), 1u);
+  ASSERT_EQ(after.translucent.size(), 1u);
+  EXPECT_GT(std::abs(before.translucent[0].instance.color.a - after.translucent[0].instance.color.a), 0.01f);
+  EXPECT_LE(after.translucent[0].instance.color.a, 0.35f + 1e-6f);
 }
 
 TEST(Pose, StatesByNameAndASwingThatSweepsWhileTheHitBoxIsLive) {

@@ -846,9 +846,84 @@ TEST(PlayWindow, ARivalsPetIsDrawnInTheFight) {
   ASSERT_EQ(without.width, 540);
   const Pixel cyan = [](const unsigned char* p) { return p[2] > 150 && p[1] > 150 && p[0] + 80 < p[1]; };
   const Rect arena{{0, 200}, {1080, 1720}};
-  EXPECT_GT(share(with, arena, cyan), 0.003) << "the pet's own colour";
-  EXPECT_LT(share(without, arena, cyan), 0.3 * share(with, arena, cyan));
+  // The level's teleport pads shine a similar blue: the pet adds its own colour to theirs.
+  EXPECT_GT(share(with, arena, cyan), share(without, arena, cyan) + 0.003) << "the pet's own colour";
   EXPECT_GT(changedShare(with, without, arena), 0.003) << "big enough to see";
+}
+
+// The arena's own objects and the boosters, as a player sees them: pads of blue
+// light, wooden crates, coins, the boosters' buttons saying what they do, the
+// ice the freeze puts round every opponent, the lightning's strikes and the
+// trapper's thrown jaws.
+TEST(PlayWindow, TheArenaObjectsAndTheBoostersShowWhatAPlayerNeeds) {
+  const Layout at;
+  TempDir dir;
+  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
+    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+    std::ofstream(file) << script;
+    fs::remove(png);
+    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
+                  log),
+              0)
+        << name << ": " << text(log);
+    return load(png);
+  };
+  // Nobody strikes the player: the pictures are of the arena, not of a fight.
+  const auto level = [](int n) {
+    return "seed 3\nads rewarded ready\nads interstitial unready\npref int level " + std::to_string(n) +
+           "\npref int levelNext " + std::to_string(n + 1) +
+           "\nstart GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
+           "set GameManager.isInBoost1 true\nwait 1.5\n";
+  };
+  const RgbaImage plain = shoot("arena_tutorial", level(0) + "wait 0.6\n", 2.9);
+  const RgbaImage objects = shoot("arena_objects", level(20) + "wait 0.6\n", 2.9);
+  const RgbaImage frozen = shoot("booster_freeze", level(20) + "tap Booster2\nwait 0.6\n", 2.9);
+  const RgbaImage struck = shoot("booster_lightning", level(20) + "tap Booster3\nwait 0.6\n", 2.9);
+  const RgbaImage trap = shoot("trap_thrown", level(20) + "call PlayerMovement.TrapOut\nwait 0.6\n", 2.9);
+  // Layout 7 is a timed bonus level: its clock in the pill, in place of the players left.
+  const RgbaImage bonus = shoot("bonus_level", level(7), 2.4);
+  for (const RgbaImage* i : {&plain, &objects, &frozen, &struck, &trap, &bonus}) ASSERT_EQ(i->width, 540);
+  EXPECT_GT(share(bonus, at["T"], kWhite), 0.05) << "the bonus clock";
+  // Beside the clock, where the count of players left stands on other levels: empty.
+  const Rect besideClock{{at["T"].max.x + 4, at["T"].min.y}, {at["PlayerLeftN"].max.x, at["T"].max.y}};
+  EXPECT_GT(share(objects, besideClock, kWhite), 0.02) << "the count on a level without a clock";
+  EXPECT_LT(share(bonus, besideClock, kWhite), 0.005) << "no count beside the clock";
+
+  const Rect arena = referenceScreen();
+  const Pixel padLight = [](const unsigned char* p) { return p[2] > 200 && p[1] > 150 && p[0] < 130; };
+  const Pixel wood = [](const unsigned char* p) {
+    return p[0] > 90 && p[0] > p[1] + 30 && p[1] > p[2] + 25 && p[2] < 90;
+  };
+  // See-through ice over the sand floor; a bolt of lemon yellow (the coins' gold is redder).
+  const Pixel ice = [](const unsigned char* p) { return p[2] > 170 && p[2] > p[1] + 5 && p[1] > p[0] + 25; };
+  const Pixel strike = [](const unsigned char* p) {
+    return p[0] > 150 && p[1] > 140 && p[2] < 110 && p[0] < p[1] + 25 && p[1] > p[2] + 60;
+  };
+  std::cout << "pads " << share(objects, arena, padLight) << " / " << share(plain, arena, padLight) << ", wood "
+            << share(objects, arena, wood) << " / " << share(plain, arena, wood) << ", ice "
+            << share(frozen, arena, ice) << " / " << share(objects, arena, ice) << ", strikes "
+            << share(struck, arena, strike) << " / " << share(objects, arena, strike) << std::endl;
+  // Layout 20 has two pairs of pads and four props; the tutorial neither.
+  EXPECT_GT(share(objects, arena, padLight), share(plain, arena, padLight) + 0.003) << "the pads' blue light";
+  EXPECT_GT(share(objects, arena, wood), share(plain, arena, wood) + 0.002) << "the crates";
+  EXPECT_GT(share(objects, arena, kGold), 0.002) << "coins";
+  EXPECT_GT(share(frozen, arena, ice), share(objects, arena, ice) + 0.01) << "ice round the frozen";
+  EXPECT_GT(share(struck, arena, strike), share(objects, arena, strike) + 0.002) << "the strikes";
+  // The same frames up to the throw: what changed round the player is the trap.
+  EXPECT_GT(changedShare(trap, objects, around({kReferenceWidth / 2, kReferenceHeight / 2}, 300)), 0.005);
+
+  // Each booster's button: its own picture over its name, and used, it goes grey.
+  const Pixel ghostSheet = kWhitish;
+  const Pixel iceBlue = [](const unsigned char* p) { return p[2] > 220 && p[1] > 180 && p[0] < 190; };
+  EXPECT_GT(share(objects, at["Booster1Icon"], ghostSheet), 0.2) << "the ghost";
+  EXPECT_GT(share(objects, at["Booster2Icon"], iceBlue), 0.1) << "the snowflake";
+  EXPECT_GT(share(objects, at["Booster3Icon"], kGold), 0.1) << "the bolt";
+  for (const char* label : {"Booster1Label", "Booster2Label", "Booster3Label"})
+    EXPECT_GT(share(objects, at[label], kWhite), 0.05) << label;
+  EXPECT_GT(share(objects, at["Booster2"], kPurpleFace), 0.3);
+  EXPECT_LT(share(frozen, at["Booster2"], kPurpleFace), 0.05) << "spent";
+  EXPECT_GT(share(frozen, at["Booster1"], kPurpleFace), 0.3) << "the others still to buy";
 }
 
 }  // namespace

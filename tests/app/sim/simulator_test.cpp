@@ -16,6 +16,7 @@
 #include "app/sim/sim_report.h"
 #include "app/sim/simulator.h"
 #include "content/game.h"
+#include "content/level_layout.h"
 #include "platform/world.h"
 
 namespace bf::sim {
@@ -235,6 +236,16 @@ TEST(Simulator, TwentyPlayersFinishTenLevelsRetryingTheOnesTheyLose) {
 // and the JSON carry them per level.
 TEST(Simulator, ALevelsCoinsComeWithTheMultiplierVideoTheBotTakes) {
   if (!rivalsFight()) GTEST_SKIP() << "waiting for the rival fighters: no level can end yet";
+  // Beside the claim, a win may bring the coins the bot ran over (10 each): at
+  // most every coin of the first layouts, loose or inside a prop.
+  long long arenaCoins = 0;
+  for (int n = 0; n <= 4; ++n) {
+    const LevelLoadResult layout = loadLevelLayout(std::filesystem::path(BF_DATA_DIR) / "levels", n);
+    ASSERT_TRUE(layout.ok()) << layout.error;
+    long long in = static_cast<long long>(layout.layout->coins.size());
+    for (const LayoutProp& p : layout.layout->props) in += p.coins;
+    arenaCoins = std::max(arenaCoins, 10 * in);
+  }
   for (bool take : {true, false}) {
     SimOptions o;
     o.players = 3;
@@ -257,13 +268,14 @@ TEST(Simulator, ALevelsCoinsComeWithTheMultiplierVideoTheBotTakes) {
       // The squares' sum bounds the spread: at least the mean's square per attempt.
       EXPECT_GE(l.playSecondsSquared * l.attempts, l.playSeconds * l.playSeconds * (1 - 1e-12))
           << take << ", level " << i + 1;
+      // Arena coins come in tens; the claim in whole zones.
+      EXPECT_EQ(l.coinsEarned % 10, 0) << "level " << i + 1;
       if (take) {
         // One zone's coins per win: 200, 400 or 600.
         EXPECT_GE(l.coinsEarned, 200LL * l.wins) << "level " << i + 1;
-        EXPECT_LE(l.coinsEarned, 600LL * l.wins) << "level " << i + 1;
-        EXPECT_EQ(l.coinsEarned % 200, 0) << "level " << i + 1;
+        EXPECT_LE(l.coinsEarned, (600LL + arenaCoins) * l.wins) << "level " << i + 1;
       } else {
-        EXPECT_EQ(l.coinsEarned, 0) << "level " << i + 1 << ": no video, no coins";
+        EXPECT_LE(l.coinsEarned, arenaCoins * l.wins) << "level " << i + 1 << ": no video, only the arena's coins";
       }
     }
     std::ostringstream table;

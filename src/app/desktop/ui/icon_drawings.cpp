@@ -1,3 +1,4 @@
+#include <cmath>
 #include "app/desktop/ui/icon_drawings.h"
 
 #include "app/desktop/ui/paint_kit.h"
@@ -112,6 +113,37 @@ void giant(UiBatch& b, const Rect& r) {
     f.rounded(b, -0.47f, 0.46f, -0.07f, 0.6f, 0.05f, ink(kBlack));
     f.box(b, 0.45f, -0.9f, 0.7f, 0.35f, ink({0.35f, 0.9f, 0.4f, 1}));
     f.poly(b, {{0.25f, 0.3f}, {0.9f, 0.3f}, {0.575f, 0.95f}}, ink({0.35f, 0.9f, 0.4f, 1}));
+  });
+}
+
+void ghost(UiBatch& b, const Rect& r) {
+  drawn(r, 0.9f, [&](const Frame& f, Ink ink) {
+    const Color sheet{0.92f, 0.95f, 1, 1};
+    // A sheet with a round head and a wavy hem, two dark eyes.
+    f.disc(b, 0, 0.25f, 0.62f, ink(sheet));
+    f.box(b, -0.62f, -0.6f, 0.62f, 0.25f, ink(sheet));
+    for (int i = 0; i < 3; ++i) f.disc(b, -0.42f + 0.42f * static_cast<float>(i), -0.62f, 0.2f, ink(sheet));
+    f.disc(b, -0.22f, 0.3f, 0.13f, ink({0.15f, 0.15f, 0.3f, 1}));
+    f.disc(b, 0.22f, 0.3f, 0.13f, ink({0.15f, 0.15f, 0.3f, 1}));
+    f.rounded(b, -0.12f, -0.1f, 0.12f, 0.06f, 0.07f, ink({0.15f, 0.15f, 0.3f, 1}));
+  });
+}
+
+void snowflake(UiBatch& b, const Rect& r) {
+  drawn(r, 0.9f, [&](const Frame& f, Ink ink) {
+    const Color ice{0.6f, 0.9f, 1, 1};
+    // Six arms, each with a pair of twigs near its tip.
+    for (int i = 0; i < 6; ++i) {
+      const float a = 1.0471976f * static_cast<float>(i) + 1.5707963f;
+      const float cx = std::cos(a), cy = std::sin(a);
+      f.line(b, 0, 0, 0.9f * cx, 0.9f * cy, 0.14f, ink(ice));
+      for (float side : {-1.0f, 1.0f}) {
+        const float t = a + side * 0.7f;
+        f.line(b, 0.55f * cx, 0.55f * cy, 0.55f * cx + 0.3f * std::cos(t), 0.55f * cy + 0.3f * std::sin(t), 0.1f,
+               ink(ice));
+      }
+    }
+    f.disc(b, 0, 0, 0.16f, ink(kWhite));
   });
 }
 

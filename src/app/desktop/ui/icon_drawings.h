@@ -13,6 +13,8 @@ void skins(UiBatch& b, const Rect& r);
 void shield(UiBatch& b, const Rect& r);
 void bolt(UiBatch& b, const Rect& r);
 void giant(UiBatch& b, const Rect& r);
+void ghost(UiBatch& b, const Rect& r);      // the booster that lets hits pass through
+void snowflake(UiBatch& b, const Rect& r);  // the booster that freezes every opponent
 void speed(UiBatch& b, const Rect& r);
 void size(UiBatch& b, const Rect& r);
 void attackSpeed(UiBatch& b, const Rect& r);

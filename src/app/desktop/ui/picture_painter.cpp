@@ -484,6 +484,8 @@ constexpr Named kNamed[] = {
     {"iconShield", [](const Canvas& c, int) { icons::shield(c.b, c.r); }},
     {"iconBolt", [](const Canvas& c, int) { icons::bolt(c.b, c.r); }},
     {"iconGiant", [](const Canvas& c, int) { icons::giant(c.b, c.r); }},
+    {"iconGhost", [](const Canvas& c, int) { icons::ghost(c.b, c.r); }},
+    {"iconFreeze", [](const Canvas& c, int) { icons::snowflake(c.b, c.r); }},
     {"iconSpeed", [](const Canvas& c, int) { icons::speed(c.b, c.r); }},
     {"iconSize", [](const Canvas& c, int) { icons::size(c.b, c.r); }},
     {"iconAtkSpeed", [](const Canvas& c, int) { icons::attackSpeed(c.b, c.r); }},
