@@ -38,6 +38,16 @@ struct ColliderRec {
   int anyBody = -1;           // body it moves with, triggers included
   Vec3 staticCenter{1e30f};   // pose the static object was last given
   Quat staticRotation{0, 0, 0, 0};
+  float staticTop = -1e30f;   // highest point of the static solid, as last placed
+  // What `shape` was placed from: the change counts of the object's transform
+  // and its parents' (nearest first), and the collider's own sizes. While they
+  // hold, placing it again would give the same bits.
+  static constexpr int kPoseDepth = 4;
+  const Transform* placedChain[kPoseDepth]{};
+  std::uint32_t placedChanges[kPoseDepth]{};
+  int placedDepth = 0;  // 0: not placed, or too deep to keep
+  glm::vec3 placedCenter{0};
+  glm::vec4 placedSizes{0};
 };
 
 struct BodyRec {
@@ -63,6 +73,10 @@ struct BodyRec {
   // solver moves them with the position of a body that cannot turn).
   bool confinedNow = false;
   float reachLo[2]{0, 0}, reachHi[2]{0, 0};
+  // Dynamic, unable to turn or to move up or down in this step: nothing
+  // wholly beneath `bottom` (its solid shapes' lowest point) can touch it.
+  bool keepsHeight = false;
+  float bottom = 0;
   int layer = 0;
   std::uint32_t mask = kAllLayers;
 };

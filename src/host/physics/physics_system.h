@@ -73,6 +73,8 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
   const std::vector<TriggerContact>& lastContacts() const { return delivery_.lastContacts(); }
   const std::vector<TriggerContact2D>& lastContacts2D() const { return rects_.lastContacts(); }
   const PhysicsStepTimes& lastStepTimes() const { return times_; }
+  // Pairs of solids Bullet keeps now (broadphase overlaps its filter admitted).
+  int solidPairs() const { return broadphase_->getOverlappingPairCache()->getNumOverlappingPairs(); }
   void setTimingSteps(bool on) { timing_ = on; }
 
   // One step of `dt` seconds, then the contacts; the frame's physics hook.
@@ -115,6 +117,9 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
     if (r.staticLive != live) switchStaticLive(r, live);
   }
   void switchStaticLive(ColliderRec& r, bool live);
+  // After what the filter reads of a solid in the world changed: its pairs
+  // the filter now refuses go, those it now admits come.
+  void refilterPairs(btCollisionObject& o);
   void rebuildCompound(BodyRec& b);
   // The compound's children moved and resized to their colliders, and the mass with them.
   void refreshChildren(BodyRec& b);

@@ -69,6 +69,45 @@ Vec3 axisOf(Quat q, int k) {
   return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
 }
 
+// A collider's own sizes, as placeShape reads them.
+glm::vec4 sizesOf(const Collider& c) {
+  switch (c.shape()) {
+    case Collider::Shape::Box:
+      return glm::vec4(static_cast<const BoxCollider&>(c).size(), 0);
+    case Collider::Shape::Sphere:
+      return {static_cast<const SphereCollider&>(c).radius(), 0, 0, 0};
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return {cap.radius(), cap.height(), static_cast<float>(cap.axis()), 0};
+    }
+  }
+  return glm::vec4(0);
+}
+
+// Whether the collider's shape is still what it was last placed from (its
+// object and every parent unchanged, its sizes the same); if not, the record
+// is made to say what it is about to be placed from.
+bool stillPlaced(ColliderRec& r, const Collider& c) {
+  const glm::vec4 sizes = sizesOf(c);
+  const Vec3 center = c.center();
+  bool same = r.placedDepth > 0 && sizes == r.placedSizes && center == r.placedCenter;
+  int depth = 0;
+  for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
+    if (depth == ColliderRec::kPoseDepth) {
+      r.placedDepth = 0;  // too deep to keep: placed every step
+      return false;
+    }
+    same = same && r.placedChain[depth] == t && r.placedChanges[depth] == t->changeCount();
+    r.placedChain[depth] = t;
+    r.placedChanges[depth] = t->changeCount();
+  }
+  same = same && depth == r.placedDepth;
+  r.placedDepth = depth;
+  r.placedSizes = sizes;
+  r.placedCenter = center;
+  return same;
+}
+
 // The two enumerations list the kinds alike.
 static_assert(static_cast<int>(Collider::Shape::Box) == static_cast<int>(WorldShape::Kind::Box) &&
               static_cast<int>(Collider::Shape::Sphere) == static_cast<int>(WorldShape::Kind::Sphere) &&
@@ -150,9 +189,14 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     r.mask = c.detectMask();
     r.layer = c.layer();
     r.trigger = c.isTrigger();
-    Pose pose = poses.of(c.gameObject());
-    placeShape(c, pose, r.shape);
-    r.rotation = pose.rotation;
+    // Most colliders stand still (walls, the floor, what a still object
+    // carries): their shapes stay as placed.
+    const bool moved = !stillPlaced(r, c);
+    if (moved) {
+      Pose pose = poses.of(c.gameObject());
+      placeShape(c, pose, r.shape);
+      r.rotation = pose.rotation;
+    }
     r.anyBody = bodySlotFrom(&c.gameObject());
     assert(r.anyBody == findBodySlot(c));
     if (c.isTrigger()) {
@@ -169,7 +213,7 @@ void PhysicsSystem::syncCollidersBeforeStep() {
       }
       continue;
     }
-    updateSolidShape(r);
+    if (moved || !r.solidShape) updateSolidShape(r);
     if (r.anyBody < 0) {
       if (r.body >= 0) {
         BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
@@ -188,10 +232,16 @@ void PhysicsSystem::syncCollidersBeforeStep() {
         r.staticCenter = r.shape.center;
         r.staticRotation = r.rotation;
       }
+      // The filter reads it: a static risen up a held body's side must pair with it.
+      const float top = moved ? boundsOf(r.shape).max.y : r.staticTop;
+      const bool rose = top != r.staticTop;
+      r.staticTop = top;
       if (!r.staticInWorld) {
         r.staticLive = r.eligible;
         dynamics_->addCollisionObject(r.staticObject.get());
         r.staticInWorld = true;
+      } else if (rose && r.staticLive && r.eligible) {
+        refilterPairs(*r.staticObject);
       }
       setStaticLive(r, r.eligible);
     } else {
@@ -275,6 +325,20 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
       body.setAngularVelocity(rb.freezeRotation() ? btVector3(0, 0, 0) : toBt(Access::angularVelocity(rb)));
       body.setGravity(rb.useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
       body.applyCentralForce(toBt(Access::force(rb)));
+    }
+    // What the filter reads of it (solids.cpp); its solid shapes and pose are this step's.
+    bool keepsHeight = !rb.isKinematic() && rb.freezePositionY() && rb.freezeRotation() &&
+                       Access::velocity(rb).y == 0 && !b.children.empty();
+    float bottom = 0;
+    if (keepsHeight) {
+      bottom = boundsOf(colliders_[static_cast<std::size_t>(b.children[0])].shape).min.y;
+      for (std::size_t n = 1; n < b.children.size(); ++n)
+        bottom = std::min(bottom, boundsOf(colliders_[static_cast<std::size_t>(b.children[n])].shape).min.y);
+    }
+    if (keepsHeight != b.keepsHeight || bottom != b.bottom) {
+      b.keepsHeight = keepsHeight;
+      b.bottom = bottom;
+      refilterPairs(body);
     }
     Access::force(rb) = Vec3(0);
   }
