@@ -42,7 +42,7 @@ struct ColliderRec {
   // What `shape` was placed from: the change counts of the object's transform
   // and its parents' (nearest first), and the collider's own sizes. While they
   // hold, placing it again would give the same bits.
-  static constexpr int kPoseDepth = 4;
+  static constexpr int kPoseDepth = 8;
   const Transform* placedChain[kPoseDepth]{};
   std::uint32_t placedChanges[kPoseDepth]{};
   int placedDepth = 0;  // 0: not placed, or too deep to keep
