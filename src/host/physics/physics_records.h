@@ -35,7 +35,8 @@ struct ColliderRec {
   int solidAxis = -1;
   bool solidChanged = false;  // dims changed since the compound last looked
   Quat rotation{1, 0, 0, 0};  // of the collider's object, with `shape`
-  int anyBody = -1;           // body it moves with, triggers included
+  int anyBody = -1;           // body it moves with, triggers included...
+  std::uint32_t anyBodyFound = 0;  // ...found when the bodies were as this count says
   Vec3 staticCenter{1e30f};   // pose the static object was last given
   Quat staticRotation{0, 0, 0, 0};
   float staticTop = -1e30f;   // highest point of the static solid, as last placed

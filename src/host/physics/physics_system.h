@@ -178,6 +178,8 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
   std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
+  // Counts the changes to the set of bodies colliders can move with.
+  std::uint32_t bodiesChanged_ = 1;
 
   // ---- the trigger search (trigger_search.cpp) ----
   // What the exact test of a candidate needs, packed: most pairs are a sphere

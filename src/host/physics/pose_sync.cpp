@@ -84,28 +84,38 @@ glm::vec4 sizesOf(const Collider& c) {
   return glm::vec4(0);
 }
 
-// Whether the collider's shape is still what it was last placed from (its
-// object and every parent unchanged, its sizes the same); if not, the record
-// is made to say what it is about to be placed from.
-bool stillPlaced(ColliderRec& r, const Collider& c) {
+// What stands between a collider and the shape it was last placed from.
+struct Placed {
+  bool chain;  // the same objects up to the root (the body it moves with can only change with them)
+  bool pose;   // ...and none of them changed, nor the collider's sizes: the shape is as placed
+};
+
+// Compares the collider's object, its parents and its sizes with what the
+// record says it was last placed from, and makes the record say what they are now.
+Placed stillPlaced(ColliderRec& r, const Collider& c) {
   const glm::vec4 sizes = sizesOf(c);
   const Vec3 center = c.center();
-  bool same = r.placedDepth > 0 && sizes == r.placedSizes && center == r.placedCenter;
+  bool chain = r.placedDepth > 0;
+  bool counts = true;
   int depth = 0;
-  for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
+  // Up the objects rather than Transform::parent(), which is a call per step.
+  for (const GameObject* g = &c.gameObject(); g; g = g->parent(), ++depth) {
+    const Transform* t = &g->transform();
     if (depth == ColliderRec::kPoseDepth) {
       r.placedDepth = 0;  // too deep to keep: placed every step
-      return false;
+      return {false, false};
     }
-    same = same && r.placedChain[depth] == t && r.placedChanges[depth] == t->changeCount();
+    chain = chain && r.placedChain[depth] == t;
+    counts = counts && r.placedChanges[depth] == t->changeCount();
     r.placedChain[depth] = t;
     r.placedChanges[depth] = t->changeCount();
   }
-  same = same && depth == r.placedDepth;
+  chain = chain && depth == r.placedDepth;
+  const bool pose = chain && counts && sizes == r.placedSizes && center == r.placedCenter;
   r.placedDepth = depth;
   r.placedSizes = sizes;
   r.placedCenter = center;
-  return same;
+  return {chain, pose};
 }
 
 // The two enumerations list the kinds alike.
@@ -177,6 +187,11 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     }
     return -1;
   };
+  // A body destroyed in this frame is still registered, but no longer the one
+  // its colliders move with: while one is, every collider asks afresh.
+  std::uint32_t bodiesFound = bodiesChanged_;
+  for (const BodyRec& b : bodies_)
+    if (b.rb && b.rb->isDestroyed()) bodiesFound = ++bodiesChanged_;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider) continue;
@@ -191,13 +206,16 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     r.trigger = c.isTrigger();
     // Most colliders stand still (walls, the floor, what a still object
     // carries): their shapes stay as placed.
-    const bool moved = !stillPlaced(r, c);
+    const Placed placed = stillPlaced(r, c);
+    const bool moved = !placed.pose;
     if (moved) {
       Pose pose = poses.of(c.gameObject());
       placeShape(c, pose, r.shape);
       r.rotation = pose.rotation;
     }
-    r.anyBody = bodySlotFrom(&c.gameObject());
+    // Which body it moves with changes only with its chain of objects or the set of bodies.
+    if (!placed.chain || r.anyBodyFound != bodiesFound) r.anyBody = bodySlotFrom(&c.gameObject());
+    r.anyBodyFound = bodiesFound;
     assert(r.anyBody == findBodySlot(c));
     if (c.isTrigger()) {
       if (r.body >= 0) {
