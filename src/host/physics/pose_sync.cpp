@@ -380,6 +380,11 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
 }
 
 void PhysicsSystem::readBodiesAfterStep() {
+  // Transform::setPosition inverts the parent's matrix each time; the rivals
+  // share one parent, so its inverse is worked out once, until a body written
+  // is that parent or above it.
+  const GameObject* parent = nullptr;
+  glm::mat4 toParent{1};
   for (BodyRec& b : bodies_) {
     if (!b.rb || b.rb->isKinematic()) continue;
     RigidBody& rb = *b.rb;
@@ -387,7 +392,17 @@ void PhysicsSystem::readBodiesAfterStep() {
     if (rb.isDestroyed() || !g.activeInHierarchy()) continue;
     const btTransform& t = b.body->getWorldTransform();
     Transform& tr = g.transform();
-    tr.setPosition(toGlm(t.getOrigin()));
+    for (const GameObject* up = parent; up; up = up->parent())
+      if (up == &g) parent = nullptr;
+    if (!g.parent()) {
+      tr.setPosition(toGlm(t.getOrigin()));
+    } else {
+      if (g.parent() != parent) {
+        parent = g.parent();
+        toParent = glm::inverse(parent->transform().localToWorldMatrix());
+      }
+      tr.setLocalPosition(Vec3(toParent * glm::vec4(toGlm(t.getOrigin()), 1)));  // setPosition's sums
+    }
     if (!rb.freezeRotation()) tr.setRotation(toGlm(t.getRotation()));
     b.writtenPos = tr.position();
     b.writtenRot = tr.rotation();
