@@ -5,10 +5,11 @@
 // Design. Solids live in a btDiscreteDynamicsWorld (solids.cpp): a collider
 // without a body is a static object; a body's solid colliders are the
 // children of its compound shape. Bullet only pairs solids of which one is a
-// dynamic body (nothing else moves in its solver), and without a dynamic body
-// the step skips Bullet altogether. The sync (pose_sync.cpp) takes every
-// collider's pose and settings before the step and writes dynamic bodies'
-// poses back after it. Bodies marked confined are held inside the arena
+// dynamic body (nothing else moves in its solver), never a body that keeps its
+// height with a static solid beneath it, and without a dynamic body the step
+// skips Bullet altogether. The sync (pose_sync.cpp) takes every collider's
+// settings before the step, and its pose where its object or a parent changed,
+// and writes dynamic bodies' poses back after it. Bodies marked confined are held inside the arena
 // (ArenaBounds) after the sync and after the solver (confinement.cpp).
 // Kinematic bodies walk with moveAndSlide, which sweeps them against the
 // shapes and grid the last step left (character_motion.cpp). Trigger pairs
