@@ -99,6 +99,7 @@ void WorldInternals::setParentRaw(GameObject& child, GameObject* parent) {
   if (child.parent_) std::erase(child.parent_->children_, &child);
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
+  ++child.transform_.changes_;
   child.transform_.markStale();  // its world pose now hangs off another parent
 }
 

@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, an active flag, a transform and components.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,11 +70,16 @@ class Transform {
   Transform* find(std::string_view childName) const;  // a direct child by name
   bool isChildOf(const Transform& ancestor) const;
 
+  // Counts the changes of this transform's local pose and parent: with its
+  // parents' counts it says whether the world pose can have moved since.
+  std::uint32_t changeCount() const { return changes_; }
+
  private:
   friend class detail::WorldInternals;
   // The world pose is kept until this transform or one above it changes. A
   // stale transform's descendants are all stale too, so marking stops early.
   void moved() {
+    ++changes_;
     if (!stale_) markStale();
   }
   void markStale();
@@ -86,6 +92,7 @@ class Transform {
   mutable glm::mat4 worldMatrix_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool stale_ = true;
+  std::uint32_t changes_ = 0;
 };
 
 class GameObject {

@@ -35,9 +35,20 @@ struct ColliderRec {
   int solidAxis = -1;
   bool solidChanged = false;  // dims changed since the compound last looked
   Quat rotation{1, 0, 0, 0};  // of the collider's object, with `shape`
-  int anyBody = -1;           // body it moves with, triggers included
+  int anyBody = -1;           // body it moves with, triggers included...
+  std::uint32_t anyBodyFound = 0;  // ...found when the bodies were as this count says
   Vec3 staticCenter{1e30f};   // pose the static object was last given
   Quat staticRotation{0, 0, 0, 0};
+  float staticTop = -1e30f;   // highest point of the static solid, as last placed
+  // What `shape` was placed from: the change counts of the object's transform
+  // and its parents' (nearest first), and the collider's own sizes. While they
+  // hold, placing it again would give the same bits.
+  static constexpr int kPoseDepth = 8;
+  const Transform* placedChain[kPoseDepth]{};
+  std::uint32_t placedChanges[kPoseDepth]{};
+  int placedDepth = 0;  // 0: not placed, or too deep to keep
+  glm::vec3 placedCenter{0};
+  glm::vec4 placedSizes{0};
 };
 
 struct BodyRec {
@@ -63,6 +74,10 @@ struct BodyRec {
   // solver moves them with the position of a body that cannot turn).
   bool confinedNow = false;
   float reachLo[2]{0, 0}, reachHi[2]{0, 0};
+  // Dynamic, unable to turn or to move up or down in this step: nothing
+  // wholly beneath `bottom` (its solid shapes' lowest point) can touch it.
+  bool keepsHeight = false;
+  float bottom = 0;
   int layer = 0;
   std::uint32_t mask = kAllLayers;
 };

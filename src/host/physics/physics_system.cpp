@@ -156,6 +156,7 @@ void PhysicsSystem::add(RigidBody& rb) {
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   Access::slot(rb) = slot;
+  ++bodiesChanged_;
   applyMassProps(b);
   dynamics_->addRigidBody(b.body.get());
 }
@@ -169,6 +170,7 @@ void PhysicsSystem::remove(RigidBody& rb) {
   for (ColliderRec& r : colliders_)
     if (r.anyBody == slot) r.anyBody = -1;
   freeBodies_.push_back(slot);
+  ++bodiesChanged_;
   b = BodyRec{};
   Access::slot(rb) = -1;
   Access::setRegistry(rb, nullptr);

@@ -5,10 +5,11 @@
 // Design. Solids live in a btDiscreteDynamicsWorld (solids.cpp): a collider
 // without a body is a static object; a body's solid colliders are the
 // children of its compound shape. Bullet only pairs solids of which one is a
-// dynamic body (nothing else moves in its solver), and without a dynamic body
-// the step skips Bullet altogether. The sync (pose_sync.cpp) takes every
-// collider's pose and settings before the step and writes dynamic bodies'
-// poses back after it. Bodies marked confined are held inside the arena
+// dynamic body (nothing else moves in its solver), never a body that keeps its
+// height with a static solid beneath it, and without a dynamic body the step
+// skips Bullet altogether. The sync (pose_sync.cpp) takes every collider's
+// settings before the step, and its pose where its object or a parent changed,
+// and writes dynamic bodies' poses back after it. Bodies marked confined are held inside the arena
 // (ArenaBounds) after the sync and after the solver (confinement.cpp).
 // Kinematic bodies walk with moveAndSlide, which sweeps them against the
 // shapes and grid the last step left (character_motion.cpp). Trigger pairs
@@ -73,6 +74,8 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
   const std::vector<TriggerContact>& lastContacts() const { return delivery_.lastContacts(); }
   const std::vector<TriggerContact2D>& lastContacts2D() const { return rects_.lastContacts(); }
   const PhysicsStepTimes& lastStepTimes() const { return times_; }
+  // Pairs of solids Bullet keeps now (broadphase overlaps its filter admitted).
+  int solidPairs() const { return broadphase_->getOverlappingPairCache()->getNumOverlappingPairs(); }
   void setTimingSteps(bool on) { timing_ = on; }
 
   // One step of `dt` seconds, then the contacts; the frame's physics hook.
@@ -115,6 +118,9 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
     if (r.staticLive != live) switchStaticLive(r, live);
   }
   void switchStaticLive(ColliderRec& r, bool live);
+  // After what the filter reads of a solid in the world changed: its pairs
+  // the filter now refuses go, those it now admits come.
+  void refilterPairs(btCollisionObject& o);
   void rebuildCompound(BodyRec& b);
   // The compound's children moved and resized to their colliders, and the mass with them.
   void refreshChildren(BodyRec& b);
@@ -173,6 +179,8 @@ class PhysicsSystem final : public detail::PhysicsRegistry {
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
   std::vector<int> kinematicToWrite_;  // body slots, while syncing bodies
+  // Counts the changes to the set of bodies colliders can move with.
+  std::uint32_t bodiesChanged_ = 1;
 
   // ---- the trigger search (trigger_search.cpp) ----
   // What the exact test of a candidate needs, packed: most pairs are a sphere

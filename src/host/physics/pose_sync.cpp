@@ -69,6 +69,55 @@ Vec3 axisOf(Quat q, int k) {
   return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
 }
 
+// A collider's own sizes, as placeShape reads them.
+glm::vec4 sizesOf(const Collider& c) {
+  switch (c.shape()) {
+    case Collider::Shape::Box:
+      return glm::vec4(static_cast<const BoxCollider&>(c).size(), 0);
+    case Collider::Shape::Sphere:
+      return {static_cast<const SphereCollider&>(c).radius(), 0, 0, 0};
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return {cap.radius(), cap.height(), static_cast<float>(cap.axis()), 0};
+    }
+  }
+  return glm::vec4(0);
+}
+
+// What stands between a collider and the shape it was last placed from.
+struct Placed {
+  bool chain;  // the same objects up to the root (the body it moves with can only change with them)
+  bool pose;   // ...and none of them changed, nor the collider's sizes: the shape is as placed
+};
+
+// Compares the collider's object, its parents and its sizes with what the
+// record says it was last placed from, and makes the record say what they are now.
+Placed stillPlaced(ColliderRec& r, const Collider& c) {
+  const glm::vec4 sizes = sizesOf(c);
+  const Vec3 center = c.center();
+  bool chain = r.placedDepth > 0;
+  bool counts = true;
+  int depth = 0;
+  // Up the objects rather than Transform::parent(), which is a call per step.
+  for (const GameObject* g = &c.gameObject(); g; g = g->parent(), ++depth) {
+    const Transform* t = &g->transform();
+    if (depth == ColliderRec::kPoseDepth) {
+      r.placedDepth = 0;  // too deep to keep: placed every step
+      return {false, false};
+    }
+    chain = chain && r.placedChain[depth] == t;
+    counts = counts && r.placedChanges[depth] == t->changeCount();
+    r.placedChain[depth] = t;
+    r.placedChanges[depth] = t->changeCount();
+  }
+  chain = chain && depth == r.placedDepth;
+  const bool pose = chain && counts && sizes == r.placedSizes && center == r.placedCenter;
+  r.placedDepth = depth;
+  r.placedSizes = sizes;
+  r.placedCenter = center;
+  return {chain, pose};
+}
+
 // The two enumerations list the kinds alike.
 static_assert(static_cast<int>(Collider::Shape::Box) == static_cast<int>(WorldShape::Kind::Box) &&
               static_cast<int>(Collider::Shape::Sphere) == static_cast<int>(WorldShape::Kind::Sphere) &&
@@ -138,6 +187,11 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     }
     return -1;
   };
+  // A body destroyed in this frame is still registered, but no longer the one
+  // its colliders move with: while one is, every collider asks afresh.
+  std::uint32_t bodiesFound = bodiesChanged_;
+  for (const BodyRec& b : bodies_)
+    if (b.rb && b.rb->isDestroyed()) bodiesFound = ++bodiesChanged_;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& r = colliders_[i];
     if (!r.collider) continue;
@@ -150,10 +204,18 @@ void PhysicsSystem::syncCollidersBeforeStep() {
     r.mask = c.detectMask();
     r.layer = c.layer();
     r.trigger = c.isTrigger();
-    Pose pose = poses.of(c.gameObject());
-    placeShape(c, pose, r.shape);
-    r.rotation = pose.rotation;
-    r.anyBody = bodySlotFrom(&c.gameObject());
+    // Most colliders stand still (walls, the floor, what a still object
+    // carries): their shapes stay as placed.
+    const Placed placed = stillPlaced(r, c);
+    const bool moved = !placed.pose;
+    if (moved) {
+      Pose pose = poses.of(c.gameObject());
+      placeShape(c, pose, r.shape);
+      r.rotation = pose.rotation;
+    }
+    // Which body it moves with changes only with its chain of objects or the set of bodies.
+    if (!placed.chain || r.anyBodyFound != bodiesFound) r.anyBody = bodySlotFrom(&c.gameObject());
+    r.anyBodyFound = bodiesFound;
     assert(r.anyBody == findBodySlot(c));
     if (c.isTrigger()) {
       if (r.body >= 0) {
@@ -169,7 +231,7 @@ void PhysicsSystem::syncCollidersBeforeStep() {
       }
       continue;
     }
-    updateSolidShape(r);
+    if (moved || !r.solidShape) updateSolidShape(r);
     if (r.anyBody < 0) {
       if (r.body >= 0) {
         BodyRec& b = bodies_[static_cast<std::size_t>(r.body)];
@@ -188,10 +250,16 @@ void PhysicsSystem::syncCollidersBeforeStep() {
         r.staticCenter = r.shape.center;
         r.staticRotation = r.rotation;
       }
+      // The filter reads it: a static risen up a held body's side must pair with it.
+      const float top = moved ? boundsOf(r.shape).max.y : r.staticTop;
+      const bool rose = top != r.staticTop;
+      r.staticTop = top;
       if (!r.staticInWorld) {
         r.staticLive = r.eligible;
         dynamics_->addCollisionObject(r.staticObject.get());
         r.staticInWorld = true;
+      } else if (rose && r.staticLive && r.eligible) {
+        refilterPairs(*r.staticObject);
       }
       setStaticLive(r, r.eligible);
     } else {
@@ -276,6 +344,20 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
       body.setGravity(rb.useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
       body.applyCentralForce(toBt(Access::force(rb)));
     }
+    // What the filter reads of it (solids.cpp); its solid shapes and pose are this step's.
+    bool keepsHeight = !rb.isKinematic() && rb.freezePositionY() && rb.freezeRotation() &&
+                       Access::velocity(rb).y == 0 && !b.children.empty();
+    float bottom = 0;
+    if (keepsHeight) {
+      bottom = boundsOf(colliders_[static_cast<std::size_t>(b.children[0])].shape).min.y;
+      for (std::size_t n = 1; n < b.children.size(); ++n)
+        bottom = std::min(bottom, boundsOf(colliders_[static_cast<std::size_t>(b.children[n])].shape).min.y);
+    }
+    if (keepsHeight != b.keepsHeight || bottom != b.bottom) {
+      b.keepsHeight = keepsHeight;
+      b.bottom = bottom;
+      refilterPairs(body);
+    }
     Access::force(rb) = Vec3(0);
   }
   if (anyDynamic) {
@@ -298,6 +380,11 @@ bool PhysicsSystem::syncBodiesBeforeStep(float dt) {
 }
 
 void PhysicsSystem::readBodiesAfterStep() {
+  // Transform::setPosition inverts the parent's matrix each time; the rivals
+  // share one parent, so its inverse is worked out once, until a body written
+  // is that parent or above it.
+  const GameObject* parent = nullptr;
+  glm::mat4 toParent{1};
   for (BodyRec& b : bodies_) {
     if (!b.rb || b.rb->isKinematic()) continue;
     RigidBody& rb = *b.rb;
@@ -305,7 +392,17 @@ void PhysicsSystem::readBodiesAfterStep() {
     if (rb.isDestroyed() || !g.activeInHierarchy()) continue;
     const btTransform& t = b.body->getWorldTransform();
     Transform& tr = g.transform();
-    tr.setPosition(toGlm(t.getOrigin()));
+    for (const GameObject* up = parent; up; up = up->parent())
+      if (up == &g) parent = nullptr;
+    if (!g.parent()) {
+      tr.setPosition(toGlm(t.getOrigin()));
+    } else {
+      if (g.parent() != parent) {
+        parent = g.parent();
+        toParent = glm::inverse(parent->transform().localToWorldMatrix());
+      }
+      tr.setLocalPosition(Vec3(toParent * glm::vec4(toGlm(t.getOrigin()), 1)));  // setPosition's sums
+    }
     if (!rb.freezeRotation()) tr.setRotation(toGlm(t.getRotation()));
     b.writtenPos = tr.position();
     b.writtenRot = tr.rotation();

@@ -5,6 +5,10 @@
 // each other, so a crowd of walkers costs the solver nothing. A solid switched
 // off, or whose pairs were admitted under other rules (layer, kind, shape),
 // leaves the broadphase's pairs and comes back with its bounds forced.
+// Nor does a body that keeps its height and cannot turn pair with a static
+// solid wholly beneath it (a rival on the floor): the solver cannot move it
+// along the contact's normal, so such a contact carries no load and pushes
+// nothing, yet Bullet would find and solve it every step.
 #include <algorithm>
 
 #include "host/physics/bullet_link.h"
@@ -16,36 +20,61 @@ namespace {
 // A contact point this near counts as touching for blockedByLayers.
 constexpr float kTouching = 0.005f;
 constexpr float kMinDim = 1e-4f;
+// How far a static's top may rise above the bottom of a body that keeps its
+// height and still count as beneath it: the rounding of a fighter's pose and
+// growth, far below anything that could stand in its way.
+constexpr float kBeneath = 1e-4f;
+
+// Removes the pairs of one proxy that the filter now refuses.
+struct RefusedPairs final : btOverlapCallback {
+  RefusedPairs(btBroadphaseProxy* p, const btOverlapFilterCallback& f) : proxy(p), filter(f) {}
+  bool processOverlap(btBroadphasePair& pair) override {
+    return (pair.m_pProxy0 == proxy || pair.m_pProxy1 == proxy) &&
+           !filter.needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+  }
+  btBroadphaseProxy* proxy;
+  const btOverlapFilterCallback& filter;
+};
 
 }  // namespace
 
 // ---- filters ----
 
 bool PhysicsSystem::SolidFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  auto side = [this](btBroadphaseProxy* p, int& layer, std::uint32_t& mask, bool& dynamic) {
+  struct Side {
+    int layer = 0;
+    std::uint32_t mask = 0;
+    bool dynamic = false;
+    const BodyRec* body = nullptr;       // null: a static solid...
+    const ColliderRec* solid = nullptr;  // ...this one
+  };
+  auto side = [this](btBroadphaseProxy* p, Side& s) {
     auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
     auto slot = static_cast<std::size_t>(o->getUserIndex());
     if (o->getUserIndex2() == kStaticObject) {
       const ColliderRec& r = sys->colliders_[slot];
       if (!r.collider || !r.staticLive) return false;
-      layer = r.collider->layer();
-      mask = r.collider->detectMask();
-      dynamic = false;
+      s.layer = r.collider->layer();
+      s.mask = r.collider->detectMask();
+      s.solid = &r;
       return true;
     }
     const BodyRec& b = sys->bodies_[slot];
     if (!b.rb || !b.live) return false;
-    layer = b.layer;
-    mask = b.mask;
-    dynamic = !b.kinematicNow;
+    s.layer = b.layer;
+    s.mask = b.mask;
+    s.dynamic = !b.kinematicNow;
+    s.body = &b;
     return true;
   };
-  int la = 0, lb = 0;
-  std::uint32_t ma = 0, mb = 0;
-  bool da = false, db = false;
-  if (!side(p0, la, ma, da) || !side(p1, lb, mb, db)) return false;
+  Side a, b;
+  if (!side(p0, a) || !side(p1, b)) return false;
   // Static and kinematic solids do not push each other: only a dynamic body needs a pair.
-  return (da || db) && layersMeet(la, ma, lb, mb);
+  if (!(a.dynamic || b.dynamic) || !layersMeet(a.layer, a.mask, b.layer, b.mask)) return false;
+  auto beneath = [](const Side& body, const Side& other) {
+    return body.body && body.body->keepsHeight && other.solid && other.solid->staticTop <= body.body->bottom + kBeneath;
+  };
+  return !beneath(a, b) && !beneath(b, a);
 }
 
 // ---- shapes and bodies ----
@@ -170,6 +199,17 @@ void PhysicsSystem::setBodyLive(BodyRec& b, bool live) {
     b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), mn, mx);
     broadphase_->setAabbForceUpdate(proxy, mn, mx, dispatcher_.get());
   }
+}
+
+void PhysicsSystem::refilterPairs(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  RefusedPairs refused(proxy, solidFilter_);
+  broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&refused, dispatcher_.get());
+  // The pairs it now admits come with its bounds forced; those it keeps stay as they are.
+  btVector3 mn, mx;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+  broadphase_->setAabbForceUpdate(proxy, mn, mx, dispatcher_.get());
 }
 
 void PhysicsSystem::switchStaticLive(ColliderRec& r, bool live) {

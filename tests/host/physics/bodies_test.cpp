@@ -3,6 +3,7 @@
 
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "host/physics/physics_system.h"
 #include "host/physics/physics_test_support.h"
 
 namespace bf::test {
@@ -115,6 +116,69 @@ TEST(Bodies, ABodyThatKeepsItsHeightIsNotLiftedOntoAWalkerInsideIt) {
       EXPECT_GT(giant.transform().position().y, 6.5f) << "without the hold it stands on the walker";
     }
   }
+}
+
+// A fighter on the floor keeps its height and cannot turn: a contact with the
+// floor could push it nowhere, so Bullet is not given one to solve every
+// step. Whatever can still move it keeps its pair: a wall beside it, and the
+// floor again once the body may fall.
+TEST(Bodies, ABodyThatKeepsItsHeightPairsWithNothingBeneathIt) {
+  constexpr int kGround = 3;
+  struct Case {
+    const char* name;
+    bool keepHeight, keepRotation;
+    int groundPairs;
+  } cases[] = {
+      {"held", true, true, 0},
+      {"free to fall", false, true, 1},
+      {"free to turn", true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = makeWorld();
+    Trace t;
+    makeBox(*w, t, "Ground", {0, -0.5f, 0}, {40, 1, 40}, false).getComponent<BoxCollider>()->setLayer(kGround);
+    GameObject& box = makeBox(*w, t, "Box", {0, 0.5f, 0}, {1, 1, 1}, false);
+    auto& rb = box.addComponent<RigidBody>();
+    rb.setFreezePositionY(c.keepHeight);
+    rb.setFreezeRotation(c.keepRotation);
+    w->runFrames(5);
+    EXPECT_EQ(PhysicsSystem::of(*w).solidPairs(), c.groundPairs);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.01f) << "on the ground, whether it presses on it or not";
+  }
+}
+
+TEST(Bodies, AHeldBodyStillMeetsWallsAndFallsOntoTheGroundOnceLetGo) {
+  constexpr int kGround = 3, kWall = 4;
+  auto w = makeWorld();
+  Trace t;
+  makeBox(*w, t, "Ground", {0, -0.5f, 0}, {40, 1, 40}, false).getComponent<BoxCollider>()->setLayer(kGround);
+  makeBox(*w, t, "Wall", {3.5f, 1, 0}, {1, 4, 4}, false).getComponent<BoxCollider>()->setLayer(kWall);
+  GameObject& box = makeBox(*w, t, "Box", {0, 0.5f, 0}, {1, 1, 1}, false);
+  auto& rb = box.addComponent<RigidBody>();
+  rb.setFreezePositionY(true);
+  rb.setFreezeRotation(true);
+  std::uint32_t blocked = 0;
+  for (int i = 0; i < 90; ++i) {
+    rb.setVelocity({3, 0, 0});
+    w->runFrame();
+    blocked |= rb.blockedByLayers();
+  }
+  EXPECT_NEAR(box.transform().position().x, 2.5f, 0.05f) << "stopped at the wall";
+  EXPECT_NE(blocked & layerBit(kWall), 0u);
+  EXPECT_EQ(blocked & layerBit(kGround), 0u) << "a body that keeps its height presses on nothing under it";
+  // Let go above the ground: it falls onto it, and the ground holds.
+  rb.setVelocity({0, 0, 0});
+  box.transform().setPosition({0, 2, 0});
+  rb.setFreezePositionY(false);
+  w->runFrames(120);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NE(rb.blockedByLayers() & layerBit(kGround), 0u);
+  // Held again where it lies: its pair with the ground goes (the wall is out of reach).
+  rb.setVelocity({0, 0, 0});
+  rb.setFreezePositionY(true);
+  w->runFrames(2);
+  EXPECT_EQ(PhysicsSystem::of(*w).solidPairs(), 0);
 }
 
 TEST(Bodies, WallsKeepAFastBodyInside) {

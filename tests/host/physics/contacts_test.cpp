@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -257,6 +260,46 @@ TEST(Contacts, CollidersOnChildrenSitWhereTheirTransformsSay) {
   std::sort(t.begin(), t.end());
   EXPECT_EQ(t, (Trace{"A<atA", "B<atB", "C<atC", "D<atD", "E<atE", "F<atF", "atA<A", "atB<B", "atC<C", "atD<D",
                       "atE<E", "atF<F"}));
+}
+
+// A collider whose own transform is never touched, under a chain of parents,
+// 3 m from a marker: each change below brings it onto the marker, and the
+// next step must test it where it now is, not where it was last placed.
+TEST(Contacts, AStillColliderIsPlacedAgainWhenAnythingItHangsFromChanges) {
+  using Chain = std::vector<GameObject*>;
+  struct Case {
+    const char* name;
+    int parents;
+    std::function<void(Chain& chain, GameObject& elsewhere, SphereCollider& probe)> change;
+  } cases[] = {
+      {"its radius", 3, [](Chain&, GameObject&, SphereCollider& p) { p.setRadius(3.5f); }},
+      {"its centre", 3, [](Chain&, GameObject&, SphereCollider& p) { p.setCenter({3, 0, 0}); }},
+      {"its parent", 3, [](Chain& c, GameObject&, SphereCollider&) { c[2]->transform().setLocalPosition({3, 0, 0}); }},
+      {"a grandparent's scale", 3,
+       [](Chain& c, GameObject&, SphereCollider&) { c[1]->transform().setLocalScale(Vec3(6)); }},
+      {"the root", 3, [](Chain& c, GameObject&, SphereCollider&) { c[0]->transform().setPosition({3, 0, 0}); }},
+      {"a grandparent put under another object", 3,
+       [](Chain& c, GameObject& elsewhere, SphereCollider&) { c[1]->transform().setParent(&elsewhere.transform(), false); }},
+      {"the root, six parents up", 6,
+       [](Chain& c, GameObject&, SphereCollider&) { c[0]->transform().setPosition({3, 0, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = makeWorld();
+    Trace t;
+    Chain chain;
+    for (int i = 0; i < c.parents; ++i)
+      chain.push_back(&w->createObject("P" + std::to_string(i), i ? chain.back() : nullptr));
+    GameObject& elsewhere = w->createObject("Elsewhere");
+    elsewhere.transform().setPosition({3, 0, 0});
+    GameObject& probe = makeSphere(*w, t, "Probe", {0, 0, 0}, 0.5f, true, chain.back());
+    makeSphere(*w, t, "Marker", {3, 0, 0}, 0.1f, false);
+    w->runFrames(3);
+    ASSERT_TRUE(t.empty());
+    c.change(chain, elsewhere, *probe.getComponent<SphereCollider>());
+    w->runFrame();
+    EXPECT_EQ(t, (Trace{"Probe<Marker", "Marker<Probe"}));
+  }
 }
 
 // A component that destroys something when its object hears a contact.
