@@ -15,7 +15,7 @@
 #            --sbatch --partition=short --sbatch --time=30:00 \
 #            -- --players 512 --levels 50 --seed 7 --revive decline
 #   3. The report lands in DIR/report.txt (DIR/report.json with --json among the
-#      options); the tasks' logs in DIR/shard-K.log, the merge's in DIR/merge.log.
+#      options) and its balance report, a page with plots, in DIR/report.html; the tasks' logs in DIR/shard-K.log, the merge's in DIR/merge.log.
 #      A failed task leaves no shard file, and the merge names the one missing.
 #      `--wait` waits for the merge here and prints the report.
 # DIR also keeps the two job scripts, so a run can be sent again with sbatch
@@ -81,9 +81,11 @@ done
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 # An earlier run's shards or report would be mixed up with this one's: its folder is left alone.
-for old in "$dir"/shard-*.jsonl "$dir"/report.txt "$dir"/report.json; do
+for old in "$dir"/shard-*.jsonl "$dir"/report.txt "$dir"/report.json "$dir"/report.html; do
   if [ -e "$old" ]; then die "$dir holds a run already ($(basename "$old")): name another --dir, or remove that one"; fi
 done
+# The balance report of the merged run beside the printed one.
+mergeArgs+=(--report "$dir/report.html")
 
 q() { printf '%q ' "$@"; }
 q1() { printf '%q' "$1"; }

@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
   auto* mergeCmd = simCmd->add_subcommand("merge", "Sum the shards of a run and print what the one-process run prints");
   mergeCmd->add_option("files", mergeFiles, "Every shard's file (sim --shard K/N --out FILE)")->required();
   mergeCmd->add_flag("--json", mergeJson, "Print one JSON object");
+  std::filesystem::path mergeReport;
+  mergeCmd->add_option("--report", mergeReport, "Write the merged run's balance report, a self-contained HTML page, here");
   bf::desktop::PlayOptions play;
   std::string windowSize;
   std::uint64_t playSeed = 0;
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
                     << " is not for it\n";
           return 2;
         }
-      return bf::sim::runMergeCommand(mergeFiles, mergeJson, std::cout);
+      return bf::sim::runMergeCommand(mergeFiles, mergeJson, mergeReport, std::cout, std::cerr);
     }
     if (*simCmd) {
       for (const std::string& b : simBots) {

@@ -83,6 +83,12 @@ echo "text report: the same, $(wc -c <"$scratch/whole.txt") bytes"
 same_but_throughput json "$scratch/merged.json" "$scratch/whole.json" ',"throughput":'
 echo "JSON report: the same, $(wc -c <"$scratch/whole.json") bytes"
 
+# The merge job's balance report is the one-process run's page, byte for byte.
+"$bin" sim "${run[@]}" --threads 4 --report "$scratch/whole.html" >/dev/null || fail "the one-process report failed"
+cmp -s "$scratch/the run/report.html" "$scratch/whole.html" ||
+  fail "the merged balance report differs from the one-process one"
+echo "balance report: the same, $(wc -c <"$scratch/whole.html") bytes"
+
 # A folder that holds a run is not written over.
 if "$repo/scripts/slurm/sim-array.sh" --shards 4 --brawlfield "$bin" --dir "$scratch/the run" -- "${run[@]}" \
   2>"$scratch/again.err"; then

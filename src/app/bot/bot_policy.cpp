@@ -109,6 +109,15 @@ std::optional<Steering> steeringFromName(std::string_view name) {
   return std::nullopt;
 }
 
+const char* steeringName(Steering s) {
+  switch (s) {
+    case Steering::Hunter: return "hunter";
+    case Steering::Cautious: return "cautious";
+    case Steering::Random: return "random";
+  }
+  return "?";
+}
+
 bool inReach(const BotView& v, const SeenFighter& target, const BotConfig& c) {
   if (!target.alive || !v.hasPlayer) return false;
   const Vec2 d = target.position - v.player.position;

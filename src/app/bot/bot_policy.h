@@ -19,6 +19,7 @@ enum class Steering {
   Random,    // wanders on random headings; swings at whatever comes in reach
 };
 std::optional<Steering> steeringFromName(std::string_view name);
+const char* steeringName(Steering s);
 
 struct BotConfig {
   Steering steering = Steering::Hunter;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/sim/report_file.h"
 #include "app/sim/report_html.h"
 #include "app/sim/sim_report.h"
 #include "app/sim/sim_shard.h"
@@ -18,15 +19,6 @@
 namespace bf::sim {
 
 namespace {
-
-const char* policyName(bot::Steering s) {
-  switch (s) {
-    case bot::Steering::Hunter: return "hunter";
-    case bot::Steering::Cautious: return "cautious";
-    case bot::Steering::Random: return "random";
-  }
-  return "?";
-}
 
 // Runs `work` with a line on `err` counting the players done out of `total` (`label` names the bot).
 template <class Work>
@@ -55,13 +47,6 @@ SimResult runWithProgress(const SimOptions& options, const std::string& label, s
   return result;
 }
 
-// The report is written beside its place and moved there whole, so a run that
-// fails or is stopped leaves an earlier report as it was.
-std::filesystem::path partialPath(const std::filesystem::path& report) {
-  std::filesystem::path p = report;
-  p += ".partial";
-  return p;
-}
 
 // One shard's players, their records written to the options' `out`.
 int runShard(const SimOptions& options, std::ostream& out, std::ostream& err, bool progress) {
@@ -91,22 +76,14 @@ int runSimCommand(const SimOptions& options, std::ostream& out, std::ostream& er
   if (policies.empty()) policies.push_back(options.bot.steering);
   const bool several = policies.size() > 1;
 
-  // Refused before the run, not after an hour of it.
-  std::ofstream report;
-  if (!options.reportFile.empty()) {
-    report.open(partialPath(options.reportFile), std::ios::binary | std::ios::trunc);
-    if (!report) {
-      err << "brawlfield sim: cannot write the report " << options.reportFile.string() << ": "
-          << std::strerror(errno) << "\n";
-      return 2;
-    }
-  }
+  ReportFile report;
+  if (!options.reportFile.empty() && !report.open(options.reportFile, err)) return 2;
 
   std::vector<ReportRun> runs;
   for (bot::Steering policy : policies) {
     SimOptions o = options;
     o.bot.steering = policy;
-    const std::string name = policyName(policy);
+    const std::string name = bot::steeringName(policy);
     SimResult result = runWithProgress(o, several ? " (" + name + ")" : "", err, progress);
     if (options.json) {
       if (several) printJson(result, name, out);
@@ -118,18 +95,7 @@ int runSimCommand(const SimOptions& options, std::ostream& out, std::ostream& er
     runs.push_back({name, std::move(result)});
   }
 
-  if (report.is_open()) {
-    report << renderReport(options, runs);
-    report.close();
-    std::error_code ec;
-    if (report) std::filesystem::rename(partialPath(options.reportFile), options.reportFile, ec);
-    if (!report || ec) {
-      err << "brawlfield sim: cannot write the report " << options.reportFile.string() << ": "
-          << (ec ? ec.message() : std::strerror(errno)) << "\n";
-      std::filesystem::remove(partialPath(options.reportFile), ec);
-      return 1;
-    }
-  }
+  if (report.isOpen() && !report.commit(renderReport(options, runs), err)) return 1;
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/sim/report_file.h"
+#include "app/sim/report_html.h"
 #include "app/sim/sim_report.h"
 #include "app/sim/sim_shard.h"
 
@@ -26,7 +28,7 @@ std::string difference(const nlohmann::ordered_json& run, const nlohmann::ordere
 
 }  // namespace
 
-SimResult mergeShards(const std::vector<std::filesystem::path>& files) {
+SimResult mergeShards(const std::vector<std::filesystem::path>& files, SimOptions* run) {
   if (files.empty()) throw std::runtime_error("sim merge wants the shard files of a run");
   std::vector<ShardFile> shards;
   for (const auto& path : files) {
@@ -69,15 +71,24 @@ SimResult mergeShards(const std::vector<std::filesystem::path>& files) {
     wallSeconds = std::max(wallSeconds, s.wallSeconds);
   }
   result = sumPlayers(first.options, byPlayer);
+  if (run) *run = first.options;
   result.threads = threads;
   result.wallSeconds = wallSeconds;
   return result;
 }
 
-int runMergeCommand(const std::vector<std::filesystem::path>& files, bool json, std::ostream& out) {
-  const SimResult result = mergeShards(files);
+int runMergeCommand(const std::vector<std::filesystem::path>& files, bool json, const std::filesystem::path& report,
+                    std::ostream& out, std::ostream& err) {
+  ReportFile page;
+  if (!report.empty() && !page.open(report, err)) return 2;
+  SimOptions run;
+  SimResult result = mergeShards(files, &run);
   if (json) printJson(result, out);
   else printTable(result, out);
+  if (page.isOpen()) {
+    const std::vector<ReportRun> runs = {{bot::steeringName(run.bot.steering), std::move(result)}};
+    if (!page.commit(renderReport(run, runs), err)) return 1;
+  }
   return 0;
 }
 

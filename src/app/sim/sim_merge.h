@@ -14,8 +14,11 @@ namespace bf::sim {
 // Every shard of one run, in any order. A missing, duplicated, cut short,
 // damaged or foreign shard (of another seed, option set, build or game data)
 // throws std::runtime_error naming the file.
-SimResult mergeShards(const std::vector<std::filesystem::path>& files);
+// `run`, when given, receives the run's options as its shards name them.
+SimResult mergeShards(const std::vector<std::filesystem::path>& files, SimOptions* run = nullptr);
 
-int runMergeCommand(const std::vector<std::filesystem::path>& files, bool json, std::ostream& out);
+// Prints the merged run; with `report` set, also writes its balance report there.
+int runMergeCommand(const std::vector<std::filesystem::path>& files, bool json, const std::filesystem::path& report,
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace bf::sim

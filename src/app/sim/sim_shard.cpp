@@ -112,15 +112,6 @@ std::string dataFingerprint() {
   return hex64(h);
 }
 
-std::string steeringName(bot::Steering s) {
-  switch (s) {
-    case bot::Steering::Hunter: return "hunter";
-    case bot::Steering::Cautious: return "cautious";
-    case bot::Steering::Random: return "random";
-  }
-  return "?";
-}
-
 Json tallyRecord(const LevelTally& t) {
   // Every field bound by name: a field added to the tally stops this compiling
   // until the record carries it, so a merge never drops a figure.
@@ -173,6 +164,11 @@ class Fields {
     const Json& v = at(key);
     if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0) return v.get<double>();
     throw fail(std::string("'") + key + "' wants a number of seconds, 0 or more (got " + v.dump() + ")");
+  }
+  bool flag(const char* key) const {
+    const Json& v = at(key);
+    if (v.is_boolean()) return v.get<bool>();
+    throw fail(std::string("'") + key + "' wants true or false (got " + v.dump() + ")");
   }
   std::string text(const char* key) const {
     const Json& v = at(key);
@@ -286,7 +282,7 @@ nlohmann::ordered_json runIdentity(const SimOptions& o) {
           {"players", o.players},
           {"levels", o.levels},
           {"first_level", o.firstLevel},
-          {"bot", steeringName(o.bot.steering)},
+          {"bot", bot::steeringName(o.bot.steering)},
           {"revives", o.bot.takeRevives},
           {"role_offers", o.bot.takeRoleOffers},
           {"reward_videos", o.bot.takeRewardVideos},
@@ -351,6 +347,16 @@ ShardFile readShardFile(const std::filesystem::path& path) {
     f.options.players = static_cast<int>(run.integer("players", 1, INT_MAX));
     f.options.levels = static_cast<int>(run.integer("levels", 1, 1000));
     f.options.firstLevel = static_cast<int>(run.integer("first_level", 1, 1000));
+    // The rest of the run's options, for a report made from the merge.
+    f.options.seed = run.bigCount("seed");
+    const std::optional<bot::Steering> steering = bot::steeringFromName(run.text("bot"));
+    if (!steering) throw run.fail("'bot' names no bot (" + run.at("bot").dump() + ")");
+    f.options.bot.steering = *steering;
+    f.options.bot.takeRevives = run.flag("revives");
+    f.options.bot.takeRoleOffers = run.flag("role_offers");
+    f.options.bot.takeRewardVideos = run.flag("reward_videos");
+    f.options.attemptCap = static_cast<int>(run.integer("attempt_cap", 1, INT_MAX));
+    f.options.attemptSeconds = run.seconds("attempt_seconds");
   }
 
   // Counted rather than listed: a header may claim any number of players, and

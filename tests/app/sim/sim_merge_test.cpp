@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sim/report_html.h"
 #include "app/sim/sim_command.h"
 #include "app/sim/sim_merge.h"
 #include "app/sim/sim_report.h"
@@ -90,9 +91,17 @@ TEST(SimulatorShards, MergedShardsPrintWhatTheWholeRunPrints) {
         EXPECT_EQ(withoutThroughput(got), withoutThroughput(want)) << run.name << " in " << count << (json ? ", json" : "");
       }
       // The command prints the same.
-      std::ostringstream out;
-      EXPECT_EQ(runMergeCommand(files, true, out), 0);
+      std::ostringstream out, err;
+      const std::filesystem::path page = dir.path / "merged.html";
+      EXPECT_EQ(runMergeCommand(files, true, page, out, err), 0) << err.str();
       EXPECT_EQ(out.str(), printed(merged, true)) << run.name << " in " << count;
+      // Its report is the one-process run's, page for page: the shards carry
+      // every option the page states and every figure it draws.
+      std::ifstream merged_page(page, std::ios::binary);
+      std::ostringstream written;
+      written << merged_page.rdbuf();
+      EXPECT_EQ(written.str(), renderReport(run.options, {{bot::steeringName(run.options.bot.steering), whole}}))
+          << run.name << " in " << count;
       // The throughput counts every shard's threads.
       int threads = 0;
       for (int k = 1; k <= count; ++k)
