@@ -335,14 +335,15 @@ fs::path screenshotFolder() {
   return folder;
 }
 
-TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
-  ASSERT_TRUE(fs::exists(brawlfield())) << brawlfield();
-  const Layout at;
+// Pictures of scripted window runs (`play --script` with `--screenshot` at a
+// script time), each kept in the screenshot folder under its name; a run that
+// fails says why in the test's output.
+struct WindowShots {
   TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  std::cout << "screenshots: " << shots.string() << std::endl;
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
+  fs::path log = dir.path / "log.txt", folder = screenshotFolder();
+
+  RgbaImage operator()(const std::string& name, const std::string& script, double when) const {
+    const fs::path file = dir.path / (name + ".script"), png = folder / (name + ".png");
     std::ofstream(file) << script;
     fs::remove(png);
     EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
@@ -350,7 +351,14 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
               0)
         << name << ": " << text(log);
     return load(png);
-  };
+  }
+};
+
+TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
+  ASSERT_TRUE(fs::exists(brawlfield())) << brawlfield();
+  const Layout at;
+  WindowShots shoot;
+  std::cout << "screenshots: " << shoot.folder.string() << std::endl;
   const std::string play = "start GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n";
   // The win and the loss share everything up to their last lines: the picture
   // before either is one picture.
@@ -462,17 +470,14 @@ TEST(PlayWindow, ScreenshotsOfTheMenuTheFightAndItsEndsShowWhatAPlayerNeeds) {
 // The boss: a black giant in gold, far bigger than the fighters around it, and
 // an arrow of its own colour at the screen's edge while it is out of view.
 TEST(PlayWindow, ABossLevelShowsTheBossInBlackAndGoldAndItsOwnArrow) {
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
+  WindowShots shots;
   const auto shoot = [&](const std::string& name, int level) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << "ads rewarded unready\npref int level " << level << "\npref int levelNext " << level + 1
-                        << "\nstart GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
-                           "set GameManager.isInBoost1 true\nwait 2.5\n";
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", "3.3"}, log), 0)
-        << name << ": " << text(log);
-    return load(png);
+    return shots(name,
+                 "ads rewarded unready\npref int level " + std::to_string(level) + "\npref int levelNext " +
+                     std::to_string(level + 1) +
+                     "\nstart GameScene\nwait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\n"
+                     "set GameManager.isInBoost1 true\nwait 2.5\n",
+                 3.3);
   };
   // Layout 5 holds the boss at its far end, layout 1 neither a boss nor a slime
   // (whose orange would pass for gold); layout 50's boss stands beyond the top
@@ -499,18 +504,7 @@ TEST(PlayWindow, ABossLevelShowsTheBossInBlackAndGoldAndItsOwnArrow) {
 // and the coin panel the video opens, as a player sees them.
 TEST(PlayWindow, TheMultiplierBarAndTheCoinPanelShowWhatAPlayerNeeds) {
   const Layout at;
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
-                  log),
-              0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shoot;
   // The arrow holds still at the bar's centre, in the x4 zone.
   const std::string won = "ads interstitial unready\nads duration 0.5\npref int coin 120\nstart GameScene\n"
                           "wait 1\ntap TapPLay\nframes 1\ntap DoneSelectRole\nset GameManager.isGamePause true\n"
@@ -554,18 +548,7 @@ TEST(PlayWindow, TheMultiplierBarAndTheCoinPanelShowWhatAPlayerNeeds) {
 // pet (seed 301's first spin) with the prize's panel below it.
 TEST(PlayWindow, TheLuckyWheelMidSpinAndAfterAPrize) {
   const Layout at;
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
-                  log),
-              0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shoot;
   const std::string open = "seed 301\nclock 2026-06-01 10:00:00 +02:00\nads interstitial unready\n"
                            "pref int level 1\npref int levelNext 2\nstart GameScene\nwait 1\ntap SpinButton\n"
                            "frames 1\n";
@@ -611,18 +594,7 @@ TEST(PlayWindow, TheLuckyWheelMidSpinAndAfterAPrize) {
 // the fight. The same picture with every slime hidden shows what they add: blobs
 // of their own teal and orange, not fighters' shapes.
 TEST(PlayWindow, SlimesInTheFightAreBlobsOfTheirOwnColour) {
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
-                  log),
-              0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shoot;
   const std::string fight =
       "ads rewarded unready\npref int level 42\npref int levelNext 43\nstart GameScene\nwait 1\ntap TapPLay\n"
       "frames 1\ntap DoneSelectRole\nset GameManager.isInBoost1 true\nwait 1.5\n";
@@ -647,18 +619,7 @@ TEST(PlayWindow, SlimesInTheFightAreBlobsOfTheirOwnColour) {
 
 TEST(PlayWindow, TheLoadingScreenAndTheSoundSwitchesShowWhatAPlayerNeeds) {
   const Layout loading("Loading"), at;
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
-                  log),
-              0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shoot;
   // A first launch 2.5 s in: 2 s into the bar's 7 s stage from 460 to 920.
   const RgbaImage first = shoot("loading", "start\nwait 3\n", 2.5);
   const std::string paused = "start GameScene\nwait 1\ntap TimePause\nframes 1\n";
@@ -719,18 +680,7 @@ TEST(PlayWindow, TheSkinAndPetScreensShowEachCardsStateAtAGlance) {
     return g->getComponent<RectTransform>()->screenRect();
   };
   const Layout at;
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
-                  log),
-              0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shoot;
   // Skin 9 owned and worn, skin 5 owned, skin 3 one video of two along, skin 30 owned.
   const std::string skins = "ads rewarded unready\npref int level 3\npref int coin 1250\npref int 9 1\n"
                             "pref int 5 1\npref int 30 1\npref int playerIndex 9\npref int characterVideosAds3 1\n"
@@ -828,16 +778,8 @@ TEST(PlayWindow, TheSkinAndPetScreensShowEachCardsStateAtAGlance) {
 // its rival, drawn like the player's own pet; the same picture with the pet
 // hidden shows what it adds.
 TEST(PlayWindow, ARivalsPetIsDrawnInTheFight) {
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", "2.8"}, log), 0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shots;
+  const auto shoot = [&](const std::string& name, const std::string& script) { return shots(name, script, 2.8); };
   const std::string fight = "ads rewarded unready\npref int level 4\npref int levelNext 5\nstart GameScene\nwait 1\n"
                             "tap TapPLay\nframes 1\ntap DoneSelectRole\nset GameManager.isInBoost1 true\n";
   const RgbaImage with = shoot("rival_pet", fight + "expect objects.Pet4.parent == \"Level4\"\nwait 2\n");
@@ -857,18 +799,7 @@ TEST(PlayWindow, ARivalsPetIsDrawnInTheFight) {
 // trapper's thrown jaws.
 TEST(PlayWindow, TheArenaObjectsAndTheBoostersShowWhatAPlayerNeeds) {
   const Layout at;
-  TempDir dir;
-  const fs::path log = dir.path / "log.txt", shots = screenshotFolder();
-  const auto shoot = [&](const std::string& name, const std::string& script, double when) {
-    const fs::path file = dir.path / (name + ".script"), png = shots / (name + ".png");
-    std::ofstream(file) << script;
-    fs::remove(png);
-    EXPECT_EQ(run({"play", "--script", file.string(), "--screenshot", png.string(), "--at", std::to_string(when)},
-                  log),
-              0)
-        << name << ": " << text(log);
-    return load(png);
-  };
+  WindowShots shoot;
   // Nobody strikes the player: the pictures are of the arena, not of a fight.
   const auto level = [](int n) {
     return "seed 3\nads rewarded ready\nads interstitial unready\npref int level " + std::to_string(n) +
