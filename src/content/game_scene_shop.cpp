@@ -50,6 +50,18 @@ struct CardParts {
   ObjectRef ButtonBuy, ButtonWatchAds, Use, Remove;
 };
 
+// A skin card's CharacterInfo or a pet card's PetUI, handed the parts both kinds share.
+template <class Info>
+void wireCard(Info& info, const CardParts& parts, GameObject& preview) {
+  info.adsCountText = parts.adsCountText;
+  info.CoinCountText = parts.CoinCountText;
+  info.ButtonBuy = parts.ButtonBuy;
+  info.ButtonWatchAds = parts.ButtonWatchAds;
+  info.Use = parts.Use;
+  info.Remove = parts.Remove;
+  info.CharParent = preview;
+}
+
 Vec2 cardPlace(int slot) {
   const int column = slot % kColumns, row = slot / kColumns;
   return {(static_cast<float>(column) - (kColumns - 1) * 0.5f) * kColumnStep,
@@ -167,13 +179,7 @@ void buildSkinScreen(SceneBuild& s) {
     info.characterNumber = n;
     info.characterPrice = offer.price;
     info.characterVideosAdsTotal = offer.videos;
-    info.adsCountText = parts.adsCountText;
-    info.CoinCountText = parts.CoinCountText;
-    info.ButtonBuy = parts.ButtonBuy;
-    info.ButtonWatchAds = parts.ButtonWatchAds;
-    info.Use = parts.Use;
-    info.Remove = parts.Remove;
-    info.CharParent = *sc.preview;
+    wireCard(info, parts, *sc.preview);
   }
   // The pager under the grid: the page's place among them, and the ways to the next and back.
   for (int p = 0; p < pages; ++p) {
@@ -214,13 +220,7 @@ void buildPetScreen(SceneBuild& s) {
     info.petNumber = k;
     info.petPrice = offer.price;
     info.petVideosAdsTotal = offer.videos;
-    info.adsCountText = parts.adsCountText;
-    info.CoinCountText = parts.CoinCountText;
-    info.ButtonBuy = parts.ButtonBuy;
-    info.ButtonWatchAds = parts.ButtonWatchAds;
-    info.Use = parts.Use;
-    info.Remove = parts.Remove;
-    info.CharParent = *sc.preview;
+    wireCard(info, parts, *sc.preview);
   }
   opens(s, s.gm.ShopButton, *sc.root);
 }

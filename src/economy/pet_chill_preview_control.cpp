@@ -1,5 +1,7 @@
 #include "economy/pet_chill_preview_control.h"
 
+#include "economy/preview_row.h"
+
 #include "economy/shop_keeper.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
@@ -12,16 +14,7 @@ void PetChillPreviewControl::reflect(ClassBuilder<PetChillPreviewControl>& b) {
       .op("BuyShowAtNumber", &PetChillPreviewControl::BuyShowAtNumber);
 }
 
-void PetChillPreviewControl::showOnly(int num) {
-  shown_ = -1;
-  for (std::size_t i = 0; i < previews.size(); ++i) {
-    GameObject* g = previews[i].get();
-    if (!g) continue;
-    const bool on = static_cast<int>(i) == num;
-    g->setActive(on);
-    if (on) shown_ = num;
-  }
-}
+void PetChillPreviewControl::showOnly(int num) { shown_ = bf::showOnly(previews, num); }
 
 void PetChillPreviewControl::start() {
   const ShopKeeper* keeper = ShopKeeper::of(world());

@@ -1,5 +1,7 @@
 #include "economy/skins_child_control.h"
 
+#include "economy/preview_row.h"
+
 #include <string>
 
 #include "base/pref_keys.h"
@@ -24,16 +26,7 @@ void SkinsChildControl::reflect(ClassBuilder<SkinsChildControl>& b) {
       .op("BuyShowAtNumber", &SkinsChildControl::BuyShowAtNumber);
 }
 
-void SkinsChildControl::showOnly(int num) {
-  shown_ = -1;
-  for (std::size_t i = 0; i < previews.size(); ++i) {
-    GameObject* g = previews[i].get();
-    if (!g) continue;
-    const bool on = static_cast<int>(i) == num;
-    g->setActive(on);
-    if (on) shown_ = num;
-  }
-}
+void SkinsChildControl::showOnly(int num) { shown_ = bf::showOnly(previews, num); }
 
 void SkinsChildControl::start() {
   const ShopKeeper* keeper = ShopKeeper::of(world());
