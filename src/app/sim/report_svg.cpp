@@ -65,8 +65,15 @@ std::vector<std::pair<std::size_t, std::size_t>> runsOf(std::size_t n, Has has) 
 std::string areaPath(const Frame& f, const std::vector<double>& x, std::size_t from, std::size_t to,
                      const auto& low, const auto& high) {
   std::string d;
-  for (std::size_t i = from; i <= to; ++i) d += (i == from ? "M" : "L") + num(f.px(x[i])) + "," + num(f.py(high(i)));
-  for (std::size_t i = to + 1; i-- > from;) d += "L" + num(f.px(x[i])) + "," + num(f.py(low(i)));
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "text" + std::string here.
+  const auto point = [&](char command, std::size_t i, double y) {
+    d += command;
+    d += num(f.px(x[i]));
+    d += ',';
+    d += num(f.py(y));
+  };
+  for (std::size_t i = from; i <= to; ++i) point(i == from ? 'M' : 'L', i, high(i));
+  for (std::size_t i = to + 1; i-- > from;) point('L', i, low(i));
   return d + "Z";
 }
 
@@ -244,7 +251,12 @@ std::string renderPlot(const Plot& p) {
     }
     std::string d;
     for (auto [a, b] : runsOf(n, [&](std::size_t i) { return ser.y[i].has_value(); }))
-      for (std::size_t i = a; i <= b; ++i) d += (i == a ? "M" : "L") + num(f.px(p.x[i])) + "," + num(f.py(*ser.y[i]));
+      for (std::size_t i = a; i <= b; ++i) {
+        d += i == a ? 'M' : 'L';  // appended: GCC 12 warns falsely on "text" + std::string
+        d += num(f.px(p.x[i]));
+        d += ',';
+        d += num(f.py(*ser.y[i]));
+      }
     if (!d.empty()) s += "<path class=\"line" + std::string(ser.dashed ? " dashed" : "") + "\" d=\"" + d + "\"/>";
     for (std::size_t i = 0; i < n; ++i) {
       const std::string level = formatNumber(p.x[i], 0);

@@ -182,7 +182,10 @@ TEST(SimulatorShards, TheCommandLineRunsShardsAndMergesThem) {
   test::TempDir dir;
   std::vector<std::string> files;
   for (int k = 1; k <= 2; ++k) {
-    files.push_back((dir.path / ("s" + std::to_string(k) + ".jsonl")).string());
+    std::string name = "s";  // appended: GCC 12 warns falsely on "text" + std::string
+    name += std::to_string(k);
+    name += ".jsonl";
+    files.push_back((dir.path / name).string());
     std::vector<std::string> args = run;
     args.insert(args.end(), {"--shard", std::to_string(k) + "/2", "--out", files.back()});
     const test::ProcessResult r = test::runBrawlfield(args);

@@ -289,7 +289,7 @@ TEST(Contacts, AStillColliderIsPlacedAgainWhenAnythingItHangsFromChanges) {
     Trace t;
     Chain chain;
     for (int i = 0; i < c.parents; ++i)
-      chain.push_back(&w->createObject("P" + std::to_string(i), i ? chain.back() : nullptr));
+      chain.push_back(&w->createObject(std::string(1, 'P').append(std::to_string(i)), i ? chain.back() : nullptr));
     GameObject& elsewhere = w->createObject("Elsewhere");
     elsewhere.transform().setPosition({3, 0, 0});
     GameObject& probe = makeSphere(*w, t, "Probe", {0, 0, 0}, 0.5f, true, chain.back());
