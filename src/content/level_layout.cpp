@@ -1,5 +1,6 @@
 #include "content/level_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -515,10 +516,15 @@ LevelLoadResult loadLevelLayout(const std::filesystem::path& levelsDir, int n) {
     result.error = path.string() + ": missing or unreadable: expected the layout of level " + std::to_string(n);
     return result;
   }
-  // Read one byte past the limit so a huge file is refused without reading it all.
-  std::string text(kMaxLayoutBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  // Read in pieces, stopping one byte past the limit, so a huge file is refused
+  // without reading it all and a real layout of a few KB costs no more than it.
+  std::string text;
+  char piece[4096];
+  while (text.size() <= kMaxLayoutBytes && in) {
+    const std::size_t want = std::min(sizeof piece, kMaxLayoutBytes + 1 - text.size());
+    in.read(piece, static_cast<std::streamsize>(want));
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
   if (text.size() > kMaxLayoutBytes) {
     LevelLoadResult result;
     result.error = path.string() + ": expected a layout of at most " + std::to_string(kMaxLayoutBytes) +

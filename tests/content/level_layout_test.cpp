@@ -579,6 +579,27 @@ INSTANTIATE_TEST_SUITE_P(Files, BadLayout, ::testing::ValuesIn(kBadCases),
                          });
 
 // The bounds refuse only what no real level writes: a layout at every one of them loads.
+// A file many times the loader's read size, of a length no read size divides:
+// every piece arrives once and in order.
+TEST_F(LayoutFiles, ALongFileReadsWholeAndInOrder) {
+  json doc = validLayout();
+  json coins = json::array();
+  for (int i = 0; i < 1000; ++i) coins.push_back({{"position", {(i % 7) - 3, 0.5, (i % 11) - 5}}});
+  doc["coins"] = coins;
+  const std::string text = std::string(4099, ' ') + doc.dump(1);
+  ASSERT_GT(text.size(), 40000u);
+  write(3, text);
+
+  LevelLoadResult r = loadLevelLayout(dir_, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  LevelLoadResult parsed = parseLevelLayout(text, "Level3.json", 3);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_EQ(r.layout->coins.size(), 1000u);
+  for (std::size_t i = 0; i < 1000; ++i) EXPECT_EQ(r.layout->coins[i].position, parsed.layout->coins[i].position) << i;
+  EXPECT_EQ(r.layout->coins.back().position, Vec3(-3 + 999 % 7, 0.5f, -5 + 999 % 11));
+  EXPECT_EQ(r.layout->levelInfo.c, parsed.layout->levelInfo.c);
+}
+
 TEST_F(LayoutFiles, LayoutAtEveryLimitLoads) {
   json doc = validLayout();
   doc["position"] = {-1000, 0, 1000};

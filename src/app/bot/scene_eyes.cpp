@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "host/services/simulated_services.h"
 #include "host/ui/ui_tree.h"
@@ -47,13 +48,6 @@ Vec2 ground(Vec3 v) { return {v.x, v.z}; }
 bool shown(const Ref<GameObject>& g) {
   const GameObject* o = g.get();
   return o && o->activeInHierarchy();
-}
-
-// A finger on the win screen reaches only what lies on top: the skin offer and
-// the coin panel cover it, the blocker covers its buttons while the bar fills.
-bool reachable(const World& w, GameObject& g) {
-  const RectTransform* r = g.getComponent<RectTransform>();
-  return !r || buttonAt(w, r->screenRect().center()) == g.getComponent<Button>();
 }
 
 int amountIn(const Ref<GameObject>& label) {
@@ -132,6 +126,29 @@ GameObject* SceneEyes::button(ButtonId b) const {
   return nullptr;
 }
 
+// A finger on the win screen reaches only what lies on top: the skin offer and
+// the coin panel cover it, the blocker covers its buttons while the bar fills.
+// Every button's centre is asked in one walk of the interface.
+void SceneEyes::dropCoveredButtons(BotView& v) const {
+  std::array<std::size_t, kButtonCount> ids;
+  std::array<const Button*, kButtonCount> wanted;
+  std::array<Vec2, kButtonCount> centres;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    GameObject* b = button(static_cast<ButtonId>(i));
+    const RectTransform* r = b ? b->getComponent<RectTransform>() : nullptr;
+    if (!r) continue;  // no rectangle: nothing can cover it
+    ids[n] = i;
+    wanted[n] = b->getComponent<Button>();
+    centres[n] = r->screenRect().center();
+    ++n;
+  }
+  std::array<Button*, kButtonCount> onTop;
+  buttonsAt(world_, std::span<const Vec2>(centres.data(), n), std::span<Button*>(onTop.data(), n));
+  for (std::size_t k = 0; k < n; ++k)
+    if (onTop[k] != wanted[k]) v.tappable[ids[k]] = false;
+}
+
 void SceneEyes::look(BotView& v) {
   v.time = world_.time().realTime;
   if (world_.sceneLoads() != scannedLoads_) scanScene();
@@ -139,8 +156,7 @@ void SceneEyes::look(BotView& v) {
 
   if (shown(gameWinUI_)) {
     v.screen = Screen::Won;
-    for (std::size_t i = 0; i < kButtonCount; ++i)
-      if (GameObject* b = button(static_cast<ButtonId>(i)); b && !reachable(world_, *b)) v.tappable[i] = false;
+    dropCoveredButtons(v);
     v.multiplierCoins = amountIn(xText_);
   }
   else if (shown(gameOverUI_)) v.screen = Screen::Lost;

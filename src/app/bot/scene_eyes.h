@@ -41,6 +41,7 @@ class SceneEyes {
   void scanScene();
   void scanOpponents();
   void lookAtPlayer(BotView& view);
+  void dropCoveredButtons(BotView& view) const;
 
   World& world_;
   int scannedLoads_ = -1;

@@ -1,5 +1,7 @@
 #include "host/ui/ui_tree.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/math.h"
@@ -64,15 +66,56 @@ std::vector<UiDrawItem> uiDrawList(const World& world) {
   return out;
 }
 
-Button* buttonAt(const World& world, Vec2 point) {
-  const auto list = uiDrawList(world);
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (!it->button) continue;
-    if (!it->rect.contains(it->turn.undo(point))) continue;
-    if (it->clip && !it->clip->contains(point)) continue;
-    return it->button;
+namespace {
+
+// The points still looking for their button, and what each found so far.
+struct HitSearch {
+  std::span<const Vec2> points;
+  std::span<Button*> found;  // null: still looking
+  std::size_t left;
+};
+
+// The draw list read backwards without building it: a node's children are drawn
+// over it, so they are asked first, latest first, and the search ends once every
+// point has its button. The bot asks this for every button on some screens each frame.
+void searchTopButtons(GameObject& g, std::optional<Rect> clip, const UiTurn& above, HitSearch& s) {
+  if (!g.activeInHierarchy() || g.isDestroyed()) return;
+  UiTurn turn = above;
+  Button* own = nullptr;
+  Rect rect;
+  const std::optional<Rect> ownClip = clip;
+  if (auto* rt = g.getComponent<RectTransform>()) {
+    rect = rt->screenRect();
+    turn = above.after(ownTurn(g, *rt, rect));
+    if (auto* b = g.getComponent<Button>(); b && b->enabled()) own = b;
+    if (auto* m = g.getComponent<RectMask>(); m && m->enabled()) clip = clip ? clip->intersect(rect) : rect;
   }
-  return nullptr;
+  const auto& children = g.children();
+  for (auto it = children.rbegin(); it != children.rend() && s.left > 0; ++it) searchTopButtons(**it, clip, turn, s);
+  if (!own) return;
+  for (std::size_t i = 0; i < s.points.size() && s.left > 0; ++i) {
+    const Vec2 p = s.points[i];
+    if (s.found[i] || !rect.contains(turn.undo(p)) || (ownClip && !ownClip->contains(p))) continue;
+    s.found[i] = own;
+    --s.left;
+  }
+}
+
+}  // namespace
+
+void buttonsAt(const World& world, std::span<const Vec2> points, std::span<Button*> found) {
+  assert(points.size() == found.size());
+  std::fill(found.begin(), found.end(), nullptr);
+  HitSearch s{points, found, points.size()};
+  const auto objects = world.objects();
+  for (auto it = objects.rbegin(); it != objects.rend() && s.left > 0; ++it)
+    if (!(*it)->parent()) searchTopButtons(**it, std::nullopt, UiTurn{}, s);
+}
+
+Button* buttonAt(const World& world, Vec2 point) {
+  Button* found = nullptr;
+  buttonsAt(world, std::span<const Vec2>(&point, 1), std::span<Button*>(&found, 1));
+  return found;
 }
 
 }  // namespace bf

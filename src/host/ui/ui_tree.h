@@ -7,6 +7,7 @@
 // its ancestors' turns: the layout stays upright, the turn maps it onto the
 // screen. Masks clip in screen axes.
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/ui.h"
@@ -45,5 +46,7 @@ std::vector<UiDrawItem> uiDrawList(const World& world);
 // non-interactable button on top still stops the press from reaching the ones
 // under it. Hidden objects take no part.
 Button* buttonAt(const World& world, Vec2 point);
+// buttonAt for several points in one walk of the interface: `found[i]` for `points[i]`.
+void buttonsAt(const World& world, std::span<const Vec2> points, std::span<Button*> found);
 
 }  // namespace bf

@@ -1,3 +1,6 @@
+#include <set>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "host/ui/ui_state.h"
@@ -156,6 +159,78 @@ TEST(UiHitTest, HiddenParentsAndNonInteractableButtonsTakeNoPress) {
   tapAt(*w, {10, 10});  // on top but not interactable: swallowed, never passed below
   EXPECT_EQ(trace, (Trace{"Pick 2", "Pick 1"}));
   EXPECT_FALSE(Input::of(*w).pointerReleased());
+}
+
+// The topmost enabled button of the draw list whose drawn, clipped rectangle
+// holds the point: what the player sees under the finger.
+Button* drawnButtonAt(const World& w, Vec2 p) {
+  const auto list = uiDrawList(w);
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (it->button && it->rect.contains(it->turn.undo(p)) && (!it->clip || it->clip->contains(p)))
+      return it->button;
+  return nullptr;
+}
+
+// A crowded screen: overlapping roots, nested and turned masks, a mask lying
+// wholly outside its parent's, hidden and disabled parts, a plain object
+// between rectangles, one destroyed this frame. Every point of a grid (and
+// every rectangle's corners) must find the button drawn on top there, asked
+// alone or together with the others.
+TEST(UiHitTest, PressesFindTheButtonDrawnOnTopEverywhere) {
+  auto w = test::makeWorld();
+  Button& back = button(*w, "back", {0, 0}, {600, 600});
+  GameObject& panel = rect(*w, "panel", {50, 50}, {300, 300});
+  panel.addComponent<RectMask>();
+  Button& wide = button(*w, "wide", {-40, 100}, {400, 60}, &panel);  // sticks out of the mask
+  Button& turned = button(*w, "turned", {150, 150}, {120, 40}, &panel);
+  auto* trt = turned.gameObject().getComponent<RectTransform>();
+  trt->pivot = {0.5f, 0.5f};
+  turned.gameObject().transform().setLocalRotation(math::euler(0, 0, 30));
+  Button& onTurned = button(*w, "onTurned", {80, 0}, {60, 40}, &turned.gameObject());
+  // Its mask lies past the panel's right edge: the two clip to a line on that edge.
+  GameObject& outside = rect(*w, "outside", {320, -40}, {100, 100}, &panel);
+  outside.addComponent<RectMask>();
+  Button& edge = button(*w, "edge", {0, 0}, {100, 100}, &outside);
+  GameObject& plain = w->createObject("plain", &panel);  // no rectangle: its children still draw
+  Button& underPlain = button(*w, "underPlain", {200, 20}, {80, 80}, &plain);
+  Button& off = button(*w, "off", {10, 10}, {200, 200}, &panel);
+  off.setEnabled(false);  // drawn, takes no press, blocks nothing
+  GameObject& hidden = rect(*w, "hidden", {0, 0}, {600, 600});
+  button(*w, "hiddenButton", {0, 0}, {600, 600}, &hidden);
+  hidden.setActive(false);
+  Button& idle = button(*w, "idle", {400, 50}, {150, 150});
+  idle.interactable = false;  // still on top: it swallows the press
+  Button& gone = button(*w, "gone", {0, 400}, {600, 200});
+  GameObject& tilted = rect(*w, "tilted", {380, 380}, {160, 160});
+  tilted.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  tilted.transform().setLocalRotation(math::euler(0, 0, -20));
+  tilted.addComponent<RectMask>();
+  Button& inTilted = button(*w, "inTilted", {-30, -30}, {120, 220}, &tilted);
+  w->destroy(gone.gameObject());
+
+  std::vector<Vec2> points;
+  for (float x = -10; x <= 610; x += 5)
+    for (float y = -10; y <= 610; y += 5) points.push_back({x, y});
+  for (const UiDrawItem& item : uiDrawList(*w))
+    for (Vec2 c : {item.rect.min, item.rect.max, Vec2{item.rect.min.x, item.rect.max.y}, Vec2{item.rect.max.x, item.rect.min.y}})
+      points.push_back(item.turn.apply(c));
+
+  // One at a time, and all in one walk: the walk ends early only once every point has its button.
+  std::vector<Button*> together(points.size());
+  buttonsAt(*w, points, together);
+  std::set<const Button*> found;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec2 p = points[i];
+    Button* expected = drawnButtonAt(*w, p);
+    EXPECT_EQ(buttonAt(*w, p), expected) << "at " << p.x << ", " << p.y;
+    EXPECT_EQ(together[i], expected) << "in one walk, at " << p.x << ", " << p.y;
+    found.insert(expected);
+  }
+  // The fixture reaches every case it sets up.
+  for (const Button* b : {&back, &wide, &turned, &onTurned, &edge, &underPlain, &idle, &inTilted})
+    EXPECT_TRUE(found.count(b)) << b->gameObject().name() << " never on top";
+  EXPECT_FALSE(found.count(&off));
+  EXPECT_FALSE(found.count(&gone));
 }
 
 TEST(UiButton, ActionsRunInOrderWithTheirArguments) {
