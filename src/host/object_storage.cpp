@@ -26,14 +26,6 @@ std::unique_ptr<GameObject> ObjectStorage::takeObject(World& world, std::string_
   return g;
 }
 
-void ObjectStorage::noteMaker(std::uint32_t slot, const Template* maker) {
-  if (slot >= makerOfSlot_.size()) {
-    if (!maker) return;
-    makerOfSlot_.resize(slot + 1, nullptr);
-  }
-  makerOfSlot_[slot] = maker;
-}
-
 void ObjectStorage::keepObjects(std::vector<std::unique_ptr<GameObject>>& freed) {
   for (auto& g : freed) {
     auto& list = WorldInternals::componentList(*g);
@@ -41,12 +33,9 @@ void ObjectStorage::keepObjects(std::vector<std::unique_ptr<GameObject>>& freed)
     list.clear();
     WorldInternals::retire(*g);
   }
-  // Taken from the back, so pushed last to first: the first created goes out
-  // first. A slot reused within the frame may name a later object's maker;
-  // the object then waits in another list, which costs only its capacity.
+  // Taken from the back, so pushed last to first: the first created goes out first.
   for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
-    const std::uint32_t slot = WorldInternals::slotOf(**it);
-    const Template* maker = slot < makerOfSlot_.size() ? makerOfSlot_[slot] : nullptr;
+    const Template* maker = WorldInternals::madeBy(**it);
     (maker ? spareByMaker_[maker] : spareObjects_).push_back(std::move(*it));
   }
   freed.clear();

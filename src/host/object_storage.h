@@ -33,8 +33,6 @@ class ObjectStorage {
   // built (`maker`), the objects its last copies left come first: a copy made
   // again gets its objects with the list capacities that copy needed.
   std::unique_ptr<GameObject> takeObject(World& world, std::string_view name, const Template* maker);
-  // Which template's build made the object in this handle slot (none: nullptr).
-  void noteMaker(std::uint32_t slot, const Template* maker);
   // Ends the components of freed objects and keeps the objects, handed out
   // again in their creation order. Empties `freed`.
   void keepObjects(std::vector<std::unique_ptr<GameObject>>& freed);
@@ -46,6 +44,8 @@ class ObjectStorage {
   void endComponent(std::unique_ptr<Component>& c);
 
   std::size_t spareObjects() const;
+  // How many copies of the template World::prepare has made room for.
+  int& preparedCopies(const Template* t) { return prepared_[t]; }
 
  private:
   struct Bin {
@@ -56,7 +56,7 @@ class ObjectStorage {
   std::unordered_map<TypeId, Bin> bins_;
   Spares spareObjects_;  // made outside any template
   std::unordered_map<const Template*, Spares> spareByMaker_;
-  std::vector<const Template*> makerOfSlot_;
+  std::unordered_map<const Template*, int> prepared_;
 };
 
 }  // namespace bf

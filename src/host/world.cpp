@@ -66,9 +66,8 @@ GameObject& newObject(World& world, std::string_view name, GameObject* parent) {
   World::Impl& w = world.impl();
   auto owned = w.storage.takeObject(world, name, w.building);
   GameObject& g = *owned;
-  const SlotTable::Id slot = w.objectSlots.insert(&g);
-  WorldInternals::initObject(g, slot, w.nextObjectOrder++);
-  w.storage.noteMaker(slot.index, w.building);
+  WorldInternals::initObject(g, w.objectSlots.insert(&g), w.nextObjectOrder++);
+  WorldInternals::setMadeBy(g, w.building);
   w.objects.push_back(std::move(owned));
   if (parent) {
     assert(!parent->isDestroyed() && "an object was created under a destroyed parent");
@@ -106,6 +105,32 @@ GameObject& World::instantiate(const Template& t, GameObject* parent) {
   }
   w.building = outer;
   return *root;
+}
+
+void World::prepare(const Template& t, int copies, GameObject* parent) {
+  Impl& w = *impl_;
+  int& prepared = w.storage.preparedCopies(&t);
+  if (copies <= prepared) return;
+  const int more = copies - prepared;
+  prepared = copies;
+  const Template* outer = w.building;
+  w.building = &t;
+  std::vector<GameObject*> roots;
+  try {
+    // Destroyed before the build ends: awake skips them, so nothing in them
+    // runs, and their teardown has nothing to undo.
+    buildHeld(w, [&] {
+      for (int i = 0; i < more; ++i) {
+        roots.push_back(&newObject(*this, t.name, parent));
+        if (t.build) t.build(*roots.back());
+      }
+      for (GameObject* root : roots) destroy(*root);
+    });
+  } catch (...) {
+    w.building = outer;
+    throw;
+  }
+  w.building = outer;
 }
 
 GameObject* World::instantiate(std::string_view templateName, GameObject* parent) {

@@ -126,6 +126,7 @@ void WorldInternals::renew(GameObject& g, std::string_view name) {
   g.activeInHierarchy_ = true;
   g.destroyed_ = false;
   g.keepAcrossLoads_ = false;
+  g.madeBy_ = nullptr;
 }
 
 }  // namespace bf

@@ -56,8 +56,8 @@ class WorldInternals {
     g.creationOrder_ = order;
   }
   static bool isObjectMarked(const GameObject& g) { return g.destroyed_; }
-  // The handle slot the object had, also once destroyed.
-  static std::uint32_t slotOf(const GameObject& g) { return g.handle_.index; }
+  static const Template* madeBy(const GameObject& g) { return g.madeBy_; }
+  static void setMadeBy(GameObject& g, const Template* t) { g.madeBy_ = t; }
   static std::vector<std::unique_ptr<Component>>& componentList(GameObject& g) { return g.components_; }
   static void setParentRaw(GameObject& child, GameObject* parent);
   // A freed object kept for reuse: its components are gone already; it lets go

@@ -94,6 +94,11 @@ class World {
   // A copy of a template, under `parent` if given. A missing template is a content error.
   GameObject* instantiate(std::string_view templateName, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
+  // Makes room for `copies` of a template alive at once (under `parent`, if
+  // given), so that the copies made in play come from storage: builds them
+  // without waking any component, and frees them at the end of the frame. Once
+  // per template and world; a later call builds only what it asks beyond.
+  void prepare(const Template& t, int copies, GameObject* parent = nullptr);
   // Detaches at once (queries skip it from now on); freed at the end of the frame.
   void destroy(GameObject& object);
   void destroy(Component& component);

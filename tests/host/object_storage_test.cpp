@@ -243,5 +243,50 @@ TEST(ObjectStorage, AWarmTemplateCopyAllocatesNothing) {
   EXPECT_EQ(holder.children().size(), 0u);
 }
 
+// Counts its lifecycle calls in the world's shared values, allocating nothing.
+class Woken final : public Component {
+ public:
+  static constexpr const char* kClassName = "Woken";
+  struct Shared {
+    int awake = 0, enable = 0, start = 0, destroy = 0;
+  };
+  void awake() override { ++world().shared<Woken>().awake; }
+  void onEnable() override { ++world().shared<Woken>().enable; }
+  void start() override { ++world().shared<Woken>().start; }
+  void onDestroy() override { ++world().shared<Woken>().destroy; }
+};
+
+TEST(ObjectStorage, PreparedCopiesRunNothingAndLeaveRoomForPlay) {
+  auto w = test::makeWorld();
+  GameObject& holder = w->createObject("Holder");
+  w->registerTemplate("a template with a long name", [](GameObject& root) {
+    root.addComponent<Woken>();
+    for (int i = 0; i < 4; ++i) root.world().createObject("a part with a long name", &root).addComponent<Woken>();
+  });
+  const Template& t = *w->findTemplate("a template with a long name");
+  const Woken::Shared& calls = w->shared<Woken>();
+  w->prepare(t, 3, &holder);
+  EXPECT_EQ(w->find("a template with a long name"), nullptr) << "prepared copies are never seen";
+  EXPECT_TRUE(holder.children().empty());
+  w->runFrame();
+  w->prepare(t, 3, &holder);  // made already: nothing more is built
+  w->runFrame();
+  EXPECT_EQ(calls.awake + calls.enable + calls.start + calls.destroy, 0);
+
+  // Three at once in play, the first time: from storage.
+  std::vector<GameObject*> copies;
+  copies.reserve(3);
+  const std::size_t before = test::heapAllocations();
+  for (int i = 0; i < 3; ++i) copies.push_back(&w->instantiate(t, &holder));
+  EXPECT_EQ(test::heapAllocations() - before, 0u);
+  w->runFrame();
+  EXPECT_EQ(calls.awake, 15);
+  EXPECT_EQ(calls.start, 15);
+  EXPECT_EQ(holder.children().size(), 3u);
+  for (GameObject* c : copies) w->destroy(*c);
+  w->runFrame();
+  EXPECT_EQ(calls.destroy, 15);
+}
+
 }  // namespace
 }  // namespace bf
