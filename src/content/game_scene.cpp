@@ -93,6 +93,9 @@ void fillSceneData(SceneBuild& s) {
   gm.VongBaoVe1 = w.findTemplate("VongBaoVe1");
   gm.BloodForPlayer = w.findTemplate("BloodForPlayer");
   gm.cointEffectPrefab = w.findTemplate("cointEffectPrefab");
+  // A run along a row of coins picks up several within one burst's 0.6 s:
+  // room for that many is made with the scene, not in the middle of play.
+  if (gm.cointEffectPrefab) w.prepare(*gm.cointEffectPrefab, 8, &gm.gameObject());
 
   gm.weaponSword = pictures("weaponSword", 17);
   gm.weaponAssasin = pictures("weaponAssasin", 17);

@@ -51,18 +51,21 @@ void lateUpdateStep(World::Impl& w) {
 }
 
 void freeDestroyed(World::Impl& w) {
-  // onDisable / onDestroy may destroy more: repeat until quiet.
-  std::vector<GameObject*> ownersOfLoneComponents;
+  // onDisable / onDestroy may destroy more: repeat until quiet. The lists are
+  // swapped, not moved, so that they keep their capacity from frame to frame.
+  auto& objects = w.tearingObjects;
+  auto& comps = w.tearingComponents;
+  auto& owners = w.ownersOfLoneComponents;
   while (!w.destroyedObjects.empty() || !w.destroyedComponents.empty()) {
-    auto objects = std::move(w.destroyedObjects);
-    auto comps = std::move(w.destroyedComponents);
-    w.destroyedObjects.clear();
-    w.destroyedComponents.clear();
+    objects.swap(w.destroyedObjects);
+    comps.swap(w.destroyedComponents);
     for (GameObject* g : objects) WorldInternals::tearDown(*g);
     for (Component* c : comps) {
       WorldInternals::tearDown(*c);
-      ownersOfLoneComponents.push_back(&c->gameObject());
+      owners.push_back(&c->gameObject());
     }
+    objects.clear();
+    comps.clear();
   }
   if (!w.anythingDestroyed) return;
   w.anythingDestroyed = false;
@@ -73,12 +76,19 @@ void freeDestroyed(World::Impl& w) {
   std::erase_if(w.notStarted, dead);
   std::erase_if(w.awaitingAwake, dead);
   // A component destroyed on its own leaves its (live) object's list here.
-  for (GameObject* o : ownersOfLoneComponents) {
+  for (GameObject* o : owners) {
     if (o->isDestroyed()) continue;
-    std::erase_if(WorldInternals::componentList(*o),
-                  [](const std::unique_ptr<Component>& c) { return c->isDestroyed(); });
+    auto& list = WorldInternals::componentList(*o);
+    for (auto& c : list)
+      if (c->isDestroyed()) w.storage.endComponent(c);
+    std::erase(list, nullptr);
   }
-  std::erase_if(w.objects, [](const std::unique_ptr<GameObject>& o) { return o->isDestroyed(); });
+  owners.clear();
+  // Freed objects are kept for the next ones, in creation order.
+  for (auto& o : w.objects)
+    if (o->isDestroyed()) w.freedObjects.push_back(std::move(o));
+  std::erase(w.objects, nullptr);
+  w.storage.keepObjects(w.freedObjects);
 }
 
 }  // namespace

@@ -61,11 +61,13 @@ void World::setCalendar(std::unique_ptr<Calendar> calendar) { impl_->calendar = 
 
 // ---- objects ----
 
-GameObject& World::createObject(std::string name, GameObject* parent) {
-  Impl& w = *impl_;
-  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+namespace {
+GameObject& newObject(World& world, std::string_view name, GameObject* parent) {
+  World::Impl& w = world.impl();
+  auto owned = w.storage.takeObject(world, name, w.building);
   GameObject& g = *owned;
   WorldInternals::initObject(g, w.objectSlots.insert(&g), w.nextObjectOrder++);
+  WorldInternals::setMadeBy(g, w.building);
   w.objects.push_back(std::move(owned));
   if (parent) {
     assert(!parent->isDestroyed() && "an object was created under a destroyed parent");
@@ -73,6 +75,9 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
   }
   return g;
 }
+}  // namespace
+
+GameObject& World::createObject(std::string_view name, GameObject* parent) { return newObject(*this, name, parent); }
 
 void World::registerTemplate(std::string name, ObjectBuilder build) {
   std::string key = name;
@@ -86,11 +91,46 @@ const Template* World::findTemplate(std::string_view name) const {
 
 GameObject& World::instantiate(const Template& t, GameObject* parent) {
   GameObject* root = nullptr;
-  buildHeld(*impl_, [&] {
-    root = &createObject(t.name, parent);
-    if (t.build) t.build(*root);
-  });
+  Impl& w = *impl_;
+  const Template* outer = w.building;
+  w.building = &t;
+  try {
+    buildHeld(w, [&] {
+      root = &newObject(*this, t.name, parent);
+      if (t.build) t.build(*root);
+    });
+  } catch (...) {
+    w.building = outer;
+    throw;
+  }
+  w.building = outer;
   return *root;
+}
+
+void World::prepare(const Template& t, int copies, GameObject* parent) {
+  Impl& w = *impl_;
+  int& prepared = w.storage.preparedCopies(&t);
+  if (copies <= prepared) return;
+  const int more = copies - prepared;
+  prepared = copies;
+  const Template* outer = w.building;
+  w.building = &t;
+  std::vector<GameObject*> roots;
+  try {
+    // Destroyed before the build ends: awake skips them, so nothing in them
+    // runs, and their teardown has nothing to undo.
+    buildHeld(w, [&] {
+      for (int i = 0; i < more; ++i) {
+        roots.push_back(&newObject(*this, t.name, parent));
+        if (t.build) t.build(*roots.back());
+      }
+      for (GameObject* root : roots) destroy(*root);
+    });
+  } catch (...) {
+    w.building = outer;
+    throw;
+  }
+  w.building = outer;
 }
 
 GameObject* World::instantiate(std::string_view templateName, GameObject* parent) {
@@ -151,6 +191,10 @@ std::vector<GameObject*> World::objects() const {
     if (!o->isDestroyed()) out.push_back(o.get());
   return out;
 }
+
+void* World::componentStorage(TypeId type, std::size_t size) { return impl_->storage.componentStorage(type, size); }
+
+void World::unusedComponentStorage(TypeId type, void* storage) { impl_->storage.giveBack(type, storage); }
 
 Component* World::firstComponentOfType(TypeId type) const {
   for (Component* c : impl_->components)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/delayed_calls.h"
+#include "host/object_storage.h"
 #include "host/routine_scheduler.h"
 #include "host/world_internals.h"
 #include "platform/calendar.h"
@@ -26,6 +27,8 @@ struct World::Impl {
   // Declared first so that it outlives every coroutine frame.
   FramePool framePool;
   WorldConfig config;
+  // What freed objects and components leave for the next ones.
+  ObjectStorage storage;
 
   std::unique_ptr<Log> log;
   std::unique_ptr<PrefStore> prefs;
@@ -44,11 +47,17 @@ struct World::Impl {
   bool startScanNeeded = true;
   std::vector<Component*> awaitingAwake;  // created while a template or scene is built
   int buildDepth = 0;
+  const Template* building = nullptr;  // the template whose copy is being built
   std::uint64_t nextObjectOrder = 1;
   std::uint64_t nextComponentOrder = 1;
 
   std::vector<GameObject*> destroyedObjects;       // roots of destroyed subtrees
   std::vector<Component*> destroyedComponents;     // destroyed on their own
+  // The cleanup step's own lists, kept so that a frame's cleanup allocates nothing.
+  std::vector<GameObject*> tearingObjects;
+  std::vector<Component*> tearingComponents;
+  std::vector<GameObject*> ownersOfLoneComponents;
+  std::vector<std::unique_ptr<GameObject>> freedObjects;
   bool anythingDestroyed = false;
 
   // Looked up by string_view without building a string: tag queries run every frame.

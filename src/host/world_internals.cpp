@@ -1,5 +1,6 @@
 // Object lifecycle: activation, awake, destruction and teardown.
 #include <algorithm>
+#include <cassert>
 
 #include "host/world_impl.h"
 
@@ -101,6 +102,31 @@ void WorldInternals::setParentRaw(GameObject& child, GameObject* parent) {
   if (parent) parent->children_.push_back(&child);
   ++child.transform_.changes_;
   child.transform_.markStale();  // its world pose now hangs off another parent
+}
+
+void WorldInternals::retire(GameObject& g) {
+  assert(g.destroyed_ && g.components_.empty() && "only a freed object is kept");
+  g.parent_ = nullptr;
+  g.children_.clear();
+}
+
+void WorldInternals::renew(GameObject& g, std::string_view name) {
+  g.name_.assign(name);
+  g.tag_.assign("Untagged");
+  // The change count goes on from the last life: a record of where a pose was
+  // taken from never mistakes the new object for the old one.
+  const std::uint32_t changes = g.transform_.changes_;
+  g.transform_ = Transform(g);
+  g.transform_.changes_ = changes + 1;
+  g.parent_ = nullptr;
+  g.children_.clear();
+  g.handle_ = {};
+  g.creationOrder_ = 0;
+  g.activeSelf_ = true;
+  g.activeInHierarchy_ = true;
+  g.destroyed_ = false;
+  g.keepAcrossLoads_ = false;
+  g.madeBy_ = nullptr;
 }
 
 }  // namespace bf

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -55,8 +56,15 @@ class WorldInternals {
     g.creationOrder_ = order;
   }
   static bool isObjectMarked(const GameObject& g) { return g.destroyed_; }
+  static const Template* madeBy(const GameObject& g) { return g.madeBy_; }
+  static void setMadeBy(GameObject& g, const Template* t) { g.madeBy_ = t; }
   static std::vector<std::unique_ptr<Component>>& componentList(GameObject& g) { return g.components_; }
   static void setParentRaw(GameObject& child, GameObject* parent);
+  // A freed object kept for reuse: its components are gone already; it lets go
+  // of the objects it pointed at.
+  static void retire(GameObject& g);
+  // A kept object made fresh, as if just constructed under this name.
+  static void renew(GameObject& g, std::string_view name);
 };
 
 }  // namespace detail

@@ -17,6 +17,7 @@ namespace bf {
 
 class World;
 class GameObject;
+struct Template;
 
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
@@ -167,6 +168,8 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool keepAcrossLoads_ = false;
+  // The template whose copy made it: its storage goes back to that template's copies.
+  const Template* madeBy_ = nullptr;
 };
 
 // ---- templates ----

@@ -2,7 +2,9 @@
 // A particle effect on an object: plays for its duration (or until stopped when
 // looping), stops, and restarts from the beginning when played again. Headless
 // nothing is drawn; plays and stops are recorded for tests and scripts.
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -12,7 +14,7 @@ namespace bf {
 class World;
 
 struct ParticleEvent {
-  std::string object;
+  std::string_view object;  // the log's own copy of the name, alive as long as the log
   bool play = true;  // false: stopped
   double gameTime = 0;
 };
@@ -20,6 +22,12 @@ struct ParticleEvent {
 struct ParticleLog {
   static ParticleLog& of(World& world);
   std::vector<ParticleEvent> events;
+
+  // Keeps each name once: an effect played again records without allocating.
+  std::string_view keepName(std::string_view name);
+
+ private:
+  std::set<std::string, std::less<>> names_;
 };
 
 class ParticleSystem final : public Component {

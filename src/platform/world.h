@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,12 +87,18 @@ class World {
   const WorldConfig& config() const;
 
   // ---- objects ----
-  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // The name is copied in: a reused object keeps its name's capacity.
+  GameObject& createObject(std::string_view name, GameObject* parent = nullptr);
   void registerTemplate(std::string name, ObjectBuilder build);
   const Template* findTemplate(std::string_view name) const;
   // A copy of a template, under `parent` if given. A missing template is a content error.
   GameObject* instantiate(std::string_view templateName, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
+  // Makes room for `copies` of a template alive at once (under `parent`, if
+  // given), so that the copies made in play come from storage: builds them
+  // without waking any component, and frees them at the end of the frame. Once
+  // per template and world; a later call builds only what it asks beyond.
+  void prepare(const Template& t, int copies, GameObject* parent = nullptr);
   // Detaches at once (queries skip it from now on); freed at the end of the frame.
   void destroy(GameObject& object);
   void destroy(Component& component);
@@ -183,6 +190,10 @@ class World {
   void* serviceSlot(TypeId type) const;
   void setServiceSlot(TypeId type, std::shared_ptr<void> value);
   Component* firstComponentOfType(TypeId type) const;
+  // Memory for a component of this class: a destroyed one's, or fresh from the
+  // global operator new (so a plain delete of the component stays valid).
+  void* componentStorage(TypeId type, std::size_t size);
+  void unusedComponentStorage(TypeId type, void* storage);
 
   std::unique_ptr<Impl> impl_;
   Time time_;
@@ -194,7 +205,20 @@ class World {
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  // Storage of this class's destroyed components is reused: a template
+  // instantiated in play costs no heap allocation once warm.
+  std::unique_ptr<T> owned;
+  if constexpr (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    void* storage = world_->componentStorage(typeIdOf<T>(), sizeof(T));
+    try {
+      owned.reset(new (storage) T(std::forward<Args>(args)...));
+    } catch (...) {
+      world_->unusedComponentStorage(typeIdOf<T>(), storage);
+      throw;
+    }
+  } else {
+    owned = std::make_unique<T>(std::forward<Args>(args)...);
+  }
   T& ref = *owned;
   const ClassInfo& info = world_->classInfo<T>();
   // Only classes that override update / lateUpdate join those lists: an object

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 #include <string>
 
 #include "host/services/recording_haptics.h"
@@ -10,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "support/alloc_counter.h"
 #include "support/game_fixture.h"
 
 namespace bf {
@@ -211,6 +214,41 @@ TEST(CoinBurst, IsMadeAtTheCoinUnderTheControllerAndEndsByItself) {
   gm.CoinEffect(nullptr);  // no coin: nothing made
   f.world->runFor(1);
   EXPECT_EQ(f.world->find("cointEffectPrefab"), nullptr);
+}
+
+TEST(CoinBurst, EachPickupMakesANewOneThatCostsNoAllocationOnceWarm) {
+  GameFixture f;
+  GameManager& gm = f.startLevel();
+  GameObject& coin = f.world->createObject("Coin");
+  const double shownFor = 0.6;
+  // One pickup: a new burst under the controller at the coin, gone after its time.
+  auto pickUp = [&](Vec3 at) {
+    coin.transform().setPosition(at);
+    const std::size_t before = test::heapAllocations();
+    gm.CoinEffect(&coin);
+    const std::size_t made = test::heapAllocations() - before;
+    GameObject* burst = f.world->find("cointEffectPrefab");
+    if (!burst) throw std::runtime_error("no burst was made");
+    EXPECT_EQ(burst->parent(), &gm.gameObject());
+    EXPECT_EQ(burst->transform().position(), at);
+    const ObjectRef ref = burst;
+    const std::uint64_t order = burst->creationOrder();
+    f.world->runFor(shownFor - 0.1);
+    EXPECT_TRUE(ref) << "gone before its time";
+    f.world->runFor(0.2);
+    EXPECT_FALSE(ref) << "still there after its time";
+    EXPECT_EQ(f.world->find("cointEffectPrefab"), nullptr);
+    return std::pair{made, order};
+  };
+  std::uint64_t lastOrder = 0;
+  for (int i = 0; i < 12; ++i) {
+    const auto [made, order] = pickUp({static_cast<float>(i), 0.5f, -4});
+    EXPECT_GT(order, lastOrder) << "a new object each time";
+    lastOrder = order;
+    if (i >= 2) {
+      EXPECT_EQ(made, 0u) << "pickup " << i;
+    }
+  }
 }
 
 }  // namespace

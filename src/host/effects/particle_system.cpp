@@ -14,17 +14,25 @@ ParticleLog& ParticleLog::of(World& world) {
   return l;
 }
 
+std::string_view ParticleLog::keepName(std::string_view name) {
+  auto it = names_.find(name);
+  if (it == names_.end()) it = names_.emplace(name).first;
+  return *it;
+}
+
 void ParticleSystem::play() {
   running_ = true;
   startedAt_ = time().gameTime;
   ++plays_;
-  ParticleLog::of(world()).events.push_back({gameObject().name(), true, time().gameTime});
+  ParticleLog& log = ParticleLog::of(world());
+  log.events.push_back({log.keepName(gameObject().name()), true, time().gameTime});
 }
 
 void ParticleSystem::stop() {
   if (!isPlaying()) return;
   running_ = false;
-  ParticleLog::of(world()).events.push_back({gameObject().name(), false, time().gameTime});
+  ParticleLog& log = ParticleLog::of(world());
+  log.events.push_back({log.keepName(gameObject().name()), false, time().gameTime});
 }
 
 bool ParticleSystem::isPlaying() const {
