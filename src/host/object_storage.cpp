@@ -10,7 +10,7 @@ namespace bf {
 
 ObjectStorage::~ObjectStorage() {
   for (auto& [type, bin] : bins_)
-    for (void* p : bin.blocks) ::operator delete(p, bin.size);
+    for (void* p : bin.blocks) ::operator delete(p);  // unsized: clang does not declare the sized form by default
 }
 
 std::unique_ptr<GameObject> ObjectStorage::takeObject(World& world, std::string_view name, const Template* maker) {
