@@ -196,17 +196,6 @@ void EnemyMovement::killedByPlayer(const Kill& kill, GameObject& hitBox) {
 
 // ---- deaths ----
 
-void EnemyMovement::disableMarker() {
-  if (auto* marker = getComponent<OffScreenIndicator>()) marker->setEnabled(false);
-}
-
-void EnemyMovement::bloodBurst() {
-  GameObject* fx = shared_effects::take(world(), "ObjectPool");
-  if (!fx) return;  // every copy is in use: the effect is skipped
-  fx->transform().setPosition(transform().position());
-  fx->setActive(true);
-}
-
 Kill EnemyMovement::uncredited(bool byPlayer) {
   Kill k;
   k.victim = &gameObject();
@@ -230,9 +219,9 @@ void EnemyMovement::dieByEnemy(const Kill& kill) {
   lockedmove = true;
   // No kill for the player: only the count falls.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
-  disableMarker();
+  roaming::hideMarker(*this);
   isThisObjectDie = true;
-  bloodBurst();
+  roaming::bloodBurst(*this);
   show(Blood, true);
   startRoutine(ImSoMadDisableHitBox());
 }
@@ -249,9 +238,9 @@ void EnemyMovement::dieByPlayer(const Kill& kill) {
   // The player's speed and kill weight, then the count and the streak.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
   if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
-  disableMarker();
+  roaming::hideMarker(*this);
   isThisObjectDie = true;
-  bloodBurst();
+  roaming::bloodBurst(*this);
   show(Blood, true);
   startRoutine(ImSoMadDisableHitBox());
 }

@@ -106,8 +106,6 @@ class EnemyMovement final : public Component, public KillWeightHolder {
   // A kill that credits nobody: a booster's strike or a script's call.
   Kill uncredited(bool byPlayer);
   void showDeath(Death death);
-  void bloodBurst();
-  void disableMarker();
 };
 
 }  // namespace bf

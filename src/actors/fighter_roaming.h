@@ -4,10 +4,13 @@
 // `directionChangeTime` to pause or to hide the swing's box. Templates over
 // the fighter's own fields, so each class keeps its record as it is; every
 // draw from the world's random stream happens in the same order as before.
+// Also what a death leaves the same for rivals and monsters.
+#include "actors/shared_effects.h"
 #include "base/anim_names.h"
 #include "platform/animation.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/offscreen_indicator.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -88,6 +91,19 @@ void walk(Fighter& f, int pauseOneIn) {
   if (Animator* a = f.anim.get()) a->setFloat(anim::speedF, 2);
   turnTowardHeading(f);
   setVelocity(f.rb, f.transform().forward() * f.characterVelocity);
+}
+
+// A dead fighter's off-screen arrow goes.
+inline void hideMarker(Component& f) {
+  if (auto* marker = f.getComponent<OffScreenIndicator>()) marker->setEnabled(false);
+}
+
+// A blood splash from the shared pool where the fighter fell; skipped when every copy is in use.
+inline void bloodBurst(Component& f) {
+  GameObject* fx = shared_effects::take(f.world(), "ObjectPool");
+  if (!fx) return;
+  fx->transform().setPosition(f.transform().position());
+  fx->setActive(true);
 }
 
 }  // namespace bf::roaming

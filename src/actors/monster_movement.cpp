@@ -138,17 +138,6 @@ void MonsterMovement::onTriggerEnter(Collider& other) {
 
 // ---- deaths ----
 
-void MonsterMovement::disableMarker() {
-  if (auto* marker = getComponent<OffScreenIndicator>()) marker->setEnabled(false);
-}
-
-void MonsterMovement::bloodBurst() {
-  GameObject* fx = shared_effects::take(world(), "ObjectPool");
-  if (!fx) return;  // every copy is in use: the effect is skipped
-  fx->transform().setPosition(transform().position());
-  fx->setActive(true);
-}
-
 Kill MonsterMovement::uncredited(bool byPlayer) {
   Kill k;
   k.victim = &gameObject();
@@ -172,9 +161,9 @@ void MonsterMovement::dieByEnemy(const Kill& kill) {
   lockedmove = true;
   // The killer's growth and weight; no kill for the player, only the count falls.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
-  disableMarker();
+  roaming::hideMarker(*this);
   isThisObjectDie = true;
-  bloodBurst();
+  roaming::bloodBurst(*this);
   show(Blood, true);
   startRoutine(ImSoMadDisableHitBox());
 }
@@ -190,9 +179,9 @@ void MonsterMovement::dieByPlayer(const Kill& kill) {
   // weight, then the count and the streak.
   if (LevelRules* rules = LevelRules::of(world())) rules->applyKill(kill);
   if (BoxCollider* box = boxcollider.get()) box->setEnabled(false);
-  disableMarker();
+  roaming::hideMarker(*this);
   isThisObjectDie = true;
-  bloodBurst();
+  roaming::bloodBurst(*this);
   show(Blood, true);
   startRoutine(ImSoMadDisableHitBox());
 }

@@ -82,8 +82,6 @@ class MonsterMovement final : public Component, public KillWeightHolder {
   void dieByPlayer(const Kill& kill);
   // A kill that credits nobody: a booster's strike or a script's call.
   Kill uncredited(bool byPlayer);
-  void bloodBurst();
-  void disableMarker();
 };
 
 }  // namespace bf
